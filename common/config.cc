@@ -1,0 +1,30 @@
+#include "common/config.h"
+
+#include "common/files.h"
+#include "common/line_reader.h"
+
+namespace kestrel {
+
+bool readConfiguration(const std::string& path, size_t firstLineLimit, Configuration& out) {
+  auto source = openInputFile(path);
+  if (!source) return false;
+  out = Configuration{};
+  // The limit is that of the longest line; line 1 is cut shorter below.
+  DosLineReader reader(*source, kConfigurationValueLimit + 1, LongLines::kCut);
+  for (size_t i = 0; i < kConfigurationLines; ++i) {
+    std::string_view text;
+    if (!reader.next(text)) break;
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    const size_t limit = i == 0 ? firstLineLimit : kConfigurationValueLimit;
+    out.line[i] = std::string(text.substr(0, limit));
+  }
+  return true;
+}
+
+void applyLowerCaseNone(Configuration& configuration) {
+  for (int n = 2; n <= 13; ++n) {
+    if (configuration.value(n) == "none") configuration.value(n) = "NONE";
+  }
+}
+
+}  // namespace kestrel

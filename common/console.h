@@ -1,0 +1,87 @@
+// The text console of the suite: an 80x25 screen with cursor positions,
+// colours and a text window, as the programs' screens are described.
+//
+// Three implementations stand behind this interface: the terminal (ANSI
+// sequences, console_posix.cc), the plain one for output that is not a
+// terminal (one line per message, plain_console.h), and the screen model
+// that tests read back (screen_model.h). makeConsole() picks one.
+#ifndef KESTREL_COMMON_CONSOLE_H_
+#define KESTREL_COMMON_CONSOLE_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+// The 16 console colours.
+enum Colour : int {
+  kBlack = 0,
+  kBlue = 1,
+  kGreen = 2,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kBrown = 6,
+  kLightGrey = 7,
+  kDarkGrey = 8,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kLightCyan = 11,
+  kLightRed = 12,
+  kLightMagenta = 13,
+  kYellow = 14,
+  kWhite = 15,
+};
+
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Clears the current window (the whole screen unless a window is set)
+  // with the background colour and puts the cursor at its top left.
+  virtual void clearScreen() = 0;
+  // Column and row count from 1 within the current window. A position
+  // outside the window leaves the cursor where it is.
+  virtual void moveTo(int column, int row) = 0;
+  // Blanks the cursor's row from the cursor to the window's right edge.
+  virtual void clearToEndOfRow() = 0;
+  virtual void setTextColour(int colour) = 0;
+  virtual void setBackground(int colour) = 0;
+  // Code page 437 text at the cursor, in the current colours, wrapping at
+  // the window's right edge. The bell (0x07) sounds and takes no column.
+  virtual void write(std::string_view text) = 0;
+  // As write, for a figure that is rewritten in place for every caller,
+  // record or line. It may be drawn lazily: the last value of a phase is
+  // always shown, and what stays on the screen is the same.
+  virtual void writeProgress(std::string_view text) = 0;
+  // A text window in screen coordinates, which later positions are
+  // relative to. (1, 1, 80, 25) is the whole screen.
+  virtual void setWindow(int left, int top, int right, int bottom) = 0;
+  // Fills the window with the background colour by inserting blank lines;
+  // the cursor goes to the window's top left.
+  virtual void fillWindow() = 0;
+  // Line input at the cursor: at most maxLength characters, shown as they
+  // are typed; Backspace and Left arrow erase the last one; Enter ends.
+  // At the end of input the answer is what was typed so far.
+  virtual std::string readLine(size_t maxLength) = 0;
+  // Draws whatever is still pending. Called at the end of every program.
+  virtual void flush() = 0;
+};
+
+// The console for this process: the terminal when standard output is one
+// (and TERM is not "dumb"), the plain console otherwise. KESTREL_CONSOLE
+// set to "terminal" or "plain" forces the choice.
+std::unique_ptr<Console> makeConsole();
+
+// Moves to (column, row) and writes text there.
+void writeAt(Console& console, int column, int row, std::string_view text);
+// Clears row from column 1 to the right edge.
+void clearRow(Console& console, int row);
+
+}  // namespace kestrel
+
+#endif

@@ -1,0 +1,78 @@
+// The screen model, the plain console and the open-failure message.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/open_failure.h"
+#include "common/plain_console.h"
+#include "common/screen_model.h"
+
+namespace kestrel {
+namespace {
+
+TEST(ScreenModel, WritesAtWindowRelativePositionsAndIgnoresOffScreenMoves) {
+  ScreenConsole console;
+  writeAt(console, 5, 13, "Processing Caller ");
+  console.moveTo(0, 13);
+  console.moveTo(81, 13);
+  console.write("#12");
+  EXPECT_EQ(console.screen().textAt(5, 13, 21), "Processing Caller #12");
+  console.setWindow(5, 10, 75, 21);
+  console.setBackground(kLightGrey);
+  console.setTextColour(kBlack);
+  console.fillWindow();
+  writeAt(console, 34, 4, "x");
+  EXPECT_EQ(console.screen().cell(38, 13).glyph, 'x');
+  EXPECT_EQ(console.screen().cell(5, 10).background, kLightGrey);
+  EXPECT_EQ(console.screen().cell(4, 10).background, kBlack);
+}
+
+TEST(ScreenModel, BellTakesNoColumn) {
+  ScreenConsole console;
+  writeAt(console, 1, 7, "\aAB\a");
+  EXPECT_EQ(console.screen().textAt(1, 7, 3), "AB ");
+  EXPECT_EQ(console.screen().bells(), 2);
+}
+
+TEST(ScreenConsole, LineInputEditsAndLimits) {
+  ScreenConsole console("abc\x7f" "d\x1b[Dx\x1b[A\r" "123456\r");
+  console.moveTo(10, 5);
+  EXPECT_EQ(console.readLine(25), "abx");
+  EXPECT_EQ(console.screen().textAt(10, 5, 4), "abx ");
+  console.moveTo(10, 6);
+  EXPECT_EQ(console.readLine(4), "1234");
+  EXPECT_EQ(console.readLine(4), "");
+}
+
+TEST(PlainConsole, PrintsEachMessageOnceInTheOrderWritten) {
+  std::vector<std::string> lines;
+  PlainConsole console([&](std::string_view l) { lines.emplace_back(l); }, nullptr);
+  writeAt(console, 29, 1, "Orv Software Presents!");
+  writeAt(console, 5, 13, "Processing Caller ");
+  for (const char* n : {"#1", "#22", "#3"}) {
+    console.moveTo(23, 13);
+    console.writeProgress(n);
+  }
+  clearRow(console, 14);
+  clearRow(console, 13);
+  writeAt(console, 1, 13, "Creating Statistic Files a and b...");
+  showOpenFailure(console, "x.dat", Direction::kOutput);
+  console.flush();
+  EXPECT_EQ(lines, (std::vector<std::string>{"Orv Software Presents!",
+                                             "Processing Caller #32",
+                                             "Creating Statistic Files a and b...",
+                                             "Error Opening x.dat file for Output ...... Aborting!"}));
+}
+
+TEST(OpenFailure, CentresTheMessageOnRowSeven) {
+  EXPECT_EQ(openFailureColumn("CALLERS.LOG", Direction::kInput), 40 - (11 + 5 + 41) / 2);
+  EXPECT_EQ(openFailureColumn("", Direction::kInput), 17);
+  EXPECT_EQ(openFailureColumn(std::string(200, 'p'), Direction::kOutput), 1);
+  ScreenConsole console;
+  showOpenFailure(console, "", Direction::kInput);
+  EXPECT_EQ(console.screen().textAt(17, 7, 46), "Error Opening  file for Input ...... Aborting!");
+  EXPECT_EQ(console.screen().bells(), 2);
+}
+
+}  // namespace
+}  // namespace kestrel

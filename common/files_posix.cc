@@ -1,0 +1,162 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/files.h"
+
+namespace kestrel {
+namespace {
+
+constexpr size_t kOutputBuffer = 1 << 16;
+
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(int fd) : fd_(fd) {}
+  ~FileSource() override { ::close(fd_); }
+  size_t read(char* buffer, size_t size) override {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer, size);
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno != EINTR) return 0;
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+bool writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t put = ::write(fd, data, size);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+std::string directoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool syncDirectoryOf(const std::string& path) {
+  const int fd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<ByteSource> openInputFile(const std::string& path) {
+  if (path.empty()) return nullptr;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<FileSource>(fd);
+}
+
+std::unique_ptr<OutputFile> OutputFile::create(const std::string& path, Mode mode) {
+  if (path.empty()) return nullptr;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<OutputFile>(new OutputFile(fd, path, mode));
+}
+
+OutputFile::OutputFile(int fd, std::string path, Mode mode)
+    : fd_(fd), path_(std::move(path)), mode_(mode) {
+  buffer_.reserve(kOutputBuffer + 2);
+}
+
+OutputFile::~OutputFile() { close(); }
+
+void OutputFile::write(std::string_view bytes) {
+  if (closed_) {
+    failed_ = true;
+    return;
+  }
+  if (mode_ == Mode::kBinary) {
+    buffer_.append(bytes);
+  } else {
+    for (char c : bytes) {
+      if (c == '\n') buffer_ += '\r';
+      buffer_ += c;
+    }
+  }
+  if (buffer_.size() >= kOutputBuffer) flushBuffer();
+}
+
+void OutputFile::flushBuffer() {
+  if (!buffer_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size())) failed_ = true;
+  buffer_.clear();
+}
+
+bool OutputFile::sync() {
+  if (closed_) return !failed_;
+  flushBuffer();
+  if (::fsync(fd_) != 0) failed_ = true;
+  return !failed_;
+}
+
+bool OutputFile::close() {
+  if (closed_) return !failed_;
+  flushBuffer();
+  if (::close(fd_) != 0) failed_ = true;
+  closed_ = true;
+  return !failed_;
+}
+
+bool fileExists(const std::string& path) {
+  struct stat info;
+  return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool replaceFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  return syncDirectoryOf(to);
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes) {
+  auto source = openInputFile(path);
+  if (!source) return false;
+  bytes.clear();
+  char block[1 << 16];
+  while (const size_t got = source->read(block, sizeof block)) bytes.append(block, got);
+  return true;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode) {
+  const std::string temporary = path + ".partial";
+  auto out = OutputFile::create(temporary, mode);
+  if (!out) return false;
+  out->write(bytes);
+  const bool written = out->sync() && out->close();
+  if (!written || !replaceFile(temporary, path)) {
+    removeFile(temporary);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kestrel

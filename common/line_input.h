@@ -1,0 +1,39 @@
+// The line input of the console, shared by the terminal and the screen
+// console of tests: keys decoded from the bytes a terminal sends, and the
+// editing rules of a field of limited length.
+#ifndef KESTREL_COMMON_LINE_INPUT_H_
+#define KESTREL_COMMON_LINE_INPUT_H_
+
+#include <functional>
+#include <string>
+
+#include "common/screen_model.h"
+
+namespace kestrel {
+
+struct Key {
+  enum Kind {
+    kCharacter,  // a character to store, in character
+    kEnter,
+    kErase,    // Backspace or Left arrow
+    kIgnored,  // any other extended key (arrows, function keys, Home...)
+    kEnd,      // no more input
+  };
+  Kind kind = kEnd;
+  char character = 0;
+};
+
+// Reads one key. nextByte returns the next input byte, or -1 at the end.
+// CR and LF are Enter; 0x7F and 0x08 Backspace; ESC [ D and ESC O D the
+// Left arrow; every other escape sequence is consumed whole and ignored.
+Key decodeKey(const std::function<int()>& nextByte);
+
+// Edits one field at the screen's cursor: a character is stored and shown
+// while fewer than maxLength are stored (further ones are ignored); an
+// erase removes the last character and blanks it on the screen; Enter or
+// the end of input ends the field. Returns the characters stored.
+std::string editLine(ScreenModel& screen, const std::function<Key()>& nextKey, size_t maxLength);
+
+}  // namespace kestrel
+
+#endif

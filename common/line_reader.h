@@ -1,0 +1,55 @@
+// Reading text files as DOS text mode reads them.
+//
+// CR LF and a lone LF end a line and arrive as one "\n"; a lone CR is an
+// ordinary character; the byte 0x1A (Ctrl-Z) ends the file. A line is read
+// into a fixed limit of characters, its "\n" included, so a longer line
+// either arrives in parts (the caller and net-mail logs) or is cut with the
+// rest of it dropped (configuration lines, so later values keep their line
+// numbers). Reads are buffered in large blocks; memory does not grow with
+// the length of the file or of a line.
+#ifndef KESTREL_COMMON_LINE_READER_H_
+#define KESTREL_COMMON_LINE_READER_H_
+
+#include <string_view>
+#include <vector>
+
+#include "common/byte_source.h"
+
+namespace kestrel {
+
+enum class LongLines {
+  kSplit,  // the rest of a long line is read as the next line(s)
+  kCut,    // the rest of a long line, its end included, is dropped
+};
+
+class DosLineReader {
+ public:
+  // maxChars is the most characters one read gives, "\n" included (the
+  // limit - 1 of a C buffer of limit bytes).
+  DosLineReader(ByteSource& source, size_t maxChars, LongLines longLines = LongLines::kSplit);
+
+  // Reads the next line into line, which stays valid until the next call.
+  // It ends with "\n" when its end of line was read within the limit.
+  // Returns false at the end of the file, when nothing is left to read.
+  bool next(std::string_view& line);
+
+ private:
+  // Makes at least want bytes available from position_ on, unless the
+  // file ends first.
+  void fill(size_t want);
+  void skipRestOfLine();
+
+  ByteSource& source_;
+  size_t maxChars_;
+  LongLines longLines_;
+  std::vector<char> buffer_;
+  size_t position_ = 0;
+  size_t end_ = 0;
+  bool sourceDone_ = false;
+  bool ended_ = false;       // a Ctrl-Z was met: nothing more is read
+  bool cutPending_ = false;  // the rest of the last line is still to be dropped
+};
+
+}  // namespace kestrel
+
+#endif

@@ -1,0 +1,32 @@
+// The open-failure message of kestrel, kesrecnt and kesfresh: the path
+// that could not be opened and its direction, centred on row 7. Each
+// program then runs its own shutdown and ends with exit code 1.
+#ifndef KESTREL_COMMON_OPEN_FAILURE_H_
+#define KESTREL_COMMON_OPEN_FAILURE_H_
+
+#include <string_view>
+
+#include "common/console.h"
+
+namespace kestrel {
+
+enum class Direction { kInput, kOutput };
+
+// The column at which the message starts: 40 - (path + word + 41) / 2 in
+// unsigned arithmetic, and 1 where that falls below 1.
+int openFailureColumn(std::string_view path, Direction direction);
+
+// Clears row 7 and writes "\aError Opening <path> file for <Input|Output>
+// ...... Aborting!\a" there, in the current text colour. The path is shown
+// as the configuration (or command line) gave it.
+void showOpenFailure(Console& console, std::string_view path, Direction direction);
+
+// A file that was opened but could not be written in full (disk full, a
+// file size limit, an I/O error): "\aError Writing <path> file for Output
+// ...... Incomplete!\a", centred on row 7 like the open failure. The
+// program goes on with its other files and ends with exit code 1.
+void showWriteFailure(Console& console, std::string_view path);
+
+}  // namespace kestrel
+
+#endif

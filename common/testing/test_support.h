@@ -1,0 +1,45 @@
+// Helpers for the tests of every folder: scratch directories, files, and
+// running the suite's programs as a system operator would.
+#ifndef KESTREL_COMMON_TESTING_TEST_SUPPORT_H_
+#define KESTREL_COMMON_TESTING_TEST_SUPPORT_H_
+
+#include <string>
+#include <vector>
+
+namespace kestrel::testing {
+
+// A fresh directory that is removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void writeFile(const std::string& path, const std::string& bytes);
+// The whole file; "<missing>" when it cannot be read.
+std::string readFile(const std::string& path);
+
+// The path of one of the suite's built programs.
+std::string programPath(const std::string& program);
+
+struct RunResult {
+  int exitCode = -1;  // -1 when the program did not exit normally
+  std::string output;  // stdout and stderr together
+};
+
+// Runs argv (argv[0] a path) in directory with stdin from input, not on
+// a terminal, and environment additions of the form "NAME=value".
+RunResult runProgram(const std::vector<std::string>& argv, const std::string& directory,
+                     const std::string& input = "",
+                     const std::vector<std::string>& environment = {});
+
+}  // namespace kestrel::testing
+
+#endif
