@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the Debian package with cpack, checks its control fields and
+# contents, extracts it into a temporary root and runs the sample board
+# with the programs from there.
+# Usage: check_package.sh BUILD_DIR PROGRAM...
+set -euo pipefail
+source "$(dirname "$0")/board_run.sh"
+build=$1
+shift
+require_tools cpack dpkg-deb
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
+package=$(find "$work/out" -maxdepth 1 -name '*.deb')
+[ -n "$package" ] || fail "cpack made no .deb file"
+
+field() { dpkg-deb -f "$package" "$1"; }
+[ "$(field Package)" = kestrel ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = 2.10 ] || fail "Version is '$(field Version)'"
+[ "$(field Section)" = comm ] || fail "Section is '$(field Section)'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ -n "$(field Description)" ] || fail "no Description"
+case "$(field Depends)" in *libc6*) ;; *) fail "Depends lacks libc6: '$(field Depends)'" ;; esac
+
+dpkg-deb -c "$package" | awk '{print $NF}' >"$work/contents"
+expect_entry() {
+  grep -qx "$1" "$work/contents" || { cat "$work/contents"; fail "the package lacks $1"; }
+}
+for program in "$@"; do
+  expect_entry "./usr/bin/$program"
+  expect_entry "./usr/share/man/man1/$program.1"
+done
+expect_entry ./usr/share/doc/kestrel/examples/KESTREL.CFG
+
+dpkg-deb -x "$package" "$work/root"
+cp -R "$work/root/usr/share/doc/kestrel/examples" "$work/board"
+run_sample_board "$work/root/usr/bin" "$work/board" "$@"
+echo "$(basename "$package"): contents as expected; the sample board ran from the extracted root"
