@@ -1,5 +1,9 @@
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,10 +11,139 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/line_input.h"
 #include "common/plain_console.h"
+#include "common/terminal_console.h"
 
 namespace kestrel {
 namespace {
+
+// An Escape key pressed alone is told from the start of a sequence by the
+// pause after it; a terminal sends a whole sequence at once.
+constexpr int kEscapePauseMs = 50;
+
+// The terminal mode to restore, shared with the signal handler.
+struct termios savedMode;
+volatile sig_atomic_t rawModeOn = 0;
+
+constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previousActions[3];
+
+void restoreTerminalMode() {
+  if (rawModeOn == 0) return;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+  rawModeOn = 0;
+}
+
+// Restores the terminal, then dies of the signal as the process would
+// have without us.
+extern "C" void onTerminatingSignal(int signalNumber) {
+  restoreTerminalMode();
+  static constexpr char kResetColours[] = "\x1b[0m";
+  [[maybe_unused]] ssize_t ignored =
+      ::write(STDOUT_FILENO, kResetColours, sizeof kResetColours - 1);
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  ::sigaction(signalNumber, &defaultAction, nullptr);
+  ::raise(signalNumber);
+}
+
+void installSignalHandlers() {
+  for (size_t i = 0; i < std::size(kRestoringSignals); ++i) {
+    ::sigaction(kRestoringSignals[i], nullptr, &previousActions[i]);
+    // A signal the operator chose to ignore (nohup) stays ignored.
+    if (previousActions[i].sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = onTerminatingSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(kRestoringSignals[i], &action, nullptr);
+  }
+}
+
+void removeSignalHandlers() {
+  for (size_t i = 0; i < std::size(kRestoringSignals); ++i) {
+    ::sigaction(kRestoringSignals[i], &previousActions[i], nullptr);
+  }
+}
+
+// Keys arrive one at a time without echo; Ctrl-C still interrupts. Output
+// processing stays on. The suspend key is switched off: a stopped program
+// would leave the shell a terminal in raw mode.
+void enterRawMode() {
+  if (rawModeOn != 0 || ::tcgetattr(STDIN_FILENO, &savedMode) != 0) return;
+  static bool exitHookInstalled = false;
+  if (!exitHookInstalled) std::atexit(restoreTerminalMode);
+  exitHookInstalled = true;
+  struct termios raw = savedMode;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+  installSignalHandlers();
+  rawModeOn = 1;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+}
+
+void leaveRawMode() {
+  if (rawModeOn == 0) return;
+  restoreTerminalMode();
+  removeSignalHandlers();
+}
+
+// Bytes typed on the terminal, read a block at a time.
+class KeyReader {
+ public:
+  int nextByte() {
+    if (next_ == length_) {
+      const bool afterEscape = last_ == 0x1B;
+      if (afterEscape && !inputWithin(kEscapePauseMs)) {
+        last_ = -1;
+        return kNoByteInTime;
+      }
+      if (!fill()) return -1;
+    }
+    last_ = static_cast<unsigned char>(buffer_[next_++]);
+    return last_;
+  }
+
+ private:
+  static bool inputWithin(int milliseconds) {
+    struct pollfd input {
+      STDIN_FILENO, POLLIN, 0
+    };
+    int ready;
+    do {
+      ready = ::poll(&input, 1, milliseconds);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
+  }
+
+  bool fill() {
+    ssize_t got;
+    do {
+      got = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) return false;
+    next_ = 0;
+    length_ = static_cast<size_t>(got);
+    return true;
+  }
+
+  char buffer_[256];
+  size_t next_ = 0;
+  size_t length_ = 0;
+  int last_ = -1;
+};
+
+void writeAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;  // a terminal that went away: nothing to tell
+    bytes.remove_prefix(static_cast<size_t>(put));
+  }
+}
 
 void printPlainLine(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -18,16 +151,51 @@ void printPlainLine(std::string_view line) {
   std::fflush(stdout);
 }
 
-bool readPlainAnswer(std::string& answer) {
+bool readAnswerLine(std::string& answer) {
   if (!std::getline(std::cin, answer)) return false;
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
   return true;
 }
 
+// The terminal console with raw mode held for its lifetime once keys are
+// read, so typing between two fields is never echoed by the terminal.
+class PosixTerminalConsole : public TerminalConsole {
+ public:
+  explicit PosixTerminalConsole(TerminalIo io) : TerminalConsole(std::move(io)) {}
+  ~PosixTerminalConsole() override {
+    flush();
+    leaveRawMode();
+  }
+};
+
+std::unique_ptr<Console> makeTerminalConsole() {
+  std::fflush(stdout);
+  TerminalIo io;
+  io.output = writeAll;
+  if (::isatty(STDIN_FILENO)) {
+    auto reader = std::make_shared<KeyReader>();
+    io.nextByte = [reader] { return reader->nextByte(); };
+    io.startKeys = enterRawMode;
+  } else {
+    io.nextLine = readAnswerLine;
+  }
+  io.utf8 = localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  return std::make_unique<PosixTerminalConsole>(std::move(io));
+}
+
+bool wantsTerminal() {
+  const char* forced = std::getenv("KESTREL_CONSOLE");
+  if (forced != nullptr && std::strcmp(forced, "terminal") == 0) return true;
+  if (forced != nullptr && std::strcmp(forced, "plain") == 0) return false;
+  const char* term = std::getenv("TERM");
+  return ::isatty(STDOUT_FILENO) && (term == nullptr || std::strcmp(term, "dumb") != 0);
+}
+
 }  // namespace
 
 std::unique_ptr<Console> makeConsole() {
-  return std::make_unique<PlainConsole>(printPlainLine, readPlainAnswer);
+  if (wantsTerminal()) return makeTerminalConsole();
+  return std::make_unique<PlainConsole>(printPlainLine, readAnswerLine);
 }
 
 }  // namespace kestrel

@@ -10,6 +10,7 @@ constexpr int kEscape = 0x1B;
 Key finishSequence(const std::function<int()>& nextByte, int introducer) {
   for (;;) {
     const int b = nextByte();
+    if (b == kNoByteInTime) return Key{Key::kIgnored, 0};
     if (b < 0) return Key{Key::kEnd, 0};
     if (introducer == 'O' || (b >= 0x40 && b <= 0x7E)) {
       return Key{b == 'D' ? Key::kErase : Key::kIgnored, 0};
@@ -26,6 +27,7 @@ Key decodeKey(const std::function<int()>& nextByte) {
   if (b == 0x7F || b == 0x08) return Key{Key::kErase, 0};
   if (b == kEscape) {
     const int introducer = nextByte();
+    if (introducer == kNoByteInTime) return Key{Key::kIgnored, 0};
     if (introducer < 0) return Key{Key::kEnd, 0};
     if (introducer == '[' || introducer == 'O') return finishSequence(nextByte, introducer);
     return Key{Key::kIgnored, 0};  // ESC and one more byte (Alt and a key)

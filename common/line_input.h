@@ -23,9 +23,14 @@ struct Key {
   char character = 0;
 };
 
+// What a key source's nextByte returns when no byte followed an ESC in
+// time: the Escape key pressed alone, which is ignored.
+constexpr int kNoByteInTime = -2;
+
 // Reads one key. nextByte returns the next input byte, or -1 at the end.
 // CR and LF are Enter; 0x7F and 0x08 Backspace; ESC [ D and ESC O D the
-// Left arrow; every other escape sequence is consumed whole and ignored.
+// Left arrow; every other escape sequence is consumed whole and ignored,
+// and so is an ESC that nothing followed in time (kNoByteInTime).
 Key decodeKey(const std::function<int()>& nextByte);
 
 // Edits one field at the screen's cursor: a character is stored and shown
