@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/board_run.sh"
 build=$1
 shift
-require_tools cpack dpkg-deb
+require_tools cpack dpkg dpkg-deb
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,7 +35,7 @@ for program in "$@"; do
 done
 expect_entry ./usr/share/doc/kestrel/examples/KESTREL.CFG
 
-dpkg-deb -x "$package" "$work/root"
+dpkg -x "$package" "$work/root"
 cp -R "$work/root/usr/share/doc/kestrel/examples" "$work/board"
 run_sample_board "$work/root/usr/bin" "$work/board" "$@"
 echo "$(basename "$package"): contents as expected; the sample board ran from the extracted root"
