@@ -37,6 +37,9 @@ class ScreenModel {
 
   // Screen coordinates from 1, whatever the window.
   const Cell& cell(int column, int row) const { return cells_[index(column, row)]; }
+  // Sets one cell, screen coordinates from 1, with no wrapping or
+  // scrolling: how a replayed terminal puts what it was sent.
+  void setCell(int column, int row, const Cell& cell) { cells_[index(column, row)] = cell; }
   // The row's 80 glyphs.
   std::string rowText(int row) const;
   // The glyphs from column, count of them.
