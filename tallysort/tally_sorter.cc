@@ -1,0 +1,83 @@
+#include "tallysort/tally_sorter.h"
+
+#include <algorithm>
+#include <new>
+
+#include "common/exit_codes.h"
+#include "common/files.h"
+#include "common/text_format.h"
+
+namespace kestrel {
+namespace {
+
+constexpr const char* kTemporaryName = "kestally.tmp";
+
+bool nameLess(const TallyRecord& a, const TallyRecord& b) { return a.name() < b.name(); }
+bool sameName(const TallyRecord& a, const TallyRecord& b) { return a.name() == b.name(); }
+
+std::string unableMessage(const char* what, const std::string& path) {
+  return formatText("Unable to %s file %s........terminating", what, path.c_str());
+}
+
+// Only a complete copy that has reached the disk is renamed over the
+// input; on any failure the temporary file goes and the input stays.
+bool replaceWithSorted(const std::string& path, const std::string& sorted, std::string& messages) {
+  auto out = OutputFile::create(kTemporaryName, OutputFile::Mode::kBinary);
+  if (!out) {
+    messages += unableMessage("write", kTemporaryName);
+    return false;
+  }
+  out->write(sorted);
+  const bool written = out->sync() && out->close();
+  if (!written) {
+    removeFile(kTemporaryName);
+    messages += unableMessage("write", kTemporaryName);
+    return false;
+  }
+  if (!replaceFile(kTemporaryName, path)) {
+    removeFile(kTemporaryName);
+    messages += unableMessage("replace", path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<TallyRecord> sortTallyRecords(std::vector<TallyRecord> records) {
+  std::erase_if(records, [](const TallyRecord& r) { return r.name().empty(); });
+  // Stable, so that among equal names the first in the file stays first
+  // and survives the deduplication. n log n whatever the input order.
+  std::stable_sort(records.begin(), records.end(), nameLess);
+  records.erase(std::unique(records.begin(), records.end(), sameName), records.end());
+  for (auto& record : records) record = TallyRecord::named(record.name(), record.count);
+  return records;
+}
+
+int sortTallyFile(const std::string& path, std::string& messages) {
+  std::string sorted;
+  try {
+    std::string bytes;
+    if (!fileExists(path) || !readWholeFile(path, bytes)) {
+      messages += unableMessage("access", path);
+      return kExitFailure;
+    }
+    std::vector<TallyRecord> records = decodeTallyRecords(bytes);
+    bytes = std::string();
+    sorted = encodeTallyRecords(sortTallyRecords(std::move(records)));
+  } catch (const std::bad_alloc&) {
+    messages += "out of memory\n";
+    return kExitOutOfMemory;
+  }
+  return replaceWithSorted(path, sorted, messages) ? kExitSuccess : kExitFailure;
+}
+
+int runKesorder(int argc, const char* const* argv, std::string& messages) {
+  if (argc != 2) {
+    messages += "Usage: kesorder TALLYFILE\n";
+    return kExitFailure;
+  }
+  return sortTallyFile(argv[1], messages);
+}
+
+}  // namespace kestrel
