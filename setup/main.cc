@@ -1,0 +1,9 @@
+#include "common/console.h"
+#include "setup/kessetup.h"
+
+int main(int argc, char** argv) {
+  auto console = kestrel::makeConsole();
+  const int code = kestrel::runKessetup(argc, argv, *console);
+  console->flush();
+  return code;
+}
