@@ -1,0 +1,144 @@
+// Tests of the user file reader: the length-prefixed fields, and records
+// handed out one at a time from large reads, a short last one included.
+#include "common/host_user_record.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/testing/host_user_fixture.h"
+#include "common/user_file_scan.h"
+
+namespace kestrel {
+namespace {
+
+using testing::hostUserRecord;
+using testing::setCountByte;
+using testing::UserFields;
+
+const UserFields kAnn{"Ann Able", "Boston, MA", "12-21-93 13:05", "555-111-2222", "12-01-93"};
+
+TEST(LengthPrefixedField, ReadsTheSignedCountCutToTheLimit) {
+  std::string record = hostUserRecord({std::string(30, 'n'), std::string(31, 'p'), "", "", ""});
+  static const struct {
+    unsigned char count;
+    size_t limit;
+    std::string value;
+  } cases[] = {
+      {0, 30, ""},
+      {1, 30, "n"},
+      {30, 30, std::string(30, 'n')},
+      {127, 30, std::string(30, 'n')},
+      {128, 30, ""},
+      {200, 30, ""},
+      {255, 30, ""},
+      {30, 9, std::string(9, 'n')},
+  };
+  for (const auto& c : cases) {
+    setCountByte(record, 0, c.count);
+    EXPECT_EQ(lengthPrefixedField(record.data(), 0, c.limit), c.value) << int{c.count};
+  }
+}
+
+TEST(HostUserRecord, TakesTheFiveFieldsAtTheirOffsets) {
+  const std::string bytes = hostUserRecord(kAnn);
+  const HostUserRecord record(bytes.data());
+  EXPECT_EQ(record.userName(), "Ann Able");
+  EXPECT_EQ(record.callingFrom(), "Boston, MA");
+  EXPECT_EQ(record.lastCall(), "12-21-93 13:05");
+  EXPECT_EQ(record.phoneNumber(), "555-111-2222");
+  EXPECT_EQ(record.firstCall(), "12-01-93");
+}
+
+TEST(HostUserRecord, CutsOverLongCountsAndEndsAtAZeroByte) {
+  std::string bytes = hostUserRecord({std::string(30, 'n'), std::string(31, 'p'), "", "", ""});
+  setCountByte(bytes, 31, 40);  // reaches into the bytes after the place
+  bytes[5] = '\0';              // a terminated string ends at its zero
+  const HostUserRecord record(bytes.data());
+  EXPECT_EQ(record.callingFrom(), std::string(31, 'p'));
+  EXPECT_EQ(record.userName(), "nnnn");
+}
+
+// Gives its bytes a few at a time, as a pipe or an interrupted read can.
+class TrickleSource : public ByteSource {
+ public:
+  explicit TrickleSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  size_t read(char* buffer, size_t size) override {
+    const size_t n = std::min({size, size_t{7}, bytes_.size() - position_});
+    bytes_.copy(buffer, n, position_);
+    position_ += n;
+    return n;
+  }
+
+ private:
+  std::string bytes_;
+  size_t position_ = 0;
+};
+
+std::vector<std::string> userNames(ByteSource& source) {
+  HostUserReader reader(source);
+  HostUserRecord record;
+  std::vector<std::string> names;
+  while (reader.next(record)) names.emplace_back(record.userName());
+  return names;
+}
+
+TEST(HostUserReader, GivesEveryRecordInFileOrderAcrossManyReads) {
+  std::string file;
+  std::vector<std::string> expected;
+  // More records than one read takes, so the buffer is refilled.
+  for (int i = 0; i < 2500; ++i) {
+    expected.push_back("user " + std::to_string(i));
+    file += hostUserRecord({expected.back(), "", "", "", ""});
+  }
+  StringSource whole(file);
+  EXPECT_EQ(userNames(whole), expected);
+  TrickleSource trickle(file.substr(0, 40 * kHostUserRecordSize));
+  EXPECT_EQ(userNames(trickle), std::vector<std::string>(expected.begin(), expected.begin() + 40));
+}
+
+TEST(HostUserReader, EmptyFileGivesNoRecord) {
+  StringSource empty("");
+  EXPECT_TRUE(userNames(empty).empty());
+}
+
+TEST(HostUserReader, ShortLastRecordCountsWithZerosForItsMissingBytes) {
+  const std::string first = hostUserRecord(kAnn);
+  // The last record stops inside its place: the count byte says 10.
+  const std::string last = hostUserRecord({"Bo", "Rome, Italy", "01-02-94 10:00", "", ""});
+  StringSource source(first + last.substr(0, 31 + 1 + 4));
+  HostUserReader reader(source);
+  HostUserRecord record;
+  ASSERT_TRUE(reader.next(record));
+  ASSERT_TRUE(reader.next(record));
+  EXPECT_EQ(record.userName(), "Bo");
+  EXPECT_EQ(record.callingFrom(), "Rome");
+  EXPECT_EQ(record.lastCall(), "");
+  EXPECT_EQ(record.firstCall(), "");
+  EXPECT_FALSE(reader.next(record));
+}
+
+TEST(DatePairValue, ReadsTheTwoCharactersAtAPosition) {
+  static const struct {
+    const char* text;
+    size_t position;
+    int32_t value;
+  } cases[] = {
+      {"12-21-93 13:05", 1, 12},
+      {"12-21-93 13:05", 7, 93},
+      {"12-21-93 13:05", 13, 5},
+      {"12-21-93 1", 10, 1},
+      {"12-21-93 1", 13, 0},
+      {"12-21-93", 10, 0},
+      {" 5-01-93", 1, 5},
+      {"ab-01-93", 1, 0},
+      {"-5", 1, -5},
+      {"", 1, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(datePairValue(c.text, c.position), c.value) << c.text << " @" << c.position;
+  }
+}
+
+}  // namespace
+}  // namespace kestrel
