@@ -1,13 +1,88 @@
 #include "bulletins/download_tally.h"
 
+#include <limits>
+
+#include "bulletins/resume_marker.h"
 #include "bulletins/run_state.h"
+#include "bulletins/tally_files.h"
+#include "common/files.h"
 
 namespace kestrel {
+namespace {
 
-// The tally is not built yet: these keep the run's order of steps.
-Status prepareDownloadTally(RunState&) { return Status::ok(); }
-void readResumeMarker(RunState&) {}
-void tallyDownloadLine(RunState&, std::string_view) {}
-bool storeResumeMarker(RunState&) { return true; }
+constexpr std::string_view kMarkedDownload = "  Downloaded >> ";
+
+bool createEmpty(const char* path) {
+  auto file = OutputFile::create(path, OutputFile::Mode::kBinary);
+  return file && file->close();
+}
+
+Status prepareLaterRun(DownloadTally& tally) {
+  std::string bytes;
+  // An existing tally that cannot be read must stop the run: taking it for
+  // a first run would empty it.
+  if (!readWholeFile(kTallyFile, bytes)) return Status::openFailure(kTallyFile, Direction::kInput);
+  if (!createEmpty(kWorkingTallyFile)) {
+    return Status::openFailure(kWorkingTallyFile, Direction::kOutput);
+  }
+  tally.table.load(bytes);
+  return Status::ok();
+}
+
+Status prepareFirstRun(DownloadTally& tally) {
+  if (!createEmpty(kTallyFile)) return Status::openFailure(kTallyFile, Direction::kOutput);
+  tally.firstRun = true;
+  tally.tallyActive = true;
+  return Status::ok();
+}
+
+}  // namespace
+
+Status prepareDownloadTally(RunState& state) {
+  DownloadTally& tally = state.tally;
+  tally.table.clear();
+  if (fileExists(kTallyFile)) return prepareLaterRun(tally);
+  return prepareFirstRun(tally);
+}
+
+void readResumeMarker(RunState& state) {
+  state.resumeMarkerText = readMarkerText(recoverPendingMarker());
+}
+
+void sumDownloadTotalOnce(DownloadTally& tally) {
+  if (tally.totalSummed) return;
+  tally.totalSummed = true;
+  tally.downloadTotal = tally.table.sumOfCounts();
+}
+
+std::optional<std::string_view> downloadedFileName(std::string_view line) {
+  const size_t backslash = line.rfind('\\');
+  if (backslash == std::string_view::npos) return std::nullopt;
+  std::string_view name = line.substr(backslash + 1);
+  const size_t end = name.find_first_of(std::string_view(" \n\0", 3));
+  if (end != std::string_view::npos) name = name.substr(0, end);
+  return name.substr(0, TallyRecord::kNameSize);
+}
+
+void tallyDownloadLine(RunState& state, std::string_view line) {
+  DownloadTally& tally = state.tally;
+  // The sum is taken at the first download line, tallied or not.
+  sumDownloadTotalOnce(tally);
+  if (!tally.tallyActive || state.currentCallerNumber == state.markerNumber) return;
+  // A marked line counts for its file but not in the total.
+  if (line.find(kMarkedDownload) == std::string_view::npos &&
+      tally.downloadTotal < std::numeric_limits<int32_t>::max()) {
+    ++tally.downloadTotal;
+  }
+  if (const auto name = downloadedFileName(line)) tally.table.countDownload(*name);
+}
+
+bool storeResumeMarker(RunState& state) {
+  DownloadTally& tally = state.tally;
+  if (tally.commitFailed) return true;
+  if (!tally.markerStaged) return writeMarkerFile(state.lastCallerNumberText);
+  tally.markerStaged = false;
+  return finishPendingMarker();
+}
 
 }  // namespace kestrel
