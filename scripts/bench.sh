@@ -1,0 +1,300 @@
+#!/usr/bin/env bash
+# Benchmarks of whole runs, each held against a standard tool doing
+# comparable work over the same data on the same machine:
+#
+#   1  kestrel, full run over a caller log of about 1 GiB   vs  grep -c -F -f (the event texts)
+#   2  peak memory of run 1                                  vs  the same run over a 10 MiB log
+#   3  kestrel, 2,000,000 download lines over 100,000 names  vs  the same over 1,000 names
+#   4  kesorder over a sorted tally of 1,000,000 names       vs  sort -u over the names as text
+#   5  kesrecnt, and kesfresh, over 1,000,000 users          vs  cat of the user file
+#
+# A and B run alternately, --runs times each; the table shows the median
+# times, the ratio the goal is about and the peak memory, and goes with a
+# description of the machine into bench/RESULTS.md (text after the line
+# "<!-- notes -->" in that file is kept).
+#
+#   scripts/bench.sh                  Release build in build-bench, data in bench/data
+#   scripts/bench.sh --small          tiny data, the programs of --bin-dir (or build-bench);
+#                                     checks that every pair runs, nothing about speed
+#   options: --bin-dir DIR  --data DIR  --runs N  --timeout SECONDS  --regenerate
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$(pwd)
+
+small=0
+bin_dir=""
+data_dir=""
+runs=5
+timeout_seconds=900
+regenerate=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --small) small=1 ;;
+    --bin-dir) bin_dir=$2; shift ;;
+    --data) data_dir=$2; shift ;;
+    --runs) runs=$2; shift ;;
+    --timeout) timeout_seconds=$2; shift ;;
+    --regenerate) regenerate=1 ;;
+    *) echo "bench.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kestrel-bench.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+if [ "$small" = 1 ]; then
+  runs=3
+  data_dir=${data_dir:-$scratch/data}
+else
+  data_dir=${data_dir:-$source_dir/bench/data}
+fi
+
+if [ -z "$bin_dir" ]; then
+  jobs=$(nproc)
+  [ "$jobs" -gt 8 ] && jobs=8
+  cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKESTREL_TESTS=OFF >/dev/null
+  cmake --build build-bench -j "$jobs" --target kestrel kesorder kesrecnt kesfresh kesgen kestime
+  bin_dir=$source_dir/build-bench/bin
+fi
+bin_dir=$(cd "$bin_dir" && pwd)
+for program in kestrel kesorder kesrecnt kesfresh kesgen kestime; do
+  if [ ! -x "$bin_dir/$program" ]; then
+    echo "bench.sh: $bin_dir/$program is missing" >&2
+    exit 1
+  fi
+done
+
+today=$(date +%Y-%m-%d)
+if [ "$small" = 1 ]; then
+  board_big="--callers 3000 --names 200 --netmail-runs 50 --users 0"
+  board_mid="--callers 300 --names 200 --netmail-runs 50 --users 0"
+  board_dl_many="--callers 500 --downloads 5000 --names 1000 --netmail-runs 0 --users 0"
+  board_dl_few="--callers 500 --downloads 5000 --names 10 --netmail-runs 0 --users 0"
+  board_users="--callers 10 --users 2000 --tally 2000 --sorted"
+else
+  board_big="--log-size 1G --names 5000 --netmail-runs 20000 --users 0"
+  board_mid="--log-size 10M --names 5000 --netmail-runs 20000 --users 0"
+  board_dl_many="--callers 200000 --downloads 2000000 --names 100000 --netmail-runs 0 --users 0"
+  board_dl_few="--callers 200000 --downloads 2000000 --names 1000 --netmail-runs 0 --users 0"
+  board_users="--callers 10 --users 1000000 --tally 1000000 --sorted"
+fi
+
+# Each board is made once and kept while the options and the generator
+# stay the same (--regenerate makes it anew).
+generate() {
+  local name=$1
+  shift
+  local dir=$data_dir/$name
+  local stamp="$* --today $today $(cksum <"$bin_dir/kesgen")"
+  if [ "$regenerate" = 0 ] && [ -f "$dir/stamp" ] && [ "$(cat "$dir/stamp")" = "$stamp" ]; then
+    return
+  fi
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  "$bin_dir/kesgen" "$@" --today "$today" "$dir" >"$dir/summary"
+  echo "$stamp" >"$dir/stamp"
+}
+
+mkdir -p "$data_dir"
+echo "bench.sh: generating the boards in $data_dir" >&2
+# shellcheck disable=SC2086  # the options are words
+{
+  generate big $board_big
+  generate mid $board_mid
+  generate dl_many $board_dl_many
+  generate dl_few $board_dl_few
+  generate users $board_users
+}
+df -h "$data_dir" | tail -1 >&2
+
+failures=0
+work=$scratch/work
+
+fresh_work() {
+  rm -rf "$work"
+  mkdir -p "$work"
+}
+
+# measure RESULT-FILE COMMAND...: one timed run in $work, stdout and
+# stderr kept in RESULT-FILE.out. A run that fails is counted.
+measure() {
+  local result=$1
+  shift
+  local code=0
+  (cd "$work" && "$bin_dir/kestime" "$result" timeout "$timeout_seconds" "$@") \
+    >>"$result.out" 2>&1 || code=$?
+  if [ "$code" != 0 ]; then
+    echo "bench.sh: exit $code from: $*" >&2
+    failures=$((failures + 1))
+  fi
+  return 0
+}
+
+run_kestrel() {  # board result
+  fresh_work
+  measure "$2" "$bin_dir/kestrel" "$data_dir/$1/ALONE.CFG" S
+  if [ ! -s "$work/BULLET3.BBS" ] || [ ! -s "$work/BULLET4.BBS" ] || [ ! -s "$work/BULLET5.BBS" ]; then
+    echo "bench.sh: kestrel over $1 left a bulletin empty" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+run_grep() {  # board result
+  fresh_work
+  measure "$2" env LC_ALL=C grep -c -F -f "$data_dir/$1/EVENTS.TXT" "$data_dir/$1/CALLERS.LOG"
+}
+
+run_kesorder() {
+  fresh_work
+  cp "$data_dir/users/TALLY.DAT" "$work/kestally.dat"
+  measure "$1" "$bin_dir/kesorder" kestally.dat
+  if ! cmp -s "$work/kestally.dat" "$data_dir/users/TALLY.DAT"; then
+    echo "bench.sh: kesorder changed a sorted tally" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+run_sort() {
+  fresh_work
+  measure "$1" env LC_ALL=C sort -u -o sorted.txt "$data_dir/users/TALLY.TXT"
+}
+
+run_companion() {  # program result
+  fresh_work
+  measure "$2" "$bin_dir/$1" "$data_dir/users/KESTREL.CFG"
+}
+
+run_cat() {
+  fresh_work
+  measure "$1" sh -c 'cat "$1" >/dev/null' cat "$data_dir/users/SFUSERS.DAT"
+}
+
+results=$scratch/results
+mkdir -p "$results"
+# Warm the page cache so that no run pays for the first read.
+cat "$data_dir"/*/CALLERS.LOG "$data_dir"/users/* >/dev/null
+
+for i in $(seq 1 "$runs"); do
+  echo "bench.sh: round $i of $runs" >&2
+  run_kestrel big "$results/1a"
+  run_grep big "$results/1b"
+  run_kestrel mid "$results/2b"
+  run_kestrel dl_many "$results/3a"
+  run_kestrel dl_few "$results/3b"
+  run_kesorder "$results/4a"
+  run_sort "$results/4b"
+  run_companion kesrecnt "$results/5a"
+  run_cat "$results/5b"
+  run_companion kesfresh "$results/5c"
+  run_cat "$results/5d"
+done
+
+# median FILE COLUMN: the median of one column of the measurements.
+median() {
+  cut -d' ' -f"$2" "$1" | sort -g | awk '{v[NR] = $1} END {
+    if (NR == 0) { print "nan"; exit }
+    if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+peak() {
+  cut -d' ' -f2 "$1" | sort -g | tail -1
+}
+timed_out() {
+  cut -d' ' -f3 "$1" | grep -qx 124
+}
+
+table=$scratch/table
+{
+  echo "| # | A | B | A median s | B median s | A peak MiB | B peak MiB | ratio | goal | met |"
+  echo "|---|---|---|---:|---:|---:|---:|---:|---|---|"
+} >"$table"
+
+# row NUMBER A-TEXT B-TEXT A-FILE B-FILE time|memory GOAL
+row() {
+  local ta tb pa pb ratio met
+  ta=$(median "$4" 1)
+  tb=$(median "$5" 1)
+  pa=$(peak "$4")
+  pb=$(peak "$5")
+  if [ "$6" = memory ]; then
+    ratio=$(awk -v a="$pa" -v b="$pb" 'BEGIN { printf "%.2f", a / b }')
+  else
+    ratio=$(awk -v a="$ta" -v b="$tb" 'BEGIN { printf "%.2f", a / b }')
+  fi
+  met=$(awk -v r="$ratio" -v g="$7" 'BEGIN { print (r <= g) ? "yes" : "no" }')
+  if timed_out "$4" || timed_out "$5"; then met="no (a run passed ${timeout_seconds} s)"; fi
+  printf '| %s | %s | %s | %.3f | %.3f | %.1f | %.1f | %.2f (%s) | <= %s | %s |\n' \
+    "$1" "$2" "$3" "$ta" "$tb" "$(awk -v k="$pa" 'BEGIN { print k / 1024 }')" \
+    "$(awk -v k="$pb" 'BEGIN { print k / 1024 }')" "$ratio" "$6" "$7" "$met" >>"$table"
+}
+
+if [ "$small" = 1 ]; then
+  big="3,000 callers" mid="300 callers" many="1,000 names" few="10 names" tally="2,000" users="2,000"
+else
+  big="1 GiB log" mid="10 MiB log" many="100,000 names" few="1,000 names" tally="1,000,000"
+  users="1,000,000"
+fi
+row 1 "kestrel, $big" "grep -c -F -f the event texts" "$results/1a" "$results/1b" time 1.0
+row 2 "kestrel, $big" "kestrel, $mid" "$results/1a" "$results/2b" memory 1.1
+row 3 "kestrel, downloads over $many" "the same over $few" "$results/3a" "$results/3b" time 1.5
+row 4 "kesorder, sorted tally of $tally names" "sort -u of the names" "$results/4a" "$results/4b" time 1.0
+row 5 "kesrecnt, $users users" "cat of the user file" "$results/5a" "$results/5b" time 2.0
+row 5 "kesfresh, $users users" "cat of the user file" "$results/5c" "$results/5d" time 2.0
+
+echo
+cat "$table"
+echo
+
+describe_machine() {
+  echo "- processors: $(nproc) ($(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -1))"
+  echo "- memory: $(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)"
+  echo "- system: $(uname -sr), $(c++ --version | head -1)"
+  echo "- date: $(date -u '+%Y-%m-%d %H:%M UTC')"
+  echo "- load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
+describe_data() {
+  local name
+  for name in big mid dl_many dl_few users; do
+    echo "- $name: $(cat "$data_dir/$name/summary")"
+  done
+}
+
+if [ "$small" = 0 ]; then
+  out=bench/RESULTS.md
+  notes=""
+  if [ -f "$out" ] && grep -q '^<!-- notes -->' "$out"; then
+    notes=$(sed -n '/^<!-- notes -->/,$p' "$out")
+  fi
+  {
+    echo "# Benchmark results"
+    echo
+    echo "Made by \`scripts/bench.sh\` (Release build, $runs alternating runs of A and B each;"
+    echo "times are medians of wall-clock time, peak memory is the largest resident size of"
+    echo "a run, the started programs included). Every kestrel run starts in an empty working"
+    echo "directory (a first run: no kestally.dat, no kestrel.dat) with option S and a"
+    echo "configuration whose lines 5, 6, 15 and 16 are NONE, so kesfresh and kesrecnt are"
+    echo "measured on their own in row 5. The ratio is of the times, or of the peak memory"
+    echo "in row 2."
+    echo
+    echo "## Machine"
+    echo
+    describe_machine
+    echo
+    echo "## Results"
+    echo
+    cat "$table"
+    echo
+    echo "## Data (kesgen)"
+    echo
+    describe_data
+    echo
+    if [ -n "$notes" ]; then echo "$notes"; fi
+  } >"$out"
+  echo "bench.sh: wrote $out" >&2
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "bench.sh: $failures runs failed" >&2
+  exit 1
+fi
