@@ -40,16 +40,24 @@ expect_configured_file() {
   [ -s "$board/$value" ] || fail "line $line: $value was not written"
 }
 
+# Runs an installed program in directory board with a PATH that leads
+# nowhere, so a companion that kestrel starts can only be the one installed
+# next to it. Output goes to board/run.log.
+run_installed() {
+  local board=$1 program=$2
+  shift 2
+  (cd "$board" && env -u KESTREL_CONSOLE PATH="$board/no-such-directory" \
+    "$program" "$@") >"$board/run.log" 2>&1
+}
+
 # Runs the installed kestrel on the sample board in directory board, as
-# "kestrel KESTREL.CFG S", with a PATH that holds no build directory: the
-# companions must be found next to kestrel itself. Then checks what the run
-# and the companions wrote. Remaining arguments: the installed programs.
+# "kestrel KESTREL.CFG S", and checks what the run and the companions
+# wrote. Remaining arguments: the installed programs.
 run_sample_board() {
   local bindir=$1 board=$2
   shift 2
   local log=$board/run.log status=0
-  (cd "$board" && env -u KESTREL_CONSOLE PATH=/usr/bin:/bin \
-    "$bindir/kestrel" KESTREL.CFG S) >"$log" 2>&1 || status=$?
+  run_installed "$board" "$bindir/kestrel" KESTREL.CFG S || status=$?
   if [ "$status" -ne 0 ]; then
     cat "$log"
     fail "kestrel KESTREL.CFG S ended with exit code $status"
@@ -68,5 +76,34 @@ run_sample_board() {
     expect_configured_file "$board" 15
     expect_configured_file "$board" 16
     [ -s "$board/kesrecnt.log" ] || fail "kesrecnt.log was not written"
+  fi
+}
+
+# Runs each of the other installed programs once on the board that
+# run_sample_board left, to show that it starts from its installed place.
+run_other_programs() {
+  local bindir=$1 board=$2
+  shift 2
+  if has_program kesorder "$@"; then
+    cp "$board/kestally.dat" "$board/sorted.dat"
+    run_installed "$board" "$bindir/kesorder" sorted.dat || fail "kesorder failed"
+    local size
+    size=$(wc -c <"$board/sorted.dat")
+    [ "$size" -gt 0 ] && [ $((size % 15)) -eq 0 ] || fail "kesorder left $size bytes"
+  fi
+  if has_program kessetup "$@"; then
+    run_installed "$board" "$bindir/kessetup" NEW.CFG </dev/null || fail "kessetup failed"
+    [ "$(wc -l <"$board/NEW.CFG")" -eq 16 ] || fail "kessetup did not write 16 lines"
+    [ "$(configuration_line "$board/NEW.CFG" 1)" = "Quenlow's Lanterns BBS" ] ||
+      fail "kessetup did not write the default BBS name"
+  fi
+  if has_program kesview "$@"; then
+    local bulletin line
+    for line in 8 4 10 13; do
+      bulletin=$(configuration_line "$board/KESTREL.CFG" "$line")
+      case "$bulletin" in NONE | none) ;; *) break ;; esac
+    done
+    run_installed "$board" "$bindir/kesview" "$bulletin" || fail "kesview $bulletin failed"
+    [ -s "$board/run.log" ] || fail "kesview showed nothing of $bulletin"
   fi
 }

@@ -24,4 +24,5 @@ examples=$prefix/share/doc/kestrel/examples
 
 cp -R "$examples" "$work/board"
 run_sample_board "$prefix/bin" "$work/board" "$@"
+run_other_programs "$prefix/bin" "$work/board" "$@"
 echo "installed into $prefix; the sample board ran from there"

@@ -38,4 +38,5 @@ expect_entry ./usr/share/doc/kestrel/examples/KESTREL.CFG
 dpkg -x "$package" "$work/root"
 cp -R "$work/root/usr/share/doc/kestrel/examples" "$work/board"
 run_sample_board "$work/root/usr/bin" "$work/board" "$@"
+run_other_programs "$work/root/usr/bin" "$work/board" "$@"
 echo "$(basename "$package"): contents as expected; the sample board ran from the extracted root"
