@@ -86,7 +86,8 @@ generate() {
   local name=$1
   shift
   local dir=$data_dir/$name
-  local stamp="$* --today $today $(cksum <"$bin_dir/kesgen")"
+  local stamp
+  stamp="$* --today $today $(cksum <"$bin_dir/kesgen")"
   if [ "$regenerate" = 0 ] && [ -f "$dir/stamp" ] && [ "$(cat "$dir/stamp")" = "$stamp" ]; then
     return
   fi
@@ -117,13 +118,15 @@ fresh_work() {
 }
 
 # measure RESULT-FILE COMMAND...: one timed run in $work, stdout and
-# stderr kept in RESULT-FILE.out. A run that fails is counted.
+# stderr kept in RESULT-FILE.out (stdout in $MEASURE_OUT when that is
+# set). A run that fails is counted.
 measure() {
   local result=$1
   shift
   local code=0
+  local out=${MEASURE_OUT:-$result.out}
   (cd "$work" && "$bin_dir/kestime" "$result" timeout "$timeout_seconds" "$@") \
-    >>"$result.out" 2>&1 || code=$?
+    >>"$out" 2>>"$result.out" || code=$?
   if [ "$code" != 0 ]; then
     echo "bench.sh: exit $code from: $*" >&2
     failures=$((failures + 1))
@@ -167,7 +170,7 @@ run_companion() {  # program result
 
 run_cat() {
   fresh_work
-  measure "$1" sh -c 'cat "$1" >/dev/null' cat "$data_dir/users/SFUSERS.DAT"
+  MEASURE_OUT=/dev/null measure "$1" cat "$data_dir/users/SFUSERS.DAT"
 }
 
 results=$scratch/results
