@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -123,6 +124,65 @@ TEST(DriveMapFromEnvironment, ReadsOneVariablePerCapitalLetter) {
   EXPECT_EQ(drives.directoryOf('E'), "");
   EXPECT_TRUE(drives.anyMapped());
   EXPECT_FALSE(DriveMap{}.anyMapped());
+}
+
+// A board whose host runs under a DOS emulator: drive C: is a directory,
+// the board's files lie under it with names in mixed case, and the
+// configuration is the one kessetup writes by default (C:\SF\... paths).
+struct EmulatedBoard {
+  TempDir dir;
+  std::string drive = dir.file("drive_c");
+  std::string board = drive + "/sf";  // where the programs run
+  std::string display = board + "/DISPLAY";
+
+  EmulatedBoard() {
+    namespace fs = std::filesystem;
+    fs::create_directories(board + "/Work");
+    fs::create_directories(board + "/Circuit");
+    fs::create_directories(display);
+    writeFile(board + "/Work/callers.log",
+              "Log opened on 12-01-95\r\nCALLER # 100\r\n   SAMPLE USER called at 10:00 on "
+              "12-02-95\r\n");
+    writeFile(board + "/Work/SFUsers.dat", "");
+    writeFile(board + "/Circuit/cnact.log",
+              "-> Begun 12-02-95 03:00:00\r\n   Messages Imported: 10\r\n");
+    writeFile(display + "/Welcome4.clr", "old bulletin");
+    const auto setup =
+        testing::runProgram({testing::programPath("kessetup"), "KESTREL.CFG"}, board);
+    EXPECT_EQ(setup.exitCode, 0) << setup.output;
+  }
+
+  testing::RunResult run(const std::string& program, bool mapped) const {
+    std::vector<std::string> argv = {testing::programPath(program), "KESTREL.CFG"};
+    if (program == "kestrel") argv.push_back("S");
+    std::vector<std::string> environment;
+    if (mapped) environment.push_back("KESTREL_DRIVE_C=" + drive);
+    return testing::runProgram(argv, board, "", environment);
+  }
+
+  std::vector<std::string> entries(const std::string& directory) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST(EmulatedBoard, CompanionsFindTheirFilesThroughTheDriveMap) {
+  EmulatedBoard b;
+  for (const char* program : {"kesrecnt", "kesfresh"}) {
+    const auto unmapped = b.run(program, false);
+    EXPECT_EQ(unmapped.exitCode, 1) << program;
+    EXPECT_NE(unmapped.output.find("Error Opening C:\\SF\\"), std::string::npos)
+        << program << unmapped.output;
+    const auto mapped = b.run(program, true);
+    EXPECT_EQ(mapped.exitCode, 0) << program << mapped.output;
+  }
+  EXPECT_EQ(b.entries(b.display),
+            (std::vector<std::string>{"BULLET2.BBS", "BULLET2.CLR", "BULLET5.BBS", "BULLET5.CLR",
+                                      "Welcome4.clr"}));
 }
 
 }  // namespace
