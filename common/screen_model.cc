@@ -9,7 +9,7 @@ ScreenModel::ScreenModel() { cells_.fill(Cell{}); }
 void ScreenModel::blankRow(int row, int fromColumn, int toColumn) {
   if (blankingHook_) blankingHook_(row);
   for (int c = fromColumn; c <= toColumn; ++c) {
-    cells_[index(c, row)] = Cell{' ', foreground_, background_};
+    put(c, row, Cell{' ', foreground_, background_});
   }
 }
 
@@ -32,7 +32,7 @@ void ScreenModel::clearToEndOfRow() { blankRow(cursorRow_, cursorColumn_, right_
 void ScreenModel::scrollWindowUp() {
   for (int r = top_; r < bottom_; ++r) {
     if (blankingHook_) blankingHook_(r);
-    for (int c = left_; c <= right_; ++c) cells_[index(c, r)] = cells_[index(c, r + 1)];
+    for (int c = left_; c <= right_; ++c) put(c, r, cells_[index(c, r + 1)]);
   }
   blankRow(bottom_, left_, right_);
 }
@@ -61,7 +61,7 @@ void ScreenModel::write(std::string_view text) {
       default:
         break;
     }
-    cells_[index(cursorColumn_, cursorRow_)] = Cell{c, foreground_, background_};
+    put(cursorColumn_, cursorRow_, Cell{c, foreground_, background_});
     if (cursorColumn_ < right_) {
       ++cursorColumn_;
     } else {

@@ -39,7 +39,12 @@ class ScreenModel {
   const Cell& cell(int column, int row) const { return cells_[index(column, row)]; }
   // Sets one cell, screen coordinates from 1, with no wrapping or
   // scrolling: how a replayed terminal puts what it was sent.
-  void setCell(int column, int row, const Cell& cell) { cells_[index(column, row)] = cell; }
+  void setCell(int column, int row, const Cell& cell) { put(column, row, cell); }
+  // Whether an operation has set the cell (even to what it held) since
+  // the last clearTouched(): what a terminal must draw, since the screen
+  // it draws on may hold another program's text.
+  bool touched(int column, int row) const { return touched_[index(column, row)]; }
+  void clearTouched() { touched_.fill(false); }
   // The row's 80 glyphs.
   std::string rowText(int row) const;
   // The glyphs from column, count of them.
@@ -62,11 +67,16 @@ class ScreenModel {
   static size_t index(int column, int row) {
     return static_cast<size_t>((row - 1) * kScreenColumns + (column - 1));
   }
+  void put(int column, int row, const Cell& cell) {
+    cells_[index(column, row)] = cell;
+    touched_[index(column, row)] = true;
+  }
   void blankRow(int row, int fromColumn, int toColumn);
   void newLine();
   void scrollWindowUp();
 
   std::array<Cell, kScreenColumns * kScreenRows> cells_;
+  std::array<bool, kScreenColumns * kScreenRows> touched_{};
   int cursorColumn_ = 1;  // screen coordinates
   int cursorRow_ = 1;
   unsigned char foreground_ = kLightGrey;

@@ -74,6 +74,13 @@ std::int64_t TerminalConsole::now() const {
 
 void TerminalConsole::clearScreen() {
   screen_.clearWindow();
+  const bool wholeScreen = screen_.windowLeft() == 1 && screen_.windowTop() == 1 &&
+                           screen_.windowRight() == kScreenColumns &&
+                           screen_.windowBottom() == kScreenRows;
+  if (wholeScreen) {
+    screenCleared_ = true;
+    clearedTo_ = screen_.cell(1, 1);
+  }
   draw();
 }
 
@@ -106,11 +113,12 @@ void TerminalConsole::writeProgress(std::string_view text) {
 }
 
 void TerminalConsole::drawRow(int row, std::string& out, int& foreground, int& background) {
-  int next = 0;  // the column the terminal's cursor is at after the last cell drawn; 0 unknown
+  int next = 0;  // where the terminal's cursor stands after the last cell drawn; 0 unknown
   for (int column = 1; column <= kScreenColumns; ++column) {
+    if (!screen_.touched(column, row)) continue;
     const Cell& cell = screen_.cell(column, row);
-    Cell& shown = shown_[static_cast<size_t>((row - 1) * kScreenColumns + column - 1)];
-    if (cell == shown) continue;
+    const auto at = static_cast<size_t>((row - 1) * kScreenColumns + column - 1);
+    if (known_[at] && cell == shown_[at]) continue;
     if (column != next) out += formatText("\x1b[%d;%dH", row, column);
     if (cell.foreground != foreground || cell.background != background) {
       foreground = cell.foreground;
@@ -118,26 +126,30 @@ void TerminalConsole::drawRow(int row, std::string& out, int& foreground, int& b
       out += formatText("\x1b[0;%d;%dm", 30 + ansiColour(foreground), 40 + ansiColour(background));
     }
     out += glyphForTerminal(static_cast<unsigned char>(cell.glyph), io_.utf8);
-    shown = cell;
+    shown_[at] = cell;
+    known_[at] = true;
     next = column + 1;
   }
 }
 
 void TerminalConsole::draw() {
   progressPending_ = false;
-  std::string out;
-  if (!started_) {
-    // The terminal's content is unknown: blank it in the colours of a
-    // fresh model, so that shown_ is true from here on.
-    out += formatText("\x1b[0;%d;%dm\x1b[2J", 30 + ansiColour(kLightGrey), 40 + ansiColour(kBlack));
-    shown_.fill(Cell{});
-    started_ = true;
-  }
   // Every draw ends in the terminal's own colours, so its first cell sets
   // the colours whatever they are.
   int foreground = -1;
   int background = -1;
+  std::string out;
+  if (screenCleared_) {
+    foreground = clearedTo_.foreground;
+    background = clearedTo_.background;
+    out += formatText("\x1b[0;%d;%dm\x1b[2J", 30 + ansiColour(foreground),
+                      40 + ansiColour(background));
+    shown_.fill(clearedTo_);
+    known_.fill(true);
+    screenCleared_ = false;
+  }
   for (int row = 1; row <= kScreenRows; ++row) drawRow(row, out, foreground, background);
+  screen_.clearTouched();
   for (; bellsDrawn_ < screen_.bells(); ++bellsDrawn_) out += '\a';
   const int cursor = screen_.cursorRow() * 100 + screen_.cursorColumn();
   if (out.empty() && cursor == cursorDrawn_) return;

@@ -1,14 +1,16 @@
 // The console on a terminal: the screen is kept in a ScreenModel, and
-// after each operation the cells that now differ from what the terminal
-// shows are drawn with ANSI/VT100 sequences, then the terminal's cursor is
-// put where the model's cursor stands.
+// after each operation the cells that an operation set and that differ
+// from what the terminal shows are drawn with ANSI/VT100 sequences, then
+// the terminal's cursor is put where the model's cursor stands. Cells that
+// no operation set are never drawn, so a program started by another one
+// writes on the screen that the first left, as on the console.
 //
-// The sequences drawn (and nothing else): ESC [ 0 ; fg ; bg m before any
+// The sequences drawn (and nothing else): ESC [ 0 ; fg ; bg m before a
 // cell whose colours differ from the previous one (fg 30-37 or 90-97, bg
 // 40-47 or 100-107, by the console colour's number), ESC [ row ; column H,
-// ESC [ 2 J once at the first draw, ESC [ 0 m at the end of every draw, and
-// the bell byte 0x07. Cells are drawn as UTF-8 when the locale says so,
-// as their code page 437 bytes otherwise.
+// ESC [ 2 J when the whole screen is cleared, ESC [ 0 m at the end of
+// every draw, and the bell byte 0x07. Cells are drawn as UTF-8 when the
+// locale says so, as their code page 437 bytes otherwise.
 //
 // The POSIX side (raw mode, reading keys, signals) is in console_posix.cc;
 // this class only sees the functions of TerminalIo, so tests can draw
@@ -89,9 +91,12 @@ class TerminalConsole : public Console {
 
   TerminalIo io_;
   ScreenModel screen_;
-  // What the terminal shows: valid once started_.
+  // What the terminal shows, where known_ says it is known.
   std::array<Cell, kScreenColumns * kScreenRows> shown_;
-  bool started_ = false;
+  std::array<bool, kScreenColumns * kScreenRows> known_{};
+  // The whole screen was cleared to this cell since the last draw.
+  bool screenCleared_ = false;
+  Cell clearedTo_;
   bool keysStarted_ = false;
   bool linesEnded_ = false;
   int bellsDrawn_ = 0;

@@ -137,6 +137,25 @@ TEST(TerminalConsole, DrawsOnlyWhatChangedInOneWritePerOperation) {
   EXPECT_EQ(terminal.output.substr(beforeX), "\x1b[5;12H\x1b[0;37;40mX\x1b[0m\x1b[5;13H");
 }
 
+TEST(TerminalConsole, AStartedProgramWritesOnTheScreenThatItsParentLeft) {
+  Terminal parent;
+  drawSampleScreen(*parent.console);
+  parent.console->flush();
+  Terminal child;  // a program that clears only its own rows
+  child.console->setTextColour(kYellow);
+  clearRow(*child.console, 13);
+  writeAt(*child.console, 5, 13, "Checking User ");
+  child.console->flush();
+  EXPECT_EQ(child.output.find("\x1b[2J"), std::string::npos);
+  const ScreenModel screen = replayTerminal(parent.output + child.output);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (row == 13) continue;
+    EXPECT_EQ(screen.rowText(row), parent.console->screen().rowText(row)) << row;
+  }
+  EXPECT_EQ(screen.rowText(13), child.console->screen().rowText(13));
+  EXPECT_EQ(screen.cell(5, 13).foreground, kYellow);
+}
+
 TEST(TerminalConsole, ProgressIsDrawnAtMostTwentyTimesASecondAndAlwaysAtTheEnd) {
   Terminal terminal;
   terminal.console->clearScreen();
