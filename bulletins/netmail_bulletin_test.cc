@@ -245,6 +245,17 @@ std::vector<LogCase> logCases() {
     cases.push_back({"a long line is read in parts of 255 characters",
                      std::string(255, 'x') + "Messages Imported: 9\r\n", s});
   }
+  {
+    Shown s;
+    s.imported = "Messages Imported: \x81\xE1";
+    cases.push_back({"code page 437 bytes pass through", "Messages Imported: \x81\xE1\r\n", s});
+  }
+  {
+    Shown s;
+    s.imported = "Messages Imported: 5";
+    cases.push_back({"a zero byte ends the line's text",
+                     std::string("Messages Imported: 5\0-> Begun 12-02-95\r\n", 40), s});
+  }
   return cases;
 }
 
