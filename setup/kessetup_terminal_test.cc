@@ -177,6 +177,31 @@ TEST(KessetupOnTerminal, ANameOverTheLimitAbortsBeforeTheForm) {
   EXPECT_EQ(readFile(dir.file(name)), "<missing>");
 }
 
+TEST(KessetupOnTerminal, TheConsoleIsPlainForADumbTerminalOrWhenForced) {
+  static const struct {
+    std::vector<std::string> environment;
+    bool terminal;
+  } cases[] = {
+      {{}, true},
+      {{"TERM=dumb"}, false},
+      {{"KESTREL_CONSOLE=plain"}, false},
+      {{"TERM=dumb", "KESTREL_CONSOLE=terminal"}, true},
+  };
+  const std::string message = "Configuration File Name To Long (>150)... Aborting!";
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto run = runOnTerminal({programPath("kessetup"), std::string(151, 'n')}, dir.path(), "",
+                                   c.environment);
+    const std::string label = c.environment.empty() ? "-" : c.environment[0];
+    EXPECT_EQ(run.exitCode, 1) << label;
+    EXPECT_EQ(run.output.find('\x1b') != std::string::npos, c.terminal) << label;
+    EXPECT_EQ(run.output.find('\a') != std::string::npos, c.terminal) << label;
+    if (!c.terminal) {
+      EXPECT_NE(run.output.find(message + "\r\n"), std::string::npos) << label;
+    }
+  }
+}
+
 TEST(KessetupOnTerminal, AFileThatCannotBeCreatedEndsWithTheMessageInWhiteOnBlack) {
   TempDir dir;
   const auto run =
