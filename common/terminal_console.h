@@ -76,7 +76,8 @@ class TerminalConsole : public Console {
   void setWindow(int l, int t, int r, int b) override { screen_.setWindow(l, t, r, b); }
   void fillWindow() override;
   // Key by key: raw keys edited by editLine, echoed through the model and
-  // drawn after each key. From lines: one line cut to maxLength, shown in
+  // drawn after each key; in a UTF-8 locale a character beyond ASCII is
+  // stored as its code page 437 byte, and ignored when it has none. From lines: one line cut to maxLength, shown in
   // the field; at the end of input every answer is empty.
   std::string readLine(size_t maxLength) override;
   void flush() override { draw(); }
