@@ -205,6 +205,9 @@ peak() {
 timed_out() {
   cut -d' ' -f3 "$1" | grep -qx 124
 }
+failed() {
+  cut -d' ' -f3 "$1" | grep -qvx 0
+}
 
 table=$scratch/table
 {
@@ -225,6 +228,7 @@ row() {
     ratio=$(awk -v a="$ta" -v b="$tb" 'BEGIN { printf "%.2f", a / b }')
   fi
   met=$(awk -v r="$ratio" -v g="$7" 'BEGIN { print (r <= g) ? "yes" : "no" }')
+  if failed "$4" || failed "$5"; then met="no (a run failed)"; fi
   if timed_out "$4" || timed_out "$5"; then met="no (a run passed ${timeout_seconds} s)"; fi
   printf '| %s | %s | %s | %.3f | %.3f | %.1f | %.1f | %.2f (%s) | <= %s | %s |\n' \
     "$1" "$2" "$3" "$ta" "$tb" "$(awk -v k="$pa" 'BEGIN { print k / 1024 }')" \
