@@ -1,0 +1,44 @@
+// Finding which of a fixed set of texts a line holds, in one pass over
+// the line: plain, case-sensitive substring searches made together.
+#ifndef KESTREL_BULLETINS_TEXT_MATCHER_H_
+#define KESTREL_BULLETINS_TEXT_MATCHER_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrel {
+
+// A set of texts, each named by its index in the set.
+using TextMask = uint64_t;
+
+class TextMatcher {
+ public:
+  static constexpr size_t kMaxTexts = 64;
+
+  // texts: at most kMaxTexts, each of at least two bytes. The shortest
+  // of them sets how far a scan may skip, so long texts scan fastest.
+  explicit TextMatcher(std::vector<std::string> texts);
+
+  // Bit i is set when line holds texts[i] anywhere (once or more often).
+  TextMask find(std::string_view line) const;
+
+ private:
+  void verify(std::string_view line, size_t windowStart, unsigned pair, TextMask& found) const;
+
+  std::vector<std::string> texts_;
+  size_t window_ = 0;  // the length of the shortest text
+  // How far the window may move on when its last two bytes are a pair:
+  // 0 means some text's first window ends on that pair.
+  std::array<uint8_t, 65536> shift_{};
+  // For a pair of shift 0, the texts to compare, as a range of candidates_.
+  std::array<uint16_t, 65536> firstCandidate_{};
+  std::array<uint8_t, 65536> candidateCount_{};
+  std::vector<uint8_t> candidates_;
+};
+
+}  // namespace kestrel
+
+#endif

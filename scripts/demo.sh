@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the suite (Release, in build-demo), copies the sample board of
+# examples/ into a fresh scratch directory demo/, runs
+# "kestrel KESTREL.CFG S" there and lists the bulletins it wrote.
+#
+#   scripts/demo.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake -S . -B build-demo -DCMAKE_BUILD_TYPE=Release -DKESTREL_TESTS=OFF >/dev/null
+cmake --build build-demo -j8 --target kestrel kesfresh kesrecnt kesorder >/dev/null
+
+rm -rf demo
+mkdir -p demo/bulletins
+cp examples/KESTREL.CFG examples/CALLERS.LOG examples/CNACT.LOG examples/SFUSERS.DAT demo/
+
+cd demo
+status=0
+../build-demo/bin/kestrel KESTREL.CFG S || status=$?
+echo
+echo "kestrel ended with exit code $status in $(pwd)"
+echo "Bulletins (configuration line, file, bytes):"
+line=0
+while IFS= read -r value || [ -n "$value" ]; do
+  value=${value%$'\r'}
+  line=$((line + 1))
+  case $line in 3|4|5|6|7|8|9|10|12|13|15|16) ;; *) continue ;; esac
+  if [ "$value" = NONE ] || [ "$value" = none ]; then
+    printf '  %2d  %-24s switched off\n' "$line" "$value"
+  elif [ -f "$value" ]; then
+    printf '  %2d  %-24s %6d\n' "$line" "$value" "$(wc -c <"$value")"
+  else
+    printf '  %2d  %-24s not written\n' "$line" "$value"
+  fi
+done <KESTREL.CFG
+echo "Kept between runs: $(ls kestally.dat kestrel.dat 2>/dev/null | tr '\n' ' ')"
+exit "$status"
