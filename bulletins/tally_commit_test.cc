@@ -159,5 +159,23 @@ TEST_F(TallyCommit, FingerprintThatDoesNotMatchDiscardsTheStagedMarker) {
   }
 }
 
+TEST_F(TallyCommit, MarkerThatCannotBeStagedLeavesTheOldTallyInPlace) {
+  runTally(kLog1);
+  const Snapshot old = snapshot();
+  // The staged marker's temporary name is taken by a directory.
+  std::filesystem::create_directory("kestrel.new.partial");
+  const auto failed = runTally(kLog2);
+  EXPECT_TRUE(failed.writeFailed);
+  EXPECT_NE(failed.screen.rowText(7).find("Error Writing kestrel.dat file"), std::string::npos);
+  EXPECT_EQ(snapshot().tally, old.tally);
+  EXPECT_EQ(snapshot().marker, old.marker);
+  EXPECT_FALSE(fileExists(kMarkerCheckFile));
+
+  std::filesystem::remove("kestrel.new.partial");
+  runTally(kLog2);
+  EXPECT_EQ(tallyOf(snapshot().tally),
+            (std::vector<NameCount>{{"A.ZIP", 2}, {"B.ZIP", 1}, {"C.ZIP", 1}}));
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -1,0 +1,98 @@
+// Real write failures of the working tally: a run in a child process whose
+// file size limit is below the size of the tally. The old tally and marker
+// must stay, the failure must be reported, and the next run must count
+// every download once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "bulletins/tally_files.h"
+#include "bulletins/tally_run_for_tests.h"
+#include "common/files.h"
+
+namespace kestrel {
+namespace {
+
+using namespace kestrel::testing;
+
+// Runs body in a child whose files cannot grow beyond limit bytes; writes
+// past it fail with EFBIG. Returns the child's exit code.
+int inChildWithFileLimit(rlim_t limit, const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit fileSize{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class TallyWriteFailure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+  }
+  void TearDown() override { std::filesystem::current_path(saved_); }
+
+ private:
+  TempDir dir_;
+  std::filesystem::path saved_;
+};
+
+// What the child reports back, as bits of its exit code.
+enum : int { kWriteFailed = 1, kStopped = 2, kMessageShown = 4 };
+
+int failedRun(const std::string& log, const char* failingFile) {
+  const auto run = runTally(log, {.ansiPath = "NONE"});
+  const std::string expectedMessage = std::string("Error Writing ") + failingFile;
+  return (run.writeFailed ? kWriteFailed : 0) | (run.stopped ? kStopped : 0) |
+         (run.screen.rowText(7).find(expectedMessage) != std::string::npos ? kMessageShown : 0);
+}
+
+std::string manyDownloads(int first, int names) {
+  std::string log = callerRecord(std::to_string(first));
+  for (int i = 0; i < names; ++i) log += downloadLine("N" + std::to_string(i) + ".ZIP");
+  return log;
+}
+
+TEST_F(TallyWriteFailure, LaterRunKeepsTheOldTallyAndMarker) {
+  const std::string log1 = logStart() + callerRecord("1") + downloadLine("A.ZIP");
+  runTally(log1);
+  const std::string oldTally = readFile(kTallyFile);
+  const std::string oldMarker = readFile(kMarkerFile);
+  const std::string log2 = log1 + manyDownloads(2, 400);
+
+  const int outcome =
+      inChildWithFileLimit(2048, [&] { return failedRun(log2, kWorkingTallyFile); });
+  EXPECT_EQ(outcome, kWriteFailed | kMessageShown);
+  EXPECT_EQ(readFile(kTallyFile), oldTally);
+  EXPECT_EQ(readFile(kMarkerFile), oldMarker);
+  EXPECT_FALSE(fileExists(kPendingMarkerFile));
+
+  // The next run, with room to write, counts those downloads once.
+  runTally(log2);
+  const auto tally = tallyOf(readFile(kTallyFile));
+  ASSERT_EQ(tally.size(), 401u);
+  EXPECT_EQ(tally[0], (NameCount{"A.ZIP", 1}));
+  EXPECT_EQ(tally[400], (NameCount{"N399.ZIP", 1}));
+}
+
+TEST_F(TallyWriteFailure, FirstRunStoresNoMarker) {
+  const std::string log = logStart() + manyDownloads(1, 400);
+  const int outcome = inChildWithFileLimit(2048, [&] { return failedRun(log, kTallyFile); });
+  EXPECT_EQ(outcome, kWriteFailed | kMessageShown);
+  EXPECT_EQ(readFile(kTallyFile), "");
+  EXPECT_FALSE(fileExists(kMarkerFile));
+}
+
+}  // namespace
+}  // namespace kestrel
