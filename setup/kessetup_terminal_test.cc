@@ -244,5 +244,32 @@ TEST(KessetupThroughAPipe, EachLineIsOneAnswerCutToItsFieldAndTheRestAreDefaults
   }
 }
 
+TEST(KessetupOnTerminal, KestrelRunsOnTheFileThatKessetupWrote) {
+  TempDir dir;
+  for (const char* input : {"CALLERS.LOG", "CNACT.LOG", "SFUSERS.DAT"}) {
+    testing::writeFile(dir.file(input),
+                       readFile(std::string(KESTREL_SOURCE_DIR) + "/examples/" + input));
+  }
+  const std::vector<std::string> answers = {
+      "Typed Board BBS", "CALLERS.LOG", "UP.ANS",  "UP.TXT", "NEW.ANS",   "NEW.TXT",
+      "ST.ANS",          "ST.TXT",      "NONE",    "DL.TXT", "CNACT.LOG", "NM.ANS",
+      "NM.TXT",          "SFUSERS.DAT", "L10.ANS", "L10.TXT"};
+  std::string keys;
+  for (const auto& answer : answers) keys += answer + kEnter;
+  const auto setup = runOnTerminal({programPath("kessetup"), "board.cfg"}, dir.path(), keys);
+  ASSERT_EQ(setup.exitCode, 0);
+  ASSERT_EQ(readFile(dir.file("board.cfg")), fileOf(answers));
+
+  const auto run = testing::runProgram({programPath("kestrel"), "board.cfg", "S"}, dir.path());
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const char* written : {"UP.ANS", "UP.TXT", "ST.ANS", "ST.TXT", "DL.TXT", "NM.ANS", "NM.TXT",
+                              "L10.ANS", "L10.TXT"}) {
+    EXPECT_NE(readFile(dir.file(written)), "<missing>") << written;
+  }
+  EXPECT_NE(readFile(dir.file("ST.TXT")).find("Typed Board BBS"), std::string::npos);
+  EXPECT_EQ(readFile(dir.file("NONE")), "<missing>");
+  EXPECT_EQ(readFile(dir.file("DL.ANS")), "<missing>");
+}
+
 }  // namespace
 }  // namespace kestrel
