@@ -105,7 +105,6 @@ void TerminalConsole::writeProgress(std::string_view text) {
   // the model keeps every value, and the next draw shows the latest.
   const std::int64_t time = now();
   if (time - lastProgressDraw_ < kProgressIntervalMs) {
-    progressPending_ = true;
     return;
   }
   lastProgressDraw_ = time;
@@ -133,7 +132,6 @@ void TerminalConsole::drawRow(int row, std::string& out, int& foreground, int& b
 }
 
 void TerminalConsole::draw() {
-  progressPending_ = false;
   // Every draw ends in the terminal's own colours, so its first cell sets
   // the colours whatever they are.
   int foreground = -1;

@@ -77,8 +77,8 @@ class TerminalConsole : public Console {
   void fillWindow() override;
   // Key by key: raw keys edited by editLine, echoed through the model and
   // drawn after each key; in a UTF-8 locale a character beyond ASCII is
-  // stored as its code page 437 byte, and ignored when it has none. From lines: one line cut to maxLength, shown in
-  // the field; at the end of input every answer is empty.
+  // stored as its code page 437 byte, and ignored when it has none. From lines: one line cut to
+  // maxLength, shown in the field; at the end of input every answer is empty.
   std::string readLine(size_t maxLength) override;
   void flush() override { draw(); }
 
@@ -102,7 +102,6 @@ class TerminalConsole : public Console {
   bool linesEnded_ = false;
   int bellsDrawn_ = 0;
   int cursorDrawn_ = 0;  // row * 100 + column of the cursor last drawn
-  bool progressPending_ = false;
   std::int64_t lastProgressDraw_ = 0;
 };
 
