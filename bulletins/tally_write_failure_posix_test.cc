@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 
 #include "bulletins/tally_files.h"
 #include "bulletins/tally_run_for_tests.h"
@@ -92,6 +94,86 @@ TEST_F(TallyWriteFailure, FirstRunStoresNoMarker) {
   EXPECT_EQ(outcome, kWriteFailed | kMessageShown);
   EXPECT_EQ(readFile(kTallyFile), "");
   EXPECT_FALSE(fileExists(kMarkerFile));
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+using namespace kestrel::testing;
+
+// Milliseconds since an arbitrary start, for spacing the kills.
+double nowMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+class TallyKill : public TallyWriteFailure {};
+
+// A later run is killed at a random moment, many times; each time the
+// next run over the same log must give the uninterrupted tally and marker.
+TEST_F(TallyKill, RunKilledAnywhereIsCountedOnceByTheNextRun) {
+  std::vector<NameCount> big;
+  for (int i = 0; i < 20000; ++i) big.push_back({"OLD" + std::to_string(i) + ".ZIP", 1});
+  const std::string startTally = tallyBytes(big);
+  std::string log = logStart();
+  for (int n = 1; n <= 2000; ++n) {
+    log += callerRecord(std::to_string(n)) + downloadLine("OLD" + std::to_string(n * 7) + ".ZIP") +
+           downloadLine("NEW" + std::to_string(n % 300) + ".ZIP");
+  }
+  const auto reset = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      std::filesystem::remove_all(entry.path());
+    }
+    writeFile(kTallyFile, startTally);
+    writeFile(kMarkerFile, "1\r\n");
+  };
+  reset();
+  const double started = nowMs();
+  runTally(log);
+  const double runMs = nowMs() - started;
+  const std::string wantTally = readFile(kTallyFile);
+  const std::string wantMarker = readFile(kMarkerFile);
+  ASSERT_NE(wantTally, startTally);
+
+  constexpr int kKills = 50;
+  int killed = 0, tallyReplacedWhenKilled = 0, stagedWhenKilled = 0;
+  unsigned seed = 12345;
+  for (int k = 0; k < kKills; ++k) {
+    reset();
+    seed = seed * 1103515245u + 12345u;
+    // Half the kills anywhere in the run, half near its end, where the
+    // tally and the marker are put in place.
+    const double share = static_cast<double>((seed >> 8) % 1000) / 1000.0;
+    const double delayMs = runMs * (k % 2 == 0 ? share : 0.85 + 0.25 * share);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      runTally(log);
+      ::_exit(0);
+    }
+    ::usleep(static_cast<useconds_t>(delayMs * 1000.0));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const std::string left = readFile(kTallyFile);
+    ASSERT_TRUE(left == startTally || left == wantTally) << "kill " << k << ": tally not whole";
+    if (WIFSIGNALED(status)) {
+      ++killed;
+      if (left == wantTally) ++tallyReplacedWhenKilled;
+      if (fileExists(kPendingMarkerFile)) ++stagedWhenKilled;
+    }
+
+    runTally(log);
+    ASSERT_TRUE(readFile(kTallyFile) == wantTally) << "kill " << k << " after " << delayMs << " ms";
+    ASSERT_EQ(readFile(kMarkerFile), wantMarker) << "kill " << k;
+  }
+  std::cout << "[ kills    ] " << killed << " of " << kKills << " runs killed; of those, "
+            << stagedWhenKilled << " with the marker staged and " << tallyReplacedWhenKilled
+            << " after the tally was replaced"
+            << "; none counted twice or lost (run " << runMs << " ms)\n";
 }
 
 }  // namespace
