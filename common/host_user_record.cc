@@ -1,6 +1,5 @@
 #include "common/host_user_record.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace kestrel {
@@ -11,16 +10,6 @@ namespace {
 constexpr size_t kRecordsPerRead = 1024;
 
 }  // namespace
-
-std::string_view lengthPrefixedField(const char* record, size_t offset, size_t limit) {
-  const auto count = static_cast<signed char>(record[offset]);
-  if (count <= 0) return {};
-  const char* characters = record + offset + 1;
-  const size_t length = std::min(static_cast<size_t>(count), limit);
-  const void* zero = std::memchr(characters, 0, length);
-  if (zero == nullptr) return {characters, length};
-  return {characters, static_cast<size_t>(static_cast<const char*>(zero) - characters)};
-}
 
 HostUserReader::HostUserReader(ByteSource& source)
     : source_(source), buffer_(kRecordsPerRead * kHostUserRecordSize) {}

@@ -35,7 +35,15 @@ constexpr size_t kFirstCallLimit = 9;
 // 128 to 255 (negative) gives an empty value; a larger count than limit
 // is cut to limit. The value is a terminated string: it also ends at its
 // first zero byte.
-std::string_view lengthPrefixedField(const char* record, size_t offset, size_t limit);
+inline std::string_view lengthPrefixedField(const char* record, size_t offset, size_t limit) {
+  const auto count = static_cast<signed char>(record[offset]);
+  if (count <= 0) return {};
+  const char* characters = record + offset + 1;
+  const size_t most = static_cast<size_t>(count) < limit ? static_cast<size_t>(count) : limit;
+  size_t length = 0;
+  while (length < most && characters[length] != '\0') ++length;
+  return {characters, length};
+}
 
 // One record of the user file, viewed in place. The fields stay valid
 // until the reader that gave the record reads again.

@@ -73,11 +73,10 @@ int32_t scanUserFile(ByteSource& userFile, Console& console, RecentCallers& call
   HostUserReader reader(userFile);
   HostUserRecord record;
   int32_t userCount = 0;
-  char figure[16];
+  ProgressFigure figure(49, 13);
   while (reader.next(record)) {
     if (userCount < std::numeric_limits<int32_t>::max()) ++userCount;
-    console.moveTo(49, 13);
-    console.writeProgress(countText(userCount, figure));
+    figure.show(console, userCount);
     callers.offer(record);
   }
   return userCount;

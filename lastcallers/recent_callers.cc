@@ -39,11 +39,12 @@ LastCallKey lastCallKey(std::string_view lastCall) {
 
 void RecentCallers::offer(const HostUserRecord& record) {
   const LastCallKey key = lastCallKey(record.lastCall());
-  // The table is ordered from the most recent down, so the first slot
-  // that the record is later than is where it goes.
+  // The table is ordered from the most recent down: a record that is not
+  // later than the tenth is later than none, and otherwise the first slot
+  // that it is later than is where it goes.
+  if (!(key > keys_[kSlots - 1])) return;
   size_t place = 0;
-  while (place < kSlots && !(key > keys_[place])) ++place;
-  if (place == kSlots) return;
+  while (!(key > keys_[place])) ++place;
   // Rotating recycles the dropped tenth slot's strings for the newcomer,
   // so the scan allocates nothing once the strings have grown.
   std::rotate(slots_.begin() + place, slots_.end() - 1, slots_.end());

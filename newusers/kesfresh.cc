@@ -1,7 +1,6 @@
 #include "newusers/kesfresh.h"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -31,13 +30,14 @@ struct Bulletin {
   BulletinForm form;
   std::string shownPath;
   std::unique_ptr<OutputFile> file;
+  std::string row;  // reused for every row
 };
 
 // The files of one run; whichever are open are closed when it ends.
 struct Files {
   std::unique_ptr<ByteSource> userFile;
-  Bulletin ansi{BulletinForm::kAnsi, {}, nullptr};
-  Bulletin plain{BulletinForm::kPlain, {}, nullptr};
+  Bulletin ansi{BulletinForm::kAnsi, {}, nullptr, {}};
+  Bulletin plain{BulletinForm::kPlain, {}, nullptr, {}};
 };
 
 Status readSettings(const std::string& configurationPath, Settings& settings) {
@@ -77,21 +77,11 @@ void showScanStart(Console& console) {
   writeAt(console, 5, 13, "Checking User ");
 }
 
-void showUserCount(Console& console, int32_t userCount) {
-  static constexpr char kRest[] = " to find all New Users!";
-  char figure[16];
-  const std::string_view count = countText(userCount, figure);
-  char line[sizeof figure + sizeof kRest];
-  std::memcpy(line, count.data(), count.size());
-  std::memcpy(line + count.size(), kRest, sizeof kRest - 1);
-  console.moveTo(19, 13);
-  console.writeProgress({line, count.size() + sizeof kRest - 1});
-}
-
 void writeRow(Bulletin& bulletin, const HostUserRecord& record) {
   if (!bulletin.file) return;
-  bulletin.file->write(
-      newUserRow(bulletin.form, record.userName(), record.callingFrom(), record.firstCall()));
+  makeNewUserRow(bulletin.form, record.userName(), record.callingFrom(), record.firstCall(),
+                 bulletin.row);
+  bulletin.file->write(bulletin.row);
 }
 
 // Rows go to the bulletins as the users are found; none is kept.
@@ -100,10 +90,13 @@ int32_t scanUserFile(Files& files, Console& console, const NewUserSelection& sel
   HostUserRecord record;
   int32_t userCount = 0;
   int32_t newUserCount = 0;
+  // "%ld to find all New Users!": the rest of the line moves only when
+  // the count gains a digit.
+  ProgressFigure figure(19, 13);
   constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
   while (reader.next(record)) {
     if (userCount < kMost) ++userCount;
-    showUserCount(console, userCount);
+    if (figure.show(console, userCount)) console.writeProgress(" to find all New Users!");
     if (!selection.isNewUser(record.firstCall())) continue;
     writeRow(files.ansi, record);
     writeRow(files.plain, record);

@@ -14,8 +14,8 @@ std::string repeated(std::string_view glyph, int times) {
   return out;
 }
 
-std::string dots(std::string_view text) {
-  return std::string(text.size() < kDottedWidth ? kDottedWidth - text.size() : 0, '.');
+size_t dotCount(std::string_view text) {
+  return text.size() < kDottedWidth ? kDottedWidth - text.size() : 0;
 }
 
 std::string ansiHeader() {
@@ -54,17 +54,19 @@ std::string newUsersHeader(BulletinForm form) {
   return form == BulletinForm::kAnsi ? ansiHeader() : plainHeader();
 }
 
-std::string newUserRow(BulletinForm form, std::string_view userName, std::string_view callingFrom,
-                       std::string_view firstCall) {
-  const char* format =
-      form == BulletinForm::kAnsi
-          ? "  \x1b[0m\x1b[33m%s\x1b[0m\x1b[32m%s\x1b[0m\x1b[31m%s\x1b[0m\x1b[32m%s"
-            "\x1b[0m\x1b[31m%s\x1b[0m\n"
-          : "  %s%s%s%s%s\n";
-  // The values are code page 437 bytes as the user file holds them.
-  return formatText(format, std::string(userName).c_str(), dots(userName).c_str(),
-                    std::string(callingFrom).c_str(), dots(callingFrom).c_str(),
-                    std::string(firstCall).c_str());
+void makeNewUserRow(BulletinForm form, std::string_view userName, std::string_view callingFrom,
+                    std::string_view firstCall, std::string& row) {
+  // "  \e[0m\e[33m%s\e[0m\e[32m%s\e[0m\e[31m%s\e[0m\e[32m%s\e[0m\e[31m%s\e[0m\n" and
+  // "  %s%s%s%s%s\n", joined piece by piece into one reused buffer: there
+  // may be many new users, and a row is made for every one of them.
+  const bool ansi = form == BulletinForm::kAnsi;
+  row.assign("  ");
+  row.append(ansi ? "\x1b[0m\x1b[33m" : "").append(userName);
+  row.append(ansi ? "\x1b[0m\x1b[32m" : "").append(dotCount(userName), '.');
+  row.append(ansi ? "\x1b[0m\x1b[31m" : "").append(callingFrom);
+  row.append(ansi ? "\x1b[0m\x1b[32m" : "").append(dotCount(callingFrom), '.');
+  row.append(ansi ? "\x1b[0m\x1b[31m" : "").append(firstCall);
+  row.append(ansi ? "\x1b[0m\n" : "\n");
 }
 
 std::string newUsersTrailer(BulletinForm form, const CalendarDate& today, int32_t newUserCount) {

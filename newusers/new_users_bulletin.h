@@ -17,10 +17,11 @@ enum class BulletinForm { kAnsi, kPlain };
 
 std::string newUsersHeader(BulletinForm form);
 
-// The name and the place each filled with full stops to 33 columns, then
-// the first-call date.
-std::string newUserRow(BulletinForm form, std::string_view userName, std::string_view callingFrom,
-                       std::string_view firstCall);
+// Puts the row of one new user in row (emptied first): the name and the
+// place each filled with full stops to 33 columns, then the first-call
+// date. The values are the user file's bytes as they stand.
+void makeNewUserRow(BulletinForm form, std::string_view userName, std::string_view callingFrom,
+                    std::string_view firstCall, std::string& row);
 
 // The period from the first of today's month to today, and the count.
 std::string newUsersTrailer(BulletinForm form, const CalendarDate& today, int32_t newUserCount);

@@ -15,6 +15,13 @@ std::string equalsRule(int times) {
   return out;
 }
 
+std::string newUserRow(BulletinForm form, std::string_view userName, std::string_view callingFrom,
+                       std::string_view firstCall) {
+  std::string row = "left over from an earlier row";
+  makeNewUserRow(form, userName, callingFrom, firstCall, row);
+  return row;
+}
+
 TEST(NewUsersBulletin, AnsiFormWholeBulletin) {
   const std::string bulletin =
       newUsersHeader(BulletinForm::kAnsi) +
