@@ -1,0 +1,16 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/exit_codes.h"
+#include "view/kesview.h"
+#include "view/output_target.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const kestrel::ViewResult result =
+      kestrel::runKesview(arguments, kestrel::standardOutputIsTerminal());
+  std::fwrite(result.output.data(), 1, result.output.size(), stdout);
+  std::fwrite(result.errors.data(), 1, result.errors.size(), stderr);
+  return std::fflush(stdout) == 0 ? result.exitCode : kestrel::kExitFailure;
+}
