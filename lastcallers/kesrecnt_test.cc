@@ -10,6 +10,7 @@
 #include "common/cp437.h"
 #include "common/screen_model.h"
 #include "common/testing/host_user_fixture.h"
+#include "common/testing/pty_runner.h"
 #include "common/testing/test_support.h"
 
 namespace kestrel {
@@ -335,6 +336,30 @@ TEST(KesrecntProgram, StopsWithExitCode1) {
     EXPECT_EQ(result.exitCode, 1) << c.message;
     EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
   }
+}
+
+// On a terminal: the figure drawn lazily still ends on the last count,
+// in yellow, and the open-failure message stands on row 7.
+TEST(KesrecntProgram, DrawsItsScreenOnATerminal) {
+  TempDir dir;
+  writeFile(dir.file("kes.cfg"),
+            configurationText({{1, "My BBS"}, {14, "users.dat"}, {15, "NONE"}, {16, "NONE"}}));
+  std::string users;
+  for (int i = 0; i < 4321; ++i) users += hostUserRecord({"U", "P", "01-01-93 10:00", "", ""});
+  writeFile(dir.file("users.dat"), users);
+  const auto scan =
+      testing::runOnTerminal({testing::programPath("kesrecnt"), "kes.cfg"}, dir.path());
+  EXPECT_EQ(scan.exitCode, 0);
+  EXPECT_EQ(scan.screen.textAt(1, 13, 53), "    Looking for Last 10 Callers Processing User 4321 ");
+  EXPECT_EQ(scan.screen.cell(49, 13).foreground, kYellow);
+  EXPECT_EQ(scan.unknownSequences, 0);
+  const auto stop =
+      testing::runOnTerminal({testing::programPath("kesrecnt"), "no.cfg"}, dir.path());
+  EXPECT_EQ(stop.exitCode, 1);
+  EXPECT_NE(stop.screen.rowText(7).find("Error Opening no.cfg file for Input ...... Aborting!"),
+            std::string::npos)
+      << stop.screen.rowText(7);
+  EXPECT_EQ(stop.screen.bells(), 2);
 }
 
 }  // namespace

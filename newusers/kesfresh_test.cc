@@ -11,6 +11,7 @@
 #include "common/cp437.h"
 #include "common/screen_model.h"
 #include "common/testing/host_user_fixture.h"
+#include "common/testing/pty_runner.h"
 #include "common/testing/test_support.h"
 
 namespace kestrel {
@@ -329,6 +330,22 @@ TEST(KesfreshProgram, StopsWithExitCode1) {
   EXPECT_NE(lowerCase.output.find("Error Opening none file for Input ...... Aborting!"),
             std::string::npos)
       << lowerCase.output;
+}
+
+// On a terminal: the figure drawn lazily still ends on the last count,
+// with the rest of its line, in yellow.
+TEST(KesfreshProgram, DrawsItsScreenOnATerminal) {
+  TempDir dir;
+  writeFile(dir.file("kes.cfg"), configurationText({{5, "NONE"}, {6, "NONE"}, {14, "users.dat"}}));
+  std::string users;
+  for (int i = 0; i < 4321; ++i) users += hostUserRecord({"U", "P", "", "", "01-01-93"});
+  writeFile(dir.file("users.dat"), users);
+  const auto run =
+      testing::runOnTerminal({testing::programPath("kesfresh"), "kes.cfg"}, dir.path());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.screen.textAt(1, 13, 46), "    Checking User 4321 to find all New Users! ");
+  EXPECT_EQ(run.screen.cell(19, 13).foreground, kYellow);
+  EXPECT_EQ(run.unknownSequences, 0);
 }
 
 }  // namespace
