@@ -338,6 +338,24 @@ TEST(KesrecntProgram, StopsWithExitCode1) {
   }
 }
 
+// kestrel starts kesrecnt with its own configuration path; "none" in
+// small letters in line 15 is a file name here, so kestrel starts it and
+// it writes its ANSI bulletin to a file of that name.
+TEST(KesrecntProgram, RunsFromKestrel) {
+  TempDir dir;
+  std::vector<std::pair<int, std::string>> lines = {
+      {1, "My BBS"}, {14, "users.dat"}, {15, "none"}, {16, "last.txt"}};
+  for (int n = 2; n <= 13; ++n) lines.emplace_back(n, "NONE");
+  writeFile(dir.file("kes.cfg"), configurationText(lines));
+  writeFile(dir.file("users.dat"), mixedUserFile());
+  const auto result =
+      testing::runProgram({testing::programPath("kestrel"), "kes.cfg", "S"}, dir.path());
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(readFile(dir.file("none")), expectedAnsi(kMyBbsTitle, kMixedRows));
+  EXPECT_EQ(readFile(dir.file("last.txt")), expectedPlain(kMyBbsTitle, kMixedRows));
+  EXPECT_EQ(readFile(dir.file("kesrecnt.log")), expectedLog(6, kMixedLog));
+}
+
 // On a terminal: the figure drawn lazily still ends on the last count,
 // in yellow, and the open-failure message stands on row 7.
 TEST(KesrecntProgram, DrawsItsScreenOnATerminal) {

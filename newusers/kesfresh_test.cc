@@ -301,6 +301,27 @@ TEST(KesfreshProgram, UsesTheLocalClock) {
   }
 }
 
+// kestrel starts kesfresh with its own configuration path. kestrel reads
+// "none" in line 5 as NONE, but line 6 names a file, so it starts
+// kesfresh, which takes "none" as a file name.
+TEST(KesfreshProgram, RunsFromKestrel) {
+  if (!std::filesystem::exists(kFakeTimeLibrary)) GTEST_SKIP() << "libfaketime is not installed";
+  TempDir dir;
+  std::vector<std::pair<int, std::string>> lines = {{5, "none"}, {6, "new.txt"}, {14, "users.dat"}};
+  for (int n : {2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 15, 16}) lines.emplace_back(n, "NONE");
+  writeFile(dir.file("kes.cfg"), configurationText(lines));
+  writeFile(dir.file("users.dat"), december93Users());
+  const auto result = testing::runProgram(
+      {testing::programPath("kestrel"), "kes.cfg", "S"}, dir.path(), "",
+      {std::string("LD_PRELOAD=") + kFakeTimeLibrary, "FAKETIME=@1993-12-03 10:00:00", "TZ=UTC",
+       "ASAN_OPTIONS=verify_asan_link_order=0"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(readFile(dir.file("none")),
+            expectedAnsi(kDecember93Rows, "12-01-93 to 12-03-93", "     3"));
+  EXPECT_EQ(readFile(dir.file("new.txt")),
+            expectedPlain(kDecember93Rows, "12-01-93 to 12-03-93", "     3"));
+}
+
 TEST(KesfreshProgram, ReadsTodayWithoutAFakeClock) {
   TempDir dir;
   writeFile(dir.file("kes.cfg"),
