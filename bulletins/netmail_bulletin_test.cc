@@ -322,5 +322,54 @@ TEST(WriteNetMailBulletin, AMissingLogIsAnInputOpenFailureAndWritesNothing) {
   EXPECT_EQ(run.console.screen().rowText(13), blanks(80));
 }
 
+// kestrel itself, on a configuration that leaves only the net-mail bulletin.
+struct NetMailOnlyBoard {
+  TempDir dir;
+
+  testing::RunResult run(const std::string& logLine) {
+    std::string config = "Quenlow's Lanterns BBS\r\n";
+    for (int line = 2; line <= 16; ++line) {
+      const char* value = line == 11   ? logLine.c_str()
+                          : line == 12 ? "WELCOME4.CLR"
+                          : line == 13 ? "WELCOME4.BBS"
+                                       : "NONE";
+      config += std::string(value) + "\r\n";
+    }
+    writeFile(dir.file("KESTREL.CFG"), config);
+    return testing::runProgram({testing::programPath("kestrel"), "KESTREL.CFG", "N"}, dir.path());
+  }
+};
+
+TEST(KestrelNetMail, LineElevenNoneLeavesTheFilesCreatedAndEmpty) {
+  NetMailOnlyBoard board;
+  const testing::RunResult result = board.run("NONE");
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(readFile(board.dir.file("WELCOME4.BBS")), "");
+  EXPECT_EQ(readFile(board.dir.file("WELCOME4.CLR")), "");
+}
+
+TEST(KestrelNetMail, AMissingLogStopsWithTheInputOpenFailure) {
+  NetMailOnlyBoard board;
+  const testing::RunResult result = board.run("CNACT.LOG");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.output.find("Error Opening CNACT.LOG file for Input ...... Aborting!"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(readFile(board.dir.file("WELCOME4.BBS")), "");
+  EXPECT_EQ(readFile(board.dir.file("WELCOME4.CLR")), "");
+}
+
+TEST(KestrelNetMail, ALogFillsBothForms) {
+  NetMailOnlyBoard board;
+  writeFile(board.dir.file("CNACT.LOG"), kRunOne);
+  const testing::RunResult result = board.run("CNACT.LOG");
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("Creating Net-Mail Files WELCOME4.BBS and WELCOME4.CLR..."),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(readFile(board.dir.file("WELCOME4.BBS")), expectedPlain(runOneShown()));
+  EXPECT_EQ(readFile(board.dir.file("WELCOME4.CLR")), expectedAnsi(runOneShown()));
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -185,5 +185,29 @@ TEST(EmulatedBoard, CompanionsFindTheirFilesThroughTheDriveMap) {
                                       "Welcome4.clr"}));
 }
 
+TEST(EmulatedBoard, KestrelWritesEveryBulletinInItsPlace) {
+  EmulatedBoard b;
+  const auto unmapped = b.run("kestrel", false);
+  EXPECT_EQ(unmapped.exitCode, 1);
+  EXPECT_NE(unmapped.output.find(
+                "Error Opening C:\\SF\\WORK\\CALLERS.LOG file for Input ...... Aborting!"),
+            std::string::npos)
+      << unmapped.output;
+
+  const auto mapped = b.run("kestrel", true);
+  EXPECT_EQ(mapped.exitCode, 0) << mapped.output;
+  EXPECT_EQ(
+      b.entries(b.display),
+      (std::vector<std::string>{"BULLET1.BBS", "BULLET1.CLR", "BULLET2.BBS", "BULLET2.CLR",
+                                "BULLET3.BBS", "BULLET3.CLR", "BULLET4.BBS", "BULLET4.CLR",
+                                "BULLET5.BBS", "BULLET5.CLR", "WELCOME4.BBS", "Welcome4.clr"}));
+  EXPECT_NE(testing::readFile(b.display + "/Welcome4.clr").find("Messages Imported: 10"),
+            std::string::npos);
+  EXPECT_EQ(b.entries(b.drive), std::vector<std::string>{"sf"});
+  for (const std::string& name : b.entries(b.board)) {
+    EXPECT_EQ(name.find('\\'), std::string::npos) << name;
+  }
+}
+
 }  // namespace
 }  // namespace kestrel
