@@ -196,6 +196,8 @@ TEST(EmulatedBoard, KestrelWritesEveryBulletinInItsPlace) {
 
   const auto mapped = b.run("kestrel", true);
   EXPECT_EQ(mapped.exitCode, 0) << mapped.output;
+  // The started programs share the output: none of them missed a file.
+  EXPECT_EQ(mapped.output.find("Error"), std::string::npos) << mapped.output;
   EXPECT_EQ(
       b.entries(b.display),
       (std::vector<std::string>{"BULLET1.BBS", "BULLET1.CLR", "BULLET2.BBS", "BULLET2.CLR",
