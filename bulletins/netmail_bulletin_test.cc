@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "bulletins/run_state.h"
@@ -28,6 +29,7 @@ std::string right(const std::string& text, size_t width) {
 // What the bulletin shows: the date line's 42 columns as centred, and the
 // five figure lines as the log wrote them.
 struct Shown {
+  std::string bbsName = kCentredBbsName;
   std::string date = blanks(42);
   std::string imported, routed, rejected, passedOn, total;
 };
@@ -41,7 +43,7 @@ std::string expectedPlain(const Shown& s) {
              rule +
              "╗\r\n"
              "           ║             *") +
-         kCentredBbsName +
+         s.bbsName +
          cp437(
              "*             ║\r\n"
              "           ║       Last Successful CircuitNET Transfer On        ║\r\n"
@@ -87,7 +89,7 @@ std::string expectedAnsi(const Shown& s) {
              "\x1b[40m\r\n"
              "\x1b[43m\x1b[7C    \x1b[0;30;47m╔" +
              rule + "╗" + out + in + "║             \x1b[31m*") +
-         kCentredBbsName +
+         s.bbsName +
          cp437("*             \x1b[30m║" + out + in +
                "║       \x1b[31mLast Successful CircuitNET Transfer On        \x1b[30m║" + out +
                in + "║     \x1b[31m") +
@@ -369,6 +371,30 @@ TEST(KestrelNetMail, ALogFillsBothForms) {
       << result.output;
   EXPECT_EQ(readFile(board.dir.file("WELCOME4.BBS")), expectedPlain(runOneShown()));
   EXPECT_EQ(readFile(board.dir.file("WELCOME4.CLR")), expectedAnsi(runOneShown()));
+}
+
+TEST(KestrelNetMail, TheSampleBoardShowsItsLastSuccessfulTransfer) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  for (const char* name : {"KESTREL.CFG", "CALLERS.LOG", "CNACT.LOG", "SFUSERS.DAT"}) {
+    fs::copy_file(std::string(KESTREL_SOURCE_DIR) + "/examples/" + name, dir.file(name));
+  }
+  fs::create_directory(dir.file("bulletins"));
+  const testing::RunResult result =
+      testing::runProgram({testing::programPath("kestrel"), "KESTREL.CFG", "S"}, dir.path());
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  // The last run moved nothing; the one before did, and its total line
+  // came after its statistics, so the total shown is the first run's.
+  Shown s;
+  s.bbsName = "    Harbour Light BBS    ";
+  s.date = blanks(10) + " Mon 01-04-93 03:00:02" + blanks(10);
+  s.imported = "    9 Messages Imported";
+  s.routed = "    2 Messages routed elsewhere";
+  s.rejected = "    1 Messages rejected";
+  s.passedOn = "    0 Messages passed on";
+  s.total = "   22 Total Messages Sent";
+  EXPECT_EQ(readFile(dir.file("bulletins/NETMAIL.TXT")), expectedPlain(s));
+  EXPECT_EQ(readFile(dir.file("bulletins/NETMAIL.ANS")), expectedAnsi(s));
 }
 
 }  // namespace
