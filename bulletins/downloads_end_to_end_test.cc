@@ -57,13 +57,20 @@ std::string callersFrom(int first, int last) {
 
 TEST_F(DownloadsEndToEnd, RunsOverAGrowingLogCountEachDownloadOnce) {
   const std::string log1 = logStart() + callersFrom(1, 5);
-  ASSERT_EQ(kestrel(log1).exitCode, 0);
+  const auto first = kestrel(log1);
+  ASSERT_EQ(first.exitCode, 0);
+  EXPECT_EQ(first.output.find("Sorting"), std::string::npos);
+  EXPECT_NE(first.output.find("Creating Downloads Files DL.TXT and DL.ANS...\n"),
+            std::string::npos);
   EXPECT_EQ(tallyOf(file("kestally.dat")),
             (std::vector<NameCount>{{"ODD.ZIP", 3}, {"ALL.ZIP", 5}, {"EVEN.ZIP", 2}}));
   EXPECT_EQ(file("kestrel.dat"), "5\r\n");
 
   const std::string log2 = log1 + callersFrom(6, 8);
-  ASSERT_EQ(kestrel(log2, "s").exitCode, 0);  // a small s sorts too
+  const auto sorting = kestrel(log2, "s");  // a small s sorts too
+  ASSERT_EQ(sorting.exitCode, 0);
+  EXPECT_NE(sorting.output.find("Sorting Download Data......Hang on a Minute!\n"),
+            std::string::npos);
   const std::vector<NameCount> sorted = {{"ALL.ZIP", 8}, {"EVEN.ZIP", 4}, {"ODD.ZIP", 4}};
   EXPECT_EQ(tallyOf(file("kestally.dat")), sorted);
   EXPECT_EQ(file("kestrel.dat"), "8\r\n");

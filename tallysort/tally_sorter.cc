@@ -1,6 +1,7 @@
 #include "tallysort/tally_sorter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "common/exit_codes.h"
@@ -12,8 +13,14 @@ namespace {
 
 constexpr const char* kTemporaryName = "kestally.tmp";
 
-bool nameLess(const TallyRecord& a, const TallyRecord& b) { return a.name() < b.name(); }
-bool sameName(const TallyRecord& a, const TallyRecord& b) { return a.name() == b.name(); }
+// On records whose field is zero after the name: zero is below every byte
+// of a name, so comparing the whole 13-byte fields as unsigned bytes puts a
+// name before every longer name that begins with it.
+int compareFields(const TallyRecord& a, const TallyRecord& b) {
+  return std::memcmp(a.fileName.data(), b.fileName.data(), TallyRecord::kNameSize);
+}
+bool nameLess(const TallyRecord& a, const TallyRecord& b) { return compareFields(a, b) < 0; }
+bool sameName(const TallyRecord& a, const TallyRecord& b) { return compareFields(a, b) == 0; }
 
 std::string unableMessage(const char* what, const std::string& path) {
   return formatText("Unable to %s file %s........terminating", what, path.c_str());
@@ -46,11 +53,11 @@ bool replaceWithSorted(const std::string& path, const std::string& sorted, std::
 
 std::vector<TallyRecord> sortTallyRecords(std::vector<TallyRecord> records) {
   std::erase_if(records, [](const TallyRecord& r) { return r.name().empty(); });
+  for (auto& record : records) record = TallyRecord::named(record.name(), record.count);
   // Stable, so that among equal names the first in the file stays first
   // and survives the deduplication. n log n whatever the input order.
   std::stable_sort(records.begin(), records.end(), nameLess);
   records.erase(std::unique(records.begin(), records.end(), sameName), records.end());
-  for (auto& record : records) record = TallyRecord::named(record.name(), record.count);
   return records;
 }
 
