@@ -327,14 +327,21 @@ TEST(KesfreshProgram, ReadsTodayWithoutAFakeClock) {
   writeFile(dir.file("kes.cfg"),
             configurationText({{5, "NONE"}, {6, "new.txt"}, {14, "users.dat"}}));
   writeFile(dir.file("users.dat"), "");
-  const std::time_t now = std::time(nullptr);
-  const std::tm local = *std::localtime(&now);
+  const auto period = [] {
+    const std::time_t now = std::time(nullptr);
+    char text[32];
+    std::strftime(text, sizeof text, "%m-01-%y to %m-%d-%y", std::localtime(&now));
+    return std::string(text);
+  };
+  const std::string before = period();
   const auto result =
       testing::runProgram({testing::programPath("kesfresh"), "kes.cfg"}, dir.path());
   EXPECT_EQ(result.exitCode, 0) << result.output;
-  char period[32];
-  std::strftime(period, sizeof period, "%m-01-%y to %m-%d-%y", &local);
-  EXPECT_EQ(readFile(dir.file("new.txt")), expectedPlain({}, period, "     0"));
+  // A run across midnight may give either day.
+  const std::string bulletin = readFile(dir.file("new.txt"));
+  EXPECT_TRUE(bulletin == expectedPlain({}, before, "     0") ||
+              bulletin == expectedPlain({}, period(), "     0"))
+      << bulletin;
 }
 
 TEST(KesfreshProgram, StopsWithExitCode1) {
