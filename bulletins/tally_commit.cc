@@ -41,9 +41,11 @@ bool saveWorkingTally(RunState& state) {
   return saved;
 }
 
-bool sortWorkingTally(RunState& state) {
+void sortWithKesorder(const std::string& path) { runCompanion("kesorder", path); }
+
+bool sortWorkingTally(RunState& state, const TallySorter& sorter) {
   const char* path = workingTallyName(state.tally);
-  runCompanion("kesorder", path);
+  sorter(path);
   std::string bytes;
   if (!readWholeFile(path, bytes)) {
     reportFailure(state, path);

@@ -9,6 +9,9 @@
 #ifndef KESTREL_BULLETINS_TALLY_COMMIT_H_
 #define KESTREL_BULLETINS_TALLY_COMMIT_H_
 
+#include <functional>
+#include <string>
+
 namespace kestrel {
 
 struct RunState;
@@ -22,10 +25,14 @@ const char* workingTallyName(const DownloadTally& tally);
 // False after a reported failure.
 bool saveWorkingTally(RunState& state);
 
-// Runs kesorder on the saved working file and reads the result back into
+// Sorts the tally file at the path; kesorder as a companion program.
+using TallySorter = std::function<void(const std::string& path)>;
+void sortWithKesorder(const std::string& path);
+
+// Runs the sorter on the saved working file and reads the result back into
 // the tally; a sorter that could not run leaves the file in its order.
 // False after a reported failure to read the file back.
-bool sortWorkingTally(RunState& state);
+bool sortWorkingTally(RunState& state, const TallySorter& sorter = sortWithKesorder);
 
 // Stages the new marker with the fingerprint of the saved tally, then, in
 // a later run, renames "kestally.new" over "kestally.dat". The marker is

@@ -177,5 +177,25 @@ TEST_F(TallyCommit, MarkerThatCannotBeStagedLeavesTheOldTallyInPlace) {
             (std::vector<NameCount>{{"A.ZIP", 2}, {"B.ZIP", 1}, {"C.ZIP", 1}}));
 }
 
+TEST_F(TallyCommit, WorkingTallyGoneAfterSortingIsAFailureThatKeepsTheOldTally) {
+  runTally(kLog1);
+  const Snapshot old = snapshot();
+  ScreenConsole console;
+  RunState state(console);
+  ASSERT_TRUE(prepareDownloadTally(state).isOk());
+  readResumeMarker(state);
+  state.tally.tallyActive = true;
+  state.currentCallerNumber = 9;
+  state.lastCallerNumberText = "9";
+  tallyDownloadLine(state, downloadLine("NEW.ZIP"));
+  ASSERT_TRUE(saveWorkingTally(state));
+  EXPECT_FALSE(sortWorkingTally(state, [](const std::string& path) { removeFile(path); }));
+  EXPECT_TRUE(state.writeFailed);
+  EXPECT_NE(console.screen().rowText(7).find("Error Writing kestally.new file"), std::string::npos);
+  EXPECT_TRUE(storeResumeMarker(state));
+  EXPECT_EQ(snapshot().tally, old.tally);
+  EXPECT_EQ(snapshot().marker, old.marker);
+}
+
 }  // namespace
 }  // namespace kestrel
