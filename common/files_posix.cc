@@ -92,9 +92,15 @@ void OutputFile::write(std::string_view bytes) {
   if (mode_ == Mode::kBinary) {
     buffer_.append(bytes);
   } else {
-    for (char c : bytes) {
-      if (c == '\n') buffer_ += '\r';
-      buffer_ += c;
+    while (!bytes.empty()) {
+      const size_t lf = bytes.find('\n');
+      if (lf == std::string_view::npos) {
+        buffer_.append(bytes);
+        break;
+      }
+      buffer_.append(bytes.data(), lf);
+      buffer_.append("\r\n", 2);
+      bytes.remove_prefix(lf + 1);
     }
   }
   if (buffer_.size() >= kOutputBuffer) flushBuffer();
