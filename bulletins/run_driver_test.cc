@@ -271,3 +271,35 @@ TEST(RunDriverPlainTest, PlainOutputHasOneLinePerMessage) {
 
 }  // namespace
 }  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+// The sample board of examples/, run as the demo runs it.
+TEST(SampleBoardTest, WritesEveryBulletin) {
+  TempDir dir;
+  const std::string examples = std::string(KESTREL_SOURCE_DIR) + "/examples/";
+  for (const char* name : {"KESTREL.CFG", "CALLERS.LOG", "CNACT.LOG", "SFUSERS.DAT"})
+    writeFile(dir.file(name), readFile(examples + name));
+  mkdir(dir.file("bulletins").c_str(), 0755);
+  const auto result = runProgram({programPath("kestrel"), "KESTREL.CFG", "S"}, dir.path());
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  const std::string uploads = readFile(dir.file("bulletins/UPLOADS.TXT"));
+  EXPECT_NE(
+      uploads.find(
+          " BBSLIST.ZIP  Updated list of area boards, January editio  SYSOP                \r\n"
+          "GRAPHICS.ZIP  Paint program for EGA and VGA cards         MARY ELLEN PRICE     \r\n"
+          "   FONTS.ZIP  Twelve bitmap fonts for the paint program   MARY ELLEN PRICE     \r\n"
+          "SHAREWAR.TXT  Where to register the shareware on this boa  ANNA KOWALSKI        \r\n"),
+      std::string::npos);
+  EXPECT_NE(uploads.find("UPLOADS 01-04-93 to 01-06-93"), std::string::npos);
+  EXPECT_NE(readFile(dir.file("bulletins/STATS.TXT")).find("Files Downloaded 8    "),
+            std::string::npos);
+  for (const char* name :
+       {"UPLOADS.ANS", "STATS.ANS", "DOWNLOAD.ANS", "DOWNLOAD.TXT", "NETMAIL.ANS", "NETMAIL.TXT",
+        "NEWUSERS.ANS", "NEWUSERS.TXT", "LASTTEN.ANS", "LASTTEN.TXT"})
+    EXPECT_NE(readFile(dir.file(std::string("bulletins/") + name)), "<missing>") << name;
+}
+
+}  // namespace
+}  // namespace kestrel
