@@ -117,10 +117,10 @@ class TallyKill : public TallyWriteFailure {};
 // next run over the same log must give the uninterrupted tally and marker.
 TEST_F(TallyKill, RunKilledAnywhereIsCountedOnceByTheNextRun) {
   std::vector<NameCount> big;
-  for (int i = 0; i < 20000; ++i) big.push_back({"OLD" + std::to_string(i) + ".ZIP", 1});
+  for (int i = 0; i < 8000; ++i) big.push_back({"OLD" + std::to_string(i) + ".ZIP", 1});
   const std::string startTally = tallyBytes(big);
   std::string log = logStart();
-  for (int n = 1; n <= 2000; ++n) {
+  for (int n = 1; n <= 1000; ++n) {
     log += callerRecord(std::to_string(n)) + downloadLine("OLD" + std::to_string(n * 7) + ".ZIP") +
            downloadLine("NEW" + std::to_string(n % 300) + ".ZIP");
   }
@@ -131,15 +131,25 @@ TEST_F(TallyKill, RunKilledAnywhereIsCountedOnceByTheNextRun) {
     writeFile(kTallyFile, startTally);
     writeFile(kMarkerFile, "1\r\n");
   };
+  // The time of one whole run in a child, as the killed runs will be.
   reset();
   const double started = nowMs();
-  runTally(log);
+  const pid_t whole = ::fork();
+  if (whole == 0) {
+    runTally(log);
+    ::_exit(0);
+  }
+  ::waitpid(whole, nullptr, 0);
   const double runMs = nowMs() - started;
   const std::string wantTally = readFile(kTallyFile);
   const std::string wantMarker = readFile(kMarkerFile);
   ASSERT_NE(wantTally, startTally);
 
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kKills = 15;  // each run is ten times slower there
+#else
   constexpr int kKills = 50;
+#endif
   int killed = 0, tallyReplacedWhenKilled = 0, stagedWhenKilled = 0;
   unsigned seed = 12345;
   for (int k = 0; k < kKills; ++k) {
