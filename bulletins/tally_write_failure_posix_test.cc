@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -131,16 +132,19 @@ TEST_F(TallyKill, RunKilledAnywhereIsCountedOnceByTheNextRun) {
     writeFile(kTallyFile, startTally);
     writeFile(kMarkerFile, "1\r\n");
   };
-  // The time of one whole run in a child, as the killed runs will be.
-  reset();
-  const double started = nowMs();
-  const pid_t whole = ::fork();
-  if (whole == 0) {
-    runTally(log);
-    ::_exit(0);
+  // The shortest of three whole runs in a child, as the killed runs are.
+  double runMs = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    reset();
+    const double started = nowMs();
+    const pid_t whole = ::fork();
+    if (whole == 0) {
+      runTally(log);
+      ::_exit(0);
+    }
+    ::waitpid(whole, nullptr, 0);
+    runMs = std::min(runMs, nowMs() - started);
   }
-  ::waitpid(whole, nullptr, 0);
-  const double runMs = nowMs() - started;
   const std::string wantTally = readFile(kTallyFile);
   const std::string wantMarker = readFile(kMarkerFile);
   ASSERT_NE(wantTally, startTally);
