@@ -13,13 +13,15 @@ for program in "$@"; do
   [ -f "$mandir/$program.1" ] || fail "$program has no man page"
 done
 
+# Locale messages of man are not the page's fault: use one that exists.
+export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for page in "$mandir"/*.1; do
   name=$(basename "$page" .1)
   groff -ww -man -Tutf8 "$page" >/dev/null 2>"$work/warnings"
   [ -s "$work/warnings" ] && { cat "$work/warnings"; fail "groff warns about $name.1"; }
-  MANWIDTH=80 man -l "$page" >"$work/shown" 2>"$work/warnings" || fail "man -l $name.1 failed"
+  MANWIDTH=80 man --warnings=w -l "$page" >"$work/shown" 2>"$work/warnings" || fail "man -l $name.1 failed"
   [ -s "$work/warnings" ] && { cat "$work/warnings"; fail "man -l warns about $name.1"; }
   for section in NAME SYNOPSIS DESCRIPTION FILES "EXIT STATUS" EXAMPLES; do
     grep -q "^$section" "$work/shown" || fail "$name.1 has no $section section"
