@@ -14,6 +14,7 @@
 #include "common/cp437.h"
 #include "common/text_format.h"
 #include "view/bulletin_interpreter.h"
+#include "view/sample_board_for_tests.h"
 #include "view/statistics_forms_for_tests.h"
 
 namespace kestrel {
@@ -120,6 +121,17 @@ std::string oneColumnLeft(const std::string& plainRow) {
   return row;
 }
 
+// The net-mail ANSI form's yellow band: a row above the box and two below
+// it, the last of which carries the closing 0x10.
+const std::vector<int> kNetMailBandRows = {2, 19, 20, 21};
+// The last-callers ANSI form's yellow band: a row above the box, two below.
+const std::vector<int> kLastCallersBandRows = {2, 18, 19};
+
+std::vector<Difference> netMailDifferences() {
+  return {{8, "the imported-messages line sits one column further left in the ANSI form",
+           oneColumnLeft}};
+}
+
 FormPair netMail() {
   const std::vector<std::string> plain = {
       cp437("\x0C\x05\n"),
@@ -185,14 +197,8 @@ FormPair netMail() {
             "\x1b[40m\n"),
       cp437("\x1b[43m\x1b[1;34;40m \x1b[D\x10\x1b[0m"),
   };
-  return {"net-mail",
-          netMailBulletin(ansi),
-          netMailBulletin(plain),
-          // The yellow band above the box and the two band rows below it,
-          // the last of which carries the closing 0x10.
-          {2, 19, 20, 21},
-          {{8, "the imported-messages line sits one column further left in the ANSI form",
-            oneColumnLeft}}};
+  return {"net-mail", netMailBulletin(ansi), netMailBulletin(plain), kNetMailBandRows,
+          netMailDifferences()};
 }
 
 struct Upload {
@@ -399,8 +405,7 @@ FormPair lastCallers() {
   ansi += "\x1b[43m\x1b[2C  \x1b[67C       \x1b[40m\n";
   ansi += "\x1b[43m\x1b[2C" + std::string(76, ' ') + "\x1b[40m\x1b[43m\x1b[0m\x10";
   plain += "      " + cp437("╘") + repeated("═", 67) + cp437("╛") + "\x10";
-  // The yellow band above the box and the two band rows below it.
-  return {"last callers", ansi, plain, {2, 18, 19}, {}};
+  return {"last callers", ansi, plain, kLastCallersBandRows, {}};
 }
 
 struct NewUser {
@@ -459,6 +464,33 @@ TEST(BulletinFormsTest, TheTwoFormsOfEveryBulletinPutTheSameTextInTheSameColumns
   for (const FormPair& pair :
        {uploads(), statistics(), netMail(), downloads(), lastCallers(), newUsers()})
     expectFormsAgree(pair);
+}
+
+TEST(BulletinFormsTest, TheSampleBoardsBulletinsAgreeInBothForms) {
+  testing::TempDir dir;
+  const auto run = testing::runSampleBoard(dir);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const struct {
+    const char* bulletin;
+    int ansiLine;  // of the configuration; the plain form is the next line
+    std::vector<int> ansiBandRows;
+    std::vector<Difference> differences;
+  } bulletins[] = {
+      {"uploads", 3, {}, {}},
+      {"new users", 5, {}, {}},
+      {"statistics", 7, {}, {}},
+      {"downloads", 9, {}, {}},
+      {"net-mail", 12, kNetMailBandRows, netMailDifferences()},
+      {"last callers", 15, kLastCallersBandRows, {}},
+  };
+  for (const auto& b : bulletins) {
+    const std::string ansi = testing::readFile(dir.file(testing::sampleBoardLine(dir, b.ansiLine)));
+    const std::string plain =
+        testing::readFile(dir.file(testing::sampleBoardLine(dir, b.ansiLine + 1)));
+    ASSERT_NE(ansi, "<missing>") << b.bulletin;
+    ASSERT_NE(plain, "<missing>") << b.bulletin;
+    expectFormsAgree({b.bulletin, ansi, plain, b.ansiBandRows, b.differences});
+  }
 }
 
 }  // namespace kestrel

@@ -1,4 +1,4 @@
-// The web page of a statistics bulletin, opened in headless Chromium: the
+// The web page of the sample board's statistics bulletin, opened in headless Chromium: the
 // screenshot shows the screen at its size, with a box glyph and a
 // coloured count in the cells where the screen puts them. Skipped when
 // chromium is not installed.
@@ -16,7 +16,7 @@
 #include "common/testing/test_support.h"
 #include "view/bulletin_interpreter.h"
 #include "view/html_page.h"
-#include "view/statistics_forms_for_tests.h"
+#include "view/sample_board_for_tests.h"
 
 namespace kestrel {
 namespace {
@@ -175,9 +175,11 @@ TEST(PageRenderTest, ChromiumShowsTheStatisticsBulletinCellByCell) {
   const std::string chromium = findOnPath("chromium");
   if (chromium.empty()) GTEST_SKIP() << "chromium is not installed; the page is not rendered";
   TempDir dir;
-  const std::string bulletin = testing::sampleStatisticsBulletin(testing::statisticsAnsiLines());
-  writeFile(dir.file("BULLET3.CLR"), bulletin);
-  const auto page = runProgram({programPath("kesview"), "--html", "BULLET3.CLR"}, dir.path());
+  const auto board = testing::runSampleBoard(dir);
+  ASSERT_EQ(board.exitCode, 0) << board.output;
+  const std::string statistics = testing::sampleBoardLine(dir, 7);
+  const std::string bulletin = readFile(dir.file(statistics));
+  const auto page = runProgram({programPath("kesview"), "--html", statistics}, dir.path());
   ASSERT_EQ(page.exitCode, 0) << page.output;
   writeFile(dir.file("page.html"), page.output);
 
@@ -221,16 +223,21 @@ TEST(PageRenderTest, ChromiumShowsTheStatisticsBulletinCellByCell) {
   EXPECT_EQ(pixelsInCell(image, area, 4, 3, darkGrey, 0, 0.3), 0);
   EXPECT_EQ(pixelsInCell(image, area, 3, 3, darkGrey), 0);
 
-  // The Ansi Users count, 422 in bright cyan, from column 67 of row 4;
-  // the blank before it shows nothing of that colour.
-  ASSERT_EQ(screen.rowText(4).substr(66, 3), "422");
+  // The Ansi Users count in bright cyan from column 67 of row 4, after
+  // its label in dark cyan; the cells around it show nothing of that colour.
+  ASSERT_EQ(screen.rowText(4).substr(55, 11), "Ansi Users ");
+  const size_t digits = screen.rowText(4).find(' ', 66) - 66;
+  ASSERT_GE(digits, 1u);
   ASSERT_EQ(screen.cell(67, 4).foreground, kLightCyan);
   const Rgb lightCyan{0x55, 0xff, 0xff};
-  for (int column = 67; column <= 69; ++column) {
+  const int last = 66 + static_cast<int>(digits);
+  for (int column = 67; column <= last; ++column) {
     EXPECT_GT(pixelsInCell(image, area, column, 4, lightCyan), 4) << column;
   }
   EXPECT_EQ(pixelsInCell(image, area, 66, 4, lightCyan), 0);
-  EXPECT_EQ(pixelsInCell(image, area, 70, 4, lightCyan), 0);
+  EXPECT_EQ(pixelsInCell(image, area, last + 1, 4, lightCyan), 0);
+  EXPECT_EQ(pixelsInCell(image, area, 61, 4, lightCyan), 0);
+  EXPECT_GT(pixelsInCell(image, area, 61, 4, {0x00, 0xaa, 0xaa}), 4);
 }
 
 }  // namespace
