@@ -6,13 +6,14 @@ set -euo pipefail
 source "$(dirname "$0")/board_run.sh"
 build=$1
 shift
-require_tools cmake
+cmake=${KESTREL_CMAKE:-cmake}
+require_tools "$cmake"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "cmake --install failed"; }
 
 for program in "$@"; do

@@ -7,12 +7,13 @@ set -euo pipefail
 source "$(dirname "$0")/board_run.sh"
 build=$1
 shift
-require_tools cpack dpkg dpkg-deb
+cpack=${KESTREL_CPACK:-cpack}
+require_tools "$cpack" dpkg dpkg-deb
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
+"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
 package=$(find "$work/out" -maxdepth 1 -name '*.deb')
 [ -n "$package" ] || fail "cpack made no .deb file"
