@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell functions for the install and package checks (sourced, not run).
 
 # Ends the check as skipped (CTest SKIP_RETURN_CODE) unless every tool is
@@ -89,7 +90,9 @@ run_other_programs() {
     run_installed "$board" "$bindir/kesorder" sorted.dat || fail "kesorder failed"
     local size
     size=$(wc -c <"$board/sorted.dat")
-    [ "$size" -gt 0 ] && [ $((size % 15)) -eq 0 ] || fail "kesorder left $size bytes"
+    if [ "$size" -eq 0 ] || [ $((size % 15)) -ne 0 ]; then
+      fail "kesorder left $size bytes"
+    fi
   fi
   if has_program kessetup "$@"; then
     run_installed "$board" "$bindir/kessetup" NEW.CFG </dev/null || fail "kessetup failed"
