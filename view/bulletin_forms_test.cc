@@ -2,8 +2,10 @@
 // hold the same text in the same columns, apart from what their own
 // lines make differ; each such difference is named where it is allowed.
 //
-// The bulletins here are put together from their lines with sample
-// values, as the writers of the suite put them together.
+// Two sets of bulletins: put together here from their lines with sample
+// values chosen to reach the edges (a row that wraps, a partial last row
+// of cells, names and places at full length), and written by kestrel and
+// its companions from the sample board of examples/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
