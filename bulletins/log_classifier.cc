@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <memory>
 #include <string>
@@ -66,35 +67,54 @@ constexpr std::string_view kDownloadText = "  Downloaded ";
 // The pass's own texts, in the order of PassText.
 constexpr std::array<std::string_view, 3> kPassTexts = {"CALLER #", "Uploaded", "NEW USER ADDED"};
 
+void addSaturating(int32_t& counter, int32_t change) {
+  const int64_t sum = int64_t{counter} + change;
+  counter = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max()));
+}
+
 // Every text of the rules and of the pass, each once, in one matcher;
 // each rule and pass text as the set of matcher bits it needs.
 class Classifier {
  public:
   Classifier() {
-    for (const ClassifierRule& rule : kRules) {
-      TextMask need = bitOf(rule.text);
+    for (size_t i = 0; i < kRules.size(); ++i) {
+      const ClassifierRule& rule = kRules[i];
+      const TextMask first = bitOf(rule.text);
+      TextMask need = first;
       if (!rule.alsoText.empty()) need |= bitOf(rule.alsoText);
       ruleNeeds_.push_back(need);
-      anyRuleText_ |= bitOf(rule.text);
+      ruleOfText_[static_cast<size_t>(std::countr_zero(first))] = i;
+      (rule.change < 0 ? loweringTexts_ : raisingTexts_) |= first;
     }
     downloadBit_ = bitOf(kDownloadText);
     for (size_t i = 0; i < kPassTexts.size(); ++i) passBits_[i] = bitOf(kPassTexts[i]);
-    // A lowering rule is applied before the raising ones of its line, so
-    // that a counter held at its limit comes out right.
-    for (size_t i = 0; i < kRules.size(); ++i) order_.push_back(i);
-    std::stable_partition(order_.begin(), order_.end(),
-                          [](size_t i) { return kRules[i].change < 0; });
     matcher_ = std::make_unique<TextMatcher>(texts_);
   }
 
   TextMask find(std::string_view line) const { return matcher_->find(line); }
   TextMask passBit(PassText text) const { return passBits_[static_cast<size_t>(text)]; }
   TextMask downloadBit() const { return downloadBit_; }
-  TextMask anyRuleText() const { return anyRuleText_; }
-  const std::vector<size_t>& order() const { return order_; }
-  TextMask ruleNeeds(size_t rule) const { return ruleNeeds_[rule]; }
+
+  // The rules whose first text the line holds are met when their second
+  // text is there too. Each rule's first text is its own, so the rules
+  // are found from the bits alone. A lowering rule is applied before the
+  // raising ones of its line, so that a counter held at its limit comes
+  // out right.
+  void raiseCounters(ActivityCounters& counters, TextMask found) const {
+    applyRules(counters, found, found & loweringTexts_);
+    applyRules(counters, found, found & raisingTexts_);
+  }
 
  private:
+  void applyRules(ActivityCounters& counters, TextMask found, TextMask firstTexts) const {
+    for (; firstTexts != 0; firstTexts &= firstTexts - 1) {
+      const size_t rule = ruleOfText_[static_cast<size_t>(std::countr_zero(firstTexts))];
+      if ((found & ruleNeeds_[rule]) == ruleNeeds_[rule])
+        addSaturating(counters.*kRules[rule].counter, kRules[rule].change);
+    }
+  }
+
   TextMask bitOf(std::string_view text) {
     auto at = std::find(texts_.begin(), texts_.end(), text);
     if (at == texts_.end()) at = texts_.insert(texts_.end(), std::string(text));
@@ -103,31 +123,17 @@ class Classifier {
 
   std::vector<std::string> texts_;
   std::vector<TextMask> ruleNeeds_;
-  std::vector<size_t> order_;
+  std::array<size_t, TextMatcher::kMaxTexts> ruleOfText_{};
+  TextMask loweringTexts_ = 0;
+  TextMask raisingTexts_ = 0;
   std::array<TextMask, kPassTexts.size()> passBits_{};
   TextMask downloadBit_ = 0;
-  TextMask anyRuleText_ = 0;
   std::unique_ptr<TextMatcher> matcher_;
 };
 
 const Classifier& classifier() {
   static const Classifier instance;
   return instance;
-}
-
-void addSaturating(int32_t& counter, int32_t change) {
-  const int64_t sum = int64_t{counter} + change;
-  counter = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                     std::numeric_limits<int32_t>::max()));
-}
-
-void raiseCounters(ActivityCounters& counters, TextMask found) {
-  const Classifier& c = classifier();
-  if ((found & c.anyRuleText()) == 0) return;
-  for (size_t rule : c.order()) {
-    const TextMask need = c.ruleNeeds(rule);
-    if ((found & need) == need) addSaturating(counters.*kRules[rule].counter, kRules[rule].change);
-  }
 }
 
 }  // namespace
@@ -147,7 +153,7 @@ void classifyLogLine(RunState& state, std::string_view line, const LogLineScan& 
   const bool downloadsOn = state.ansiDownloadsOn || state.plainDownloadsOn;
   if (downloadsOn && (scan.found() & classifier().downloadBit()) != 0)
     tallyDownloadLine(state, line);
-  if (statisticsOn) raiseCounters(state.counters, scan.found());
+  if (statisticsOn) classifier().raiseCounters(state.counters, scan.found());
 }
 
 }  // namespace kestrel

@@ -18,7 +18,7 @@ class TextMatcher {
  public:
   static constexpr size_t kMaxTexts = 64;
 
-  // texts: at most kMaxTexts, each of at least two bytes. The shortest
+  // texts: at most kMaxTexts, each of at least three bytes. The shortest
   // of them sets how far a scan may skip, so long texts scan fastest.
   explicit TextMatcher(std::vector<std::string> texts);
 
@@ -26,14 +26,14 @@ class TextMatcher {
   TextMask find(std::string_view line) const;
 
  private:
-  void verify(std::string_view line, size_t windowStart, unsigned pair, TextMask& found) const;
+  void verify(std::string_view line, size_t windowStart, unsigned block, TextMask& found) const;
 
   std::vector<std::string> texts_;
   size_t window_ = 0;  // the length of the shortest text
-  // How far the window may move on when its last two bytes are a pair:
-  // 0 means some text's first window ends on that pair.
+  // How far the window may move on when its last three bytes hash to a
+  // value: 0 means some text's first window may end on that block.
   std::array<uint8_t, 65536> shift_{};
-  // For a pair of shift 0, the texts to compare, as a range of candidates_.
+  // For a block of shift 0, the texts to compare, as a range of candidates_.
   std::array<uint16_t, 65536> firstCandidate_{};
   std::array<uint8_t, 65536> candidateCount_{};
   std::vector<uint8_t> candidates_;
