@@ -235,6 +235,24 @@ TEST_F(CompanionTest, EachCompanionRunsOnlyWhenOneOfItsFormsIsSet) {
   }
 }
 
+// A resume marker that cannot be stored costs the next run its place in
+// the log, but this run's bulletins are complete: the message, the
+// companions still started, and exit code 1.
+TEST_F(CompanionTest, AMarkerThatCannotBeStoredEndsWithOne) {
+  writeFile(dir.file("CALLERS.LOG"), kSmallLog);
+  std::string config = "Harbour Light BBS\r\nCALLERS.LOG\r\n";
+  for (int n = 3; n <= 16; ++n)
+    config += (n == 10 || n == 16 ? "out.txt" : "NONE") + std::string("\r\n");
+  writeFile(dir.file("k.cfg"), config);
+  mkdir(dir.file("kestrel.dat").c_str(), 0755);
+  const auto result = runProgram({dir.file("kestrel"), "k.cfg", "x"}, dir.path());
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.output.find("Error Opening kestrel.dat file for Output ...... Aborting!"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(readFile(dir.file("started.txt")), "kesrecnt <k.cfg>\n");
+}
+
 // The real program on a terminal: the start-up screen in its colours and
 // the caller numbers on row 13.
 TEST(RunDriverTerminalTest, ScreenOfARunOnATerminal) {
