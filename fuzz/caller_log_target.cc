@@ -1,0 +1,122 @@
+// A whole kestrel run over the fuzzed board, in this process: the real
+// driver, pass, classifier, bulletins and tally, files in the scratch
+// directory, the sorter not started (it is a target of its own).
+#include <array>
+#include <string>
+#include <vector>
+
+#include "bulletins/run_driver.h"
+#include "common/cp437.h"
+#include "common/exit_codes.h"
+#include "common/line_reader.h"
+#include "common/screen_model.h"
+#include "fuzz/caller_log_input.h"
+#include "fuzz/dos_text_model.h"
+#include "fuzz/finding.h"
+#include "fuzz/fuzz_targets.h"
+#include "fuzz/scratch_directory.h"
+#include "fuzz/tally_model.h"
+
+namespace kestrel::fuzz {
+namespace {
+
+std::string configurationFor(const CallerLogInput& input) {
+  std::array<std::string, 16> lines;
+  lines.fill("NONE");
+  lines[0] = "Fuzzed Board BBS";
+  lines[1] = "CALLERS.LOG";
+  if (input.on(kUploads)) lines[2] = "UPLOADS.ANS", lines[3] = "UPLOADS.TXT";
+  if (input.on(kStatistics)) lines[6] = "STATS.ANS", lines[7] = "STATS.TXT";
+  if (input.on(kAnsiDownloads)) lines[8] = "DL.ANS";
+  if (input.on(kPlainDownloads)) lines[9] = "DL.TXT";
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+int runKestrelHere() {
+  std::vector<std::string> arguments = {"kestrel", "KESTREL.CFG", "X"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  ScreenConsole console;
+  return runKestrel(3, argv.data(), console);
+}
+
+// The marker as a run reads it: its first line, at most 50 characters.
+std::string markerTextOf(const CallerLogInput& input) {
+  if (!input.on(kMarkerFile)) return "";
+  const auto reads = modelCutReads(input.marker, 50);
+  if (reads.empty()) return "";
+  std::string text = reads[0];
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+std::string fileOrMissing(const std::string& name) {
+  std::string bytes;
+  return readScratchFile(name, bytes) ? bytes : "<missing>";
+}
+
+void checkTally(const CallerLogInput& input, Findings& findings) {
+  const std::string tallyBefore = input.on(kLaterRun) ? input.tally : "<missing>";
+  const std::string markerBefore = input.on(kMarkerFile) ? input.marker : "<missing>";
+  if (!input.downloads()) {
+    findings.expectEqual("kestally.dat without a downloads bulletin", fileOrMissing("kestally.dat"),
+                         tallyBefore);
+    findings.expectEqual("kestrel.dat without a downloads bulletin", fileOrMissing("kestrel.dat"),
+                         markerBefore);
+    return;
+  }
+  const TallyExpectation want =
+      expectedTally(input.log, !input.on(kLaterRun), input.tally, markerTextOf(input));
+  findings.expectEqual("kestally.dat", fileOrMissing("kestally.dat"), want.tallyBytes);
+  findings.expectEqual("kestrel.dat", fileOrMissing("kestrel.dat"), want.lastCallerNumber + "\r\n");
+  for (const char* leftover : {"kestally.new", "kestrel.new", "kestrel.chk"}) {
+    std::string ignored;
+    findings.check(!readScratchFile(leftover, ignored), std::string(leftover) + " left behind");
+  }
+  if (!input.on(kPlainDownloads)) return;
+  const std::string bulletin = fileOrMissing("DL.TXT");
+  const size_t at = bulletin.find("Total Downloads ");
+  findings.check(at != std::string::npos, "no total in the downloads bulletin");
+  if (at == std::string::npos) return;
+  findings.expectEqual("download total",
+                       bulletin.substr(at + 16, bulletin.find(' ', at + 16) - at - 16),
+                       std::to_string(want.downloadTotal));
+}
+
+void checkEnding(const char* name, std::string_view ending, Findings& findings) {
+  const std::string bytes = fileOrMissing(name);
+  findings.check(bytes.size() >= ending.size() &&
+                     bytes.compare(bytes.size() - ending.size(), ending.size(), ending) == 0,
+                 std::string(name) + " does not end as its form does: " +
+                     visible(bytes.substr(bytes.size() > 80 ? bytes.size() - 80 : 0)));
+}
+
+}  // namespace
+
+std::string fuzzCallerLogPass(std::string_view bytes) {
+  Findings findings;
+  const CallerLogInput input = splitCallerLogInput(bytes);
+  clearScratchDirectory();
+  writeScratchFile("KESTREL.CFG", configurationFor(input));
+  writeScratchFile("CALLERS.LOG", input.log);
+  if (input.on(kLaterRun)) writeScratchFile("kestally.dat", input.tally);
+  if (input.on(kMarkerFile)) writeScratchFile("kestrel.dat", input.marker);
+  int code = -1;
+  {
+    InScratchDirectory here;
+    code = runKestrelHere();
+  }
+  findings.check(code == kExitSuccess, "kestrel ended with " + std::to_string(code));
+  checkTally(input, findings);
+  if (input.on(kStatistics)) {
+    checkEnding("STATS.TXT", cp437("═╝\x10"), findings);
+    checkEnding("STATS.ANS", "\x10\x1b[0m\x1b[255D", findings);
+  }
+  if (input.on(kUploads)) checkEnding("UPLOADS.TXT", cp437("═╛\r\n"), findings);
+  return findings.text();
+}
+
+}  // namespace kestrel::fuzz

@@ -1,0 +1,16 @@
+#include "fuzz/fuzz_targets.h"
+
+namespace kestrel::fuzz {
+
+std::span<const FuzzTarget> fuzzTargets() {
+  static constexpr FuzzTarget kTargets[] = {
+      {"configuration", fuzzConfiguration},
+      {"caller_log", fuzzCallerLogPass},
+      {"netmail", fuzzNetMail},
+      {"user_file", fuzzUserFile},
+      {"tally_sort", fuzzTallySort},
+  };
+  return kTargets;
+}
+
+}  // namespace kestrel::fuzz
