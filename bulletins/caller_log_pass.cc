@@ -28,7 +28,8 @@ void addSaturating(int32_t& counter) {
   if (counter < INT32_MAX) ++counter;
 }
 
-Status openUploadsFile(RunState& state, int line, Form form, std::unique_ptr<OutputFile>& file) {
+Status openUploadsFile(RunState& state, int line, UploadsForm form,
+                       std::unique_ptr<OutputFile>& file) {
   const std::string& path = state.config.value(line);
   if (isNone(path)) return Status::ok();
   file = OutputFile::create(resolveConfiguredPath(path), OutputFile::Mode::kText);
@@ -70,8 +71,8 @@ void takeUpload(RunState& state, DosLineReader& log, std::string_view line,
                 const PassValues& values) {
   const std::string fileName = uploadedFileName(line);
   const std::string description = uploadDescription(readFollowingLine(state, log));
-  writeToUploads(state, uploadRow(Form::kAnsi, fileName, description, values.userName),
-                 uploadRow(Form::kPlain, fileName, description, values.userName));
+  writeToUploads(state, uploadRow(UploadsForm::kAnsi, fileName, description, values.userName),
+                 uploadRow(UploadsForm::kPlain, fileName, description, values.userName));
   addSaturating(state.counters.filesUploaded);
 }
 
@@ -87,9 +88,9 @@ void takeLine(RunState& state, DosLineReader& log, std::string_view line, PassVa
 }
 
 Status startPass(RunState& state) {
-  Status status = openUploadsFile(state, 3, Form::kAnsi, state.ansiUploads);
+  Status status = openUploadsFile(state, 3, UploadsForm::kAnsi, state.ansiUploads);
   if (!status.isOk()) return status;
-  status = openUploadsFile(state, 4, Form::kPlain, state.plainUploads);
+  status = openUploadsFile(state, 4, UploadsForm::kPlain, state.plainUploads);
   if (!status.isOk()) return status;
   state.plainDownloadsOn = !isNone(state.config.value(10));
   state.ansiDownloadsOn = !isNone(state.config.value(9));
@@ -101,8 +102,9 @@ Status startPass(RunState& state) {
 Status endPass(RunState& state, const PassValues& values) {
   const int32_t uploaded = state.counters.filesUploaded;
   writeToUploads(
-      state, uploadsSummary(Form::kAnsi, state.periodStartDate, values.periodEndDate, uploaded),
-      uploadsSummary(Form::kPlain, state.periodStartDate, values.periodEndDate, uploaded));
+      state,
+      uploadsSummary(UploadsForm::kAnsi, state.periodStartDate, values.periodEndDate, uploaded),
+      uploadsSummary(UploadsForm::kPlain, state.periodStartDate, values.periodEndDate, uploaded));
   writeStatisticsBulletin(state, values.periodEndDate);
   if (state.ansiDownloadsOn || state.plainDownloadsOn)
     return writeDownloadsBulletin(state, values.periodEndDate);

@@ -10,7 +10,7 @@ namespace {
 struct FormLines {
   std::string_view ansi;
   std::string_view plain;
-  std::string_view of(Form form) const { return form == Form::kAnsi ? ansi : plain; }
+  std::string_view of(UploadsForm form) const { return form == UploadsForm::kAnsi ? ansi : plain; }
 };
 
 // clang-format off
@@ -42,14 +42,14 @@ constexpr FormLines kSummary = {
 
 }  // namespace
 
-std::string uploadsHeader(Form form) { return cp437(kHeader.of(form)); }
+std::string uploadsHeader(UploadsForm form) { return cp437(kHeader.of(form)); }
 
-std::string uploadRow(Form form, std::string_view fileName, std::string_view description,
+std::string uploadRow(UploadsForm form, std::string_view fileName, std::string_view description,
                       std::string_view userName) {
   return fillFields(kRow.of(form), {fileName, description, userName});
 }
 
-std::string uploadsSummary(Form form, std::string_view startDate, std::string_view endDate,
+std::string uploadsSummary(UploadsForm form, std::string_view startDate, std::string_view endDate,
                            int32_t filesUploaded) {
   return fillFields(cp437(kSummary.of(form)), {startDate, endDate, filesUploaded});
 }

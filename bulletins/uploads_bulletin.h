@@ -11,19 +11,19 @@
 
 namespace kestrel {
 
-enum class Form { kAnsi, kPlain };
+enum class UploadsForm { kAnsi, kPlain };
 
 // The three header lines.
-std::string uploadsHeader(Form form);
+std::string uploadsHeader(UploadsForm form);
 
 // One upload: the file name right-aligned in 12 columns, the description
 // left-aligned in 42, the user name in 21; a wider value is written whole
 // (the caller cuts them to 13, 43 and 22 characters).
-std::string uploadRow(Form form, std::string_view fileName, std::string_view description,
+std::string uploadRow(UploadsForm form, std::string_view fileName, std::string_view description,
                       std::string_view userName);
 
 // The three summary lines with the period and the count.
-std::string uploadsSummary(Form form, std::string_view startDate, std::string_view endDate,
+std::string uploadsSummary(UploadsForm form, std::string_view startDate, std::string_view endDate,
                            int32_t filesUploaded);
 
 }  // namespace kestrel
