@@ -1,0 +1,43 @@
+// A whole board for the hardening tests: a configuration that names every
+// bulletin under "out/" by a relative path (so a copy of the board in
+// another directory gives the same files and messages), a caller log with
+// callers, uploads and downloads, the sample net-mail log, and a user
+// file whose users all joined this month.
+#ifndef KESTREL_HARDENING_HARDENING_BOARD_H_
+#define KESTREL_HARDENING_HARDENING_BOARD_H_
+
+#include <string>
+#include <vector>
+
+namespace kestrel::hardening {
+
+// Configuration lines 1 to 16.
+std::vector<std::string> boardConfigurationLines();
+std::string boardConfiguration();
+
+// The bulletin paths of the configuration (lines 3 to 10, 12, 13, 15, 16).
+std::vector<std::string> boardBulletins();
+
+// Caller records first to last; caller n downloads one of names files
+// and uploads one file when n is a multiple of 4. The first line of the
+// log is the line that opens it.
+std::string callerLogText(int first, int last, int names);
+std::string callerLogStart();
+
+// users records, all with a first call in the current month of the local
+// clock and distinct last calls.
+std::string userFileBytes(int users);
+
+// The sample net-mail log of the repository.
+std::string sampleNetMailLog();
+
+// A tally file of names records named like the caller log's downloads.
+std::string tallyFileBytes(int names, int count);
+
+// Writes the board into directory: configuration "KESTREL.CFG", the logs
+// and the user file, and an empty "out/".
+void writeBoard(const std::string& directory, const std::string& callerLog, int users);
+
+}  // namespace kestrel::hardening
+
+#endif
