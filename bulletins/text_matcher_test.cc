@@ -19,7 +19,7 @@ TextMask naiveFind(const std::vector<std::string>& texts, std::string_view line)
 
 const std::vector<std::string> kTexts = {
     "300 bps.",  "1200 bps.",    "14400 bps.", "  Downloaded ", "  Downloaded >> ",
-    "EXTENSION", " Entered At ", "CALLER #",   "abc",           "abcabc",
+    "EXTENSION", " Entered At ", "CALLER #",   "abcd",          "abcdabcd",
 };
 
 TEST(TextMatcherTest, FindsEveryTextWhereverItStands) {
@@ -27,8 +27,8 @@ TEST(TextMatcherTest, FindsEveryTextWhereverItStands) {
   const std::vector<std::string> lines = {
       "",
       "a",
-      "abc",
-      "xxabc",
+      "abcd",
+      "xxabcd",
       "300 bps",
       "300 bps.",
       "Connected at 14400 bps.\n",
@@ -37,7 +37,7 @@ TEST(TextMatcherTest, FindsEveryTextWhereverItStands) {
       "CALLER #CALLER # 12",
       "EXTENSIONEXTENSIO",
       std::string("x\0EXTENSION\xff", 12),
-      "abcabcab Entered At 1200 bps.",
+      "abcdabcdab Entered At 1200 bps.",
   };
   for (const std::string& line : lines)
     EXPECT_EQ(matcher.find(line), naiveFind(kTexts, line)) << "line: " << line;
@@ -48,7 +48,7 @@ TEST(TextMatcherTest, FindsEveryTextWhereverItStands) {
 TEST(TextMatcherTest, AgreesWithOneSearchPerTextOnMixedLines) {
   const TextMatcher matcher(kTexts);
   std::mt19937 random(7);
-  const std::string alphabet = "abc .#>0124DEXdx\n\x1a";
+  const std::string alphabet = "abcd .#>0124DEXdx\n\x1a";
   for (int n = 0; n < 20000; ++n) {
     std::string line;
     const int pieces = static_cast<int>(random() % 6);
