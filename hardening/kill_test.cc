@@ -1,0 +1,163 @@
+// kestrel killed (SIGKILL, with the programs it started) at random moments
+// of large runs over a growing caller log, again and again. After every
+// kill the tally must be the one before the run or the one after it,
+// whole, and the marker whole. A kill that left the old tally or a staged
+// marker is followed by the next killed run, so kills also land in the
+// settling of a staged marker; once the new tally and marker are in
+// place, a whole run must give the tally, marker and bulletins of a run
+// that was never interrupted, and the board goes back to the state
+// before, for the next kill.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/testing/test_support.h"
+#include "hardening/child_process.h"
+#include "hardening/hardening_board.h"
+
+namespace kestrel::hardening {
+namespace {
+
+using testing::programPath;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+// What the board holds after an uninterrupted run over one log.
+struct Outcome {
+  std::string tally;
+  std::string marker;
+  std::map<std::string, std::string> bulletins;
+};
+
+Outcome outcomeIn(const TempDir& dir) {
+  Outcome outcome{readFile(dir.file("kestally.dat")), readFile(dir.file("kestrel.dat")), {}};
+  for (const std::string& file : boardBulletins())
+    outcome.bulletins[file] = readFile(dir.file(file));
+  return outcome;
+}
+
+ChildOptions kestrelIn(const TempDir& dir) {
+  return {.argv = {programPath("kestrel"), "KESTREL.CFG", "S"}, .directory = dir.path()};
+}
+
+// The caller log of each stage: the one before, grown.
+constexpr int kStageEnds[] = {4000, 12000, 20000};
+constexpr int kNames = 2000;
+constexpr int kKillsPerGrownStage = 60;
+
+std::string stageLog(int stage) {
+  return callerLogStart() + callerLogText(1, kStageEnds[stage], kNames);
+}
+
+void expectOutcome(const TempDir& dir, const Outcome& want, const std::string& when) {
+  const Outcome got = outcomeIn(dir);
+  EXPECT_EQ(got.tally, want.tally) << when;
+  EXPECT_EQ(got.marker, want.marker) << when;
+  for (const auto& [file, bytes] : want.bulletins) {
+    EXPECT_EQ(got.bulletins.at(file), bytes) << when << ": " << file;
+  }
+}
+
+// The board as the uninterrupted run before this stage's left it.
+void restore(const TempDir& board, const Outcome& before) {
+  for (const char* staged : {"kestally.new", "kestally.tmp", "kestrel.new", "kestrel.chk"}) {
+    std::remove(board.file(staged).c_str());
+  }
+  writeFile(board.file("kestally.dat"), before.tally);
+  writeFile(board.file("kestrel.dat"), before.marker);
+}
+
+struct KillCounts {
+  int kills = 0;         // runs that the kill ended
+  int finished = 0;      // runs that ended before their kill
+  int oldState = 0;      // kills that left the tally before the run
+  int newState = 0;      // ... the tally after it
+  int markerBehind = 0;  // ... the new tally with the old marker (staged)
+  int wholeRuns = 0;     // uninterrupted runs checked after a kill
+};
+
+TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
+  TempDir twin, board;
+  for (const TempDir* dir : {&twin, &board}) writeBoard(dir->path(), stageLog(0), 50);
+  std::vector<Outcome> want;
+  for (int stage = 0; stage < 3; ++stage) {
+    writeFile(twin.file("CALLERS.LOG"), stageLog(stage));
+    const double started = monotonicSeconds();
+    ASSERT_EQ(runChild(kestrelIn(twin)).exitCode, 0);
+    if (stage == 0) std::cout << "[ run      ] " << monotonicSeconds() - started << " s\n";
+    want.push_back(outcomeIn(twin));
+  }
+  ASSERT_EQ(runChild(kestrelIn(board)).exitCode, 0);
+
+  std::mt19937 random(20261222);
+  KillCounts counts;
+  for (int stage = 1; stage < 3; ++stage) {
+    writeFile(board.file("CALLERS.LOG"), stageLog(stage));
+    const Outcome& before = want[static_cast<size_t>(stage - 1)];
+    const Outcome& after = want[static_cast<size_t>(stage)];
+    // How long a whole run over this log takes here, to spread the kills.
+    TempDir timing;
+    writeBoard(timing.path(), stageLog(stage), 50);
+    writeFile(timing.file("kestally.dat"), before.tally);
+    writeFile(timing.file("kestrel.dat"), before.marker);
+    const double started = monotonicSeconds();
+    ASSERT_EQ(runChild(kestrelIn(timing)).exitCode, 0);
+    const double runSeconds = monotonicSeconds() - started;
+
+    int stageKills = 0;
+    for (int attempt = 0; stageKills < kKillsPerGrownStage && attempt < 4 * kKillsPerGrownStage;
+         ++attempt) {
+      // Half anywhere in the run, half around its end, where the tally
+      // and the marker are put in place.
+      std::uniform_real_distribution<double> share(0.0, 1.0);
+      const double at = attempt % 2 == 0 ? share(random) : 0.7 + 0.4 * share(random);
+      Child child(kestrelIn(board));
+      sleepSeconds(at * runSeconds);
+      child.kill();
+      const ChildResult result = child.wait();
+      if (result.signal == 0) {
+        ++counts.finished;
+      } else {
+        ++counts.kills;
+        ++stageKills;
+      }
+      const std::string tally = readFile(board.file("kestally.dat"));
+      const std::string marker = readFile(board.file("kestrel.dat"));
+      ASSERT_TRUE(tally == before.tally || tally == after.tally)
+          << "stage " << stage << ", kill at " << at << " of the run: a tally of " << tally.size()
+          << " bytes, neither the old nor the new";
+      ASSERT_TRUE(marker == before.marker || marker == after.marker)
+          << "stage " << stage << ": marker " << marker;
+      if (result.signal != 0) {
+        if (tally == before.tally) ++counts.oldState;
+        if (tally == after.tally) ++counts.newState;
+        if (tally == after.tally && marker == before.marker) ++counts.markerBehind;
+      }
+      if (tally != after.tally || marker != after.marker) continue;
+      const ChildResult whole = runChild(kestrelIn(board));
+      ASSERT_EQ(whole.exitCode, 0) << whole.output;
+      ++counts.wholeRuns;
+      expectOutcome(board, after, "stage " + std::to_string(stage) + " after a kill");
+      restore(board, before);
+    }
+    EXPECT_EQ(stageKills, kKillsPerGrownStage) << "runs ended before their kill";
+
+    const ChildResult whole = runChild(kestrelIn(board));
+    ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    expectOutcome(board, after, "stage " + std::to_string(stage) + " at its end");
+  }
+  std::cout << "[ kills    ] " << counts.kills << " runs killed (" << counts.finished
+            << " ended first); the kill left the old tally " << counts.oldState
+            << " times, the new one " << counts.newState << " times (" << counts.markerBehind
+            << " with its marker still staged); " << counts.wholeRuns
+            << " whole runs after them gave the uninterrupted tally, marker and bulletins\n";
+}
+
+}  // namespace
+}  // namespace kestrel::hardening
