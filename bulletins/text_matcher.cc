@@ -1,34 +1,21 @@
 #include "bulletins/text_matcher.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 
 namespace kestrel {
 namespace {
 
-constexpr size_t kBlock = 3;
+constexpr size_t kBlock = 4;
 
-// The three bytes from bytes on, hashed to kHashBits bits. Blocks that share a
-// hash only make the scan move on more carefully, never miss a text.
+// The four bytes from bytes on, read in one load and hashed to kHashBits
+// bits. Blocks that share a hash only make the scan move on more
+// carefully, never miss a text.
 unsigned blockAt(const char* bytes) {
-  const uint32_t block = static_cast<uint32_t>(static_cast<unsigned char>(bytes[0])) |
-                         static_cast<uint32_t>(static_cast<unsigned char>(bytes[1])) << 8 |
-                         static_cast<uint32_t>(static_cast<unsigned char>(bytes[2])) << 16;
+  uint32_t block;
+  std::memcpy(&block, bytes, sizeof block);
   return (block * 2654435761u) >> (32 - TextMatcher::kHashBits);
-}
-
-// The same for the block that ends at bytes[3], from one load of the four
-// bytes bytes[0..3].
-unsigned blockEndingAt3(const char* bytes) {
-  uint32_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::little) {
-    return ((word >> 8) * 2654435761u) >> (32 - TextMatcher::kHashBits);
-  } else {
-    return blockAt(bytes + 1);
-  }
 }
 
 // How often a byte of this kind stands in a log line, roughly: blanks
@@ -49,7 +36,8 @@ size_t rarestWindow(const std::string& text, size_t window) {
   unsigned bestScore = ~0u;
   for (size_t offset = 0; offset + window <= text.size(); ++offset) {
     const char* block = text.data() + offset + window - kBlock;
-    const unsigned score = commonness(block[0]) * commonness(block[1]) * commonness(block[2]);
+    unsigned score = 1;
+    for (size_t i = 0; i < kBlock; ++i) score *= commonness(block[i]);
     if (score < bestScore) {
       best = offset;
       bestScore = score;
@@ -61,7 +49,7 @@ size_t rarestWindow(const std::string& text, size_t window) {
 }  // namespace
 
 // The scan slides a window as long as the shortest text over the line and
-// looks only at the window's last three bytes: when no text has that block
+// looks only at the window's last four bytes: when no text has that block
 // among its first window-many bytes, no text can start in the window, and
 // the window moves on by as much as the block allows (the idea of the
 // Wu-Manber search). Each text takes part with one window of its bytes,
@@ -71,8 +59,7 @@ TextMatcher::TextMatcher(std::vector<std::string> texts) : texts_(std::move(text
   if (texts_.empty() || texts_.size() > kMaxTexts) std::abort();
   window_ = texts_.front().size();
   for (const std::string& text : texts_) window_ = std::min(window_, text.size());
-  // A block is read as the last three bytes of a four-byte load.
-  if (window_ < kBlock + 1) std::abort();
+  if (window_ < kBlock) std::abort();
 
   shift_.fill(static_cast<uint8_t>(std::min<size_t>(window_ - kBlock + 1, 255)));
   std::vector<std::vector<uint8_t>> byBlock(kHashSize);
@@ -100,7 +87,7 @@ TextMask TextMatcher::find(std::string_view line) const {
   const char* bytes = line.data();
   size_t last = window_ - 1;  // the window's last byte
   while (last < size) {
-    const unsigned block = blockEndingAt3(bytes + last - 3);
+    const unsigned block = blockAt(bytes + last + 1 - kBlock);
     const uint8_t shift = shift_[block];
     if (shift != 0) {
       last += shift;

@@ -36,7 +36,7 @@ class TextMatcher {
   size_t window_ = 0;  // the length of the shortest text
   // Where in each text its window of window_ bytes starts.
   std::vector<size_t> windowOffset_;
-  // How far the window may move on when its last three bytes hash to a
+  // How far the window may move on when its last four bytes hash to a
   // value: 0 means some text's first window may end on that block.
   std::array<uint8_t, kHashSize> shift_{};
   // For a block of shift 0, the texts to compare, as a range of candidates_.
