@@ -110,3 +110,21 @@ run_other_programs() {
     [ -s "$board/run.log" ] || fail "kesview showed nothing of $bulletin"
   fi
 }
+
+# cmake --install and cpack both write build/install_manifest.txt, the list
+# of what an operator's own install put where. These two keep the
+# operator's list: call save before installing and restore on exit.
+save_install_manifest() {
+  local build=$1 work=$2
+  if [ -f "$build/install_manifest.txt" ]; then
+    cp "$build/install_manifest.txt" "$work/install_manifest.saved"
+  fi
+}
+restore_install_manifest() {
+  local build=$1 work=$2
+  if [ -f "$work/install_manifest.saved" ]; then
+    cp "$work/install_manifest.saved" "$build/install_manifest.txt"
+  else
+    rm -f "$build/install_manifest.txt"
+  fi
+}

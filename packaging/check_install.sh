@@ -10,7 +10,8 @@ cmake=${KESTREL_CMAKE:-cmake}
 require_tools "$cmake"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'restore_install_manifest "$build" "$work"; rm -rf "$work"' EXIT
+save_install_manifest "$build" "$work"
 prefix=$work/prefix
 
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||

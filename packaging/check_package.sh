@@ -11,7 +11,8 @@ cpack=${KESTREL_CPACK:-cpack}
 require_tools "$cpack" dpkg dpkg-deb
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'restore_install_manifest "$build" "$work"; rm -rf "$work"' EXIT
+save_install_manifest "$build" "$work"
 
 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
