@@ -15,8 +15,15 @@ void putField(std::string& record, size_t offset, size_t room, std::string_view 
   record.replace(offset + 1, length, value.substr(0, length));
 }
 
+// One user in twenty joined this month, the others over ten years.
+int64_t firstCallDay(int64_t today, BoardRandom& random) {
+  if (!random.chance(50)) return today - static_cast<int64_t>(random.below(3650));
+  const int64_t daysIntoMonth = dateOfDay(today).day - 1;
+  return today - static_cast<int64_t>(random.below(static_cast<uint64_t>(daysIntoMonth) + 1));
+}
+
 UserFields randomUser(int64_t today, BoardRandom& random) {
-  const int64_t firstDay = today - static_cast<int64_t>(random.below(3650));
+  const int64_t firstDay = firstCallDay(today, random);
   const int64_t lastDay =
       firstDay + static_cast<int64_t>(random.below(static_cast<uint64_t>(today - firstDay) + 1));
   const int minute = static_cast<int>(random.below(1440));
