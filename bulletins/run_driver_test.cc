@@ -321,3 +321,34 @@ TEST(SampleBoardTest, WritesEveryBulletin) {
 
 }  // namespace
 }  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+// The option's first character, in either case, asks for the tally in
+// name order; anything else keeps the order of first appearance.
+TEST(SampleBoardTest, OptionStartingWithSSortsTheDownloads) {
+  struct Case {
+    std::string option;
+    bool sorted;
+  };
+  for (const Case& c : {Case{"S", true}, Case{"s", true}, Case{"sorted", true}, Case{"x", false},
+                        Case{"", false}}) {
+    TempDir dir;
+    const std::string examples = std::string(KESTREL_SOURCE_DIR) + "/examples/";
+    for (const char* name : {"KESTREL.CFG", "CALLERS.LOG", "CNACT.LOG", "SFUSERS.DAT"})
+      writeFile(dir.file(name), readFile(examples + name));
+    mkdir(dir.file("bulletins").c_str(), 0755);
+    const auto result = runProgram({programPath("kestrel"), "KESTREL.CFG", c.option}, dir.path());
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    const std::string downloads = readFile(dir.file("bulletins/DOWNLOAD.TXT"));
+    const size_t second =
+        c.sorted ? downloads.find("   JAN93.TXT") : downloads.find(" PKZ204G.EXE");
+    EXPECT_NE(second, std::string::npos) << c.option;
+    const std::string first = cp437("    GAME.ZIP│    4│");
+    EXPECT_EQ(downloads.find(first) + first.size(), second) << c.option;
+  }
+}
+
+}  // namespace
+}  // namespace kestrel
