@@ -228,6 +228,8 @@ row() {
     ratio=$(awk -v a="$ta" -v b="$tb" 'BEGIN { printf "%.2f", a / b }')
   fi
   met=$(awk -v r="$ratio" -v g="$7" 'BEGIN { print (r <= g) ? "yes" : "no" }')
+  # Tiny data says nothing about speed.
+  if [ "$small" = 1 ]; then met="-"; fi
   if failed "$4" || failed "$5"; then met="no (a run failed)"; fi
   if timed_out "$4" || timed_out "$5"; then met="no (a run passed ${timeout_seconds} s)"; fi
   printf '| %s | %s | %s | %.3f | %.3f | %.1f | %.1f | %.2f (%s) | <= %s | %s |\n' \
