@@ -14,7 +14,8 @@
 namespace kestrel {
 
 // Opens path for reading only; nothing is locked. nullptr when the file
-// cannot be opened or is a directory.
+// cannot be opened or is a directory. A path holding a zero byte names no
+// file, here and in OutputFile::create and fileExists.
 std::unique_ptr<ByteSource> openInputFile(const std::string& path);
 
 class OutputFile {

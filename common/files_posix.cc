@@ -48,6 +48,12 @@ std::string directoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// A path with a zero byte names no file: the system would take it only up
+// to that byte, which is another file than the one the text names.
+bool namesAFile(const std::string& path) {
+  return !path.empty() && path.find('\0') == std::string::npos;
+}
+
 bool syncDirectoryOf(const std::string& path) {
   const int fd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -59,7 +65,7 @@ bool syncDirectoryOf(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<ByteSource> openInputFile(const std::string& path) {
-  if (path.empty()) return nullptr;
+  if (!namesAFile(path)) return nullptr;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat info;
@@ -71,7 +77,7 @@ std::unique_ptr<ByteSource> openInputFile(const std::string& path) {
 }
 
 std::unique_ptr<OutputFile> OutputFile::create(const std::string& path, Mode mode) {
-  if (path.empty()) return nullptr;
+  if (!namesAFile(path)) return nullptr;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   return std::unique_ptr<OutputFile>(new OutputFile(fd, path, mode));
@@ -128,7 +134,7 @@ bool OutputFile::close() {
 
 bool fileExists(const std::string& path) {
   struct stat info;
-  return !path.empty() && ::stat(path.c_str(), &info) == 0;
+  return namesAFile(path) && ::stat(path.c_str(), &info) == 0;
 }
 
 bool isDirectory(const std::string& path) {

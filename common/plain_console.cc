@@ -10,6 +10,21 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+// Visible characters of text: the bell takes no column.
+size_t visibleLength(std::string_view text) {
+  size_t length = 0;
+  for (char c : text) length += c != '\a';
+  return length;
+}
+
+std::string withoutBells(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '\a') out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 PlainConsole::PlainConsole(std::function<void(std::string_view)> printLine,
@@ -19,6 +34,10 @@ PlainConsole::PlainConsole(std::function<void(std::string_view)> printLine,
 }
 
 void PlainConsole::write(std::string_view text) {
+  if (wouldWrap(text)) {
+    writeLongLine(text);
+    return;
+  }
   const int firstRow = screen_.cursorRow();
   screen_.write(text);
   for (int row = firstRow; row <= screen_.cursorRow(); ++row) {
@@ -26,6 +45,27 @@ void PlainConsole::write(std::string_view text) {
       pendingSince_[static_cast<size_t>(row)] = ++clock_;
     }
   }
+}
+
+bool PlainConsole::wouldWrap(std::string_view text) const {
+  if (text.find_first_of("\r\n") != std::string_view::npos) return false;
+  const int room = screen_.windowRight() - screen_.cursorColumn() + 1;
+  return visibleLength(text) > static_cast<size_t>(room);
+}
+
+// A message wider than the rest of its row (a long path in it) would wrap
+// and, longer than the screen, scroll its own start away: it is printed
+// whole as one line, after what was pending, with the text before it on
+// its row. The screen model still takes it, with nothing left to print.
+void PlainConsole::writeLongLine(std::string_view text) {
+  const int row = screen_.cursorRow();
+  const std::string before =
+      screen_.textAt(1, row, static_cast<size_t>(screen_.cursorColumn() - 1));
+  pendingSince_[static_cast<size_t>(row)] = 0;
+  flush();
+  const std::string line = trimmed(before + withoutBells(text));
+  if (!line.empty()) printLine_(line);
+  screen_.write(text);
 }
 
 void PlainConsole::printUpTo(int row) {

@@ -3,7 +3,8 @@
 // row that received text is printed as one plain line, blanks trimmed,
 // when it is about to be cleared or at the end, in the order the rows
 // were first written. A figure rewritten in place therefore shows once,
-// with its last value, and the bell is left out.
+// with its last value, and the bell is left out. A text wider than the
+// rest of its row is printed at once as one line, however long.
 #ifndef KESTREL_COMMON_PLAIN_CONSOLE_H_
 #define KESTREL_COMMON_PLAIN_CONSOLE_H_
 
@@ -40,6 +41,9 @@ class PlainConsole : public Console {
  private:
   // Prints every pending row first written no later than row was.
   void printUpTo(int row);
+  // text has no line end and runs past the window's right edge.
+  bool wouldWrap(std::string_view text) const;
+  void writeLongLine(std::string_view text);
 
   ScreenModel screen_;
   std::function<void(std::string_view)> printLine_;
