@@ -131,18 +131,17 @@ class Classifier {
   std::unique_ptr<TextMatcher> matcher_;
 };
 
-const Classifier& classifier() {
-  static const Classifier instance;
-  return instance;
-}
+// Built while the program starts, before any line is read; a namespace
+// object spares every line the guard of a function-local one.
+const Classifier kClassifier;
 
 }  // namespace
 
 std::span<const ClassifierRule> classifierRules() { return kRules; }
 
-bool LogLineScan::holds(PassText text) const { return (found_ & classifier().passBit(text)) != 0; }
+bool LogLineScan::holds(PassText text) const { return (found_ & kClassifier.passBit(text)) != 0; }
 
-LogLineScan scanLogLine(std::string_view line) { return LogLineScan(classifier().find(line)); }
+LogLineScan scanLogLine(std::string_view line) { return LogLineScan(kClassifier.find(line)); }
 
 void classifyLogLine(RunState& state, std::string_view line) {
   classifyLogLine(state, line, scanLogLine(line));
@@ -151,9 +150,9 @@ void classifyLogLine(RunState& state, std::string_view line) {
 void classifyLogLine(RunState& state, std::string_view line, const LogLineScan& scan) {
   const bool statisticsOn = state.ansiStatistics != nullptr || state.plainStatistics != nullptr;
   const bool downloadsOn = state.ansiDownloadsOn || state.plainDownloadsOn;
-  if (downloadsOn && (scan.found() & classifier().downloadBit()) != 0)
+  if (downloadsOn && (scan.found() & kClassifier.downloadBit()) != 0)
     tallyDownloadLine(state, line);
-  if (statisticsOn) classifier().raiseCounters(state.counters, scan.found());
+  if (statisticsOn) kClassifier.raiseCounters(state.counters, scan.found());
 }
 
 }  // namespace kestrel
