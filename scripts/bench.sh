@@ -20,6 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
+command_line="scripts/bench.sh${*:+ $*}"
 
 small=0
 bin_dir=""
@@ -278,13 +279,14 @@ if [ "$small" = 0 ]; then
   {
     echo "# Benchmark results"
     echo
-    echo "Made by \`scripts/bench.sh\` (Release build, $runs alternating runs of A and B each;"
+    echo "Made by \`$command_line\` (Release build, $runs alternating runs of A and B each;"
     echo "times are medians of wall-clock time, peak memory is the largest resident size of"
     echo "a run, the started programs included). Every kestrel run starts in an empty working"
     echo "directory (a first run: no kestally.dat, no kestrel.dat) with option S and a"
     echo "configuration whose lines 5, 6, 15 and 16 are NONE, so kesfresh and kesrecnt are"
-    echo "measured on their own in row 5. The ratio is of the times, or of the peak memory"
-    echo "in row 2."
+    echo "measured on their own in row 5. grep reads the event texts from EVENTS.TXT (one a"
+    echo "line; the two extension rules need a second text each, so 42 lines). The ratio is"
+    echo "of the times, or of the peak memory in row 2."
     echo
     echo "## Machine"
     echo
