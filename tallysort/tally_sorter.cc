@@ -54,6 +54,14 @@ bool replaceWithSorted(const std::string& path, const std::string& sorted, std::
 std::vector<TallyRecord> sortTallyRecords(std::vector<TallyRecord> records) {
   std::erase_if(records, [](const TallyRecord& r) { return r.name().empty(); });
   for (auto& record : records) record = TallyRecord::named(record.name(), record.count);
+  // A tally sorted before holds its names in order already, with any new
+  // ones at the end: an ordered input is passed through in one linear look.
+  const auto outOfOrder = [](const TallyRecord& a, const TallyRecord& b) {
+    return compareFields(a, b) >= 0;
+  };
+  if (std::adjacent_find(records.begin(), records.end(), outOfOrder) == records.end()) {
+    return records;
+  }
   // Stable, so that among equal names the first in the file stays first
   // and survives the deduplication. n log n whatever the input order.
   std::stable_sort(records.begin(), records.end(), nameLess);
