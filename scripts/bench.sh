@@ -261,6 +261,15 @@ describe_machine() {
   echo "- system: $(uname -sr), $(c++ --version | head -1)"
   echo "- date: $(date -u '+%Y-%m-%d %H:%M UTC')"
   echo "- load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "- sources: commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown)$(sources_changed)"
+}
+
+# The programs are built from the work tree: name what differs from the commit.
+sources_changed() {
+  local changed
+  changed=$(git status --porcelain -- common bulletins lastcallers newusers tallysort bench \
+    2>/dev/null | awk '{print $2}' | tr '\n' ' ')
+  if [ -n "$changed" ]; then echo ", with uncommitted changes in: $changed"; fi
 }
 
 describe_data() {
