@@ -6,10 +6,10 @@
 #ifndef KESTREL_BULLETINS_TALLY_TABLE_H_
 #define KESTREL_BULLETINS_TALLY_TABLE_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "common/tally_record.h"
@@ -30,13 +30,32 @@ class TallyTable {
   // The sum of every count, held in 32 bits: it stops at the limit.
   int32_t sumOfCounts() const;
 
-  const std::vector<TallyRecord>& records() const { return records_; }
-  std::string fileBytes() const { return encodeTallyRecords(records_); }
+  const std::vector<TallyRecord>& records() const;
+  std::string fileBytes() const { return encodeTallyRecords(records()); }
 
  private:
-  std::vector<TallyRecord> records_;
-  // Name to the position of its first record.
-  std::unordered_map<std::string, size_t> positions_;
+  using Key = std::array<char, TallyRecord::kNameSize>;
+
+  // One slot of an open-addressing index: the name's field (zero-filled
+  // after the name), the record's count while counting goes on, and its
+  // position in records_ plus one (0 marks an empty slot). Name and count
+  // share the slot, so a download touches one cache line on a large board.
+  struct Slot {
+    Key key{};
+    int16_t count = 0;
+    uint32_t positionPlusOne = 0;
+  };
+
+  Slot& slotFor(const Key& key);
+  void grow();
+  void insertFirst(const TallyRecord& record, size_t position);
+  // Copies the counts kept in the slots back into their records.
+  void syncCounts() const;
+
+  mutable std::vector<TallyRecord> records_;
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+  mutable bool countsInSlots_ = false;
 };
 
 }  // namespace kestrel
