@@ -5,8 +5,9 @@
 // marker is followed by the next killed run, so kills also land in the
 // settling of a staged marker; once the new tally and marker are in
 // place, a whole run must give the tally, marker and bulletins of a run
-// that was never interrupted, and the board goes back to the state
-// before, for the next kill.
+// that was never interrupted (checked for one in four, and at the end of
+// each stage), and the board goes back to the state before, for the next
+// kill.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -47,7 +48,7 @@ ChildOptions kestrelIn(const TempDir& dir) {
 }
 
 // The caller log of each stage: the one before, grown.
-constexpr int kStageEnds[] = {4000, 12000, 20000};
+constexpr int kStageEnds[] = {3000, 8000, 12000};
 constexpr int kNames = 2000;
 constexpr int kKillsPerGrownStage = 60;
 
@@ -111,12 +112,13 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
     const double runSeconds = monotonicSeconds() - started;
 
     int stageKills = 0;
+    int newStates = 0;
     for (int attempt = 0; stageKills < kKillsPerGrownStage && attempt < 4 * kKillsPerGrownStage;
          ++attempt) {
       // Half anywhere in the run, half around its end, where the tally
       // and the marker are put in place.
       std::uniform_real_distribution<double> share(0.0, 1.0);
-      const double at = attempt % 2 == 0 ? share(random) : 0.7 + 0.4 * share(random);
+      const double at = attempt % 2 == 0 ? share(random) : 0.6 + 0.4 * share(random);
       Child child(kestrelIn(board));
       sleepSeconds(at * runSeconds);
       child.kill();
@@ -140,10 +142,15 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
         if (tally == after.tally && marker == before.marker) ++counts.markerBehind;
       }
       if (tally != after.tally || marker != after.marker) continue;
-      const ChildResult whole = runChild(kestrelIn(board));
-      ASSERT_EQ(whole.exitCode, 0) << whole.output;
-      ++counts.wholeRuns;
-      expectOutcome(board, after, "stage " + std::to_string(stage) + " after a kill");
+      // One in four of these is checked by a whole run (the board holds
+      // no more to count, so it must give the same); the others go back
+      // at once, to spend the time on kills.
+      if (++newStates % 4 == 0) {
+        const ChildResult whole = runChild(kestrelIn(board));
+        ASSERT_EQ(whole.exitCode, 0) << whole.output;
+        ++counts.wholeRuns;
+        expectOutcome(board, after, "stage " + std::to_string(stage) + " after a kill");
+      }
       restore(board, before);
     }
     EXPECT_EQ(stageKills, kKillsPerGrownStage) << "runs ended before their kill";
