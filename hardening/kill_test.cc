@@ -10,6 +10,7 @@
 // kill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -164,6 +165,60 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
             << " times, the new one " << counts.newState << " times (" << counts.markerBehind
             << " with its marker still staged); " << counts.wholeRuns
             << " whole runs after them gave the uninterrupted tally, marker and bulletins\n";
+}
+
+// A first run keeps the order of its steps: "kestally.dat" is created
+// empty at its start and holds the run's counts only at its end. Killed
+// anywhere, it leaves that file empty or whole, and a marker only beside
+// the whole tally; the next run is then a later one that resumes after
+// the marker (or, without one, after a caller numbered 0), so nothing is
+// ever counted twice, and a first run killed before its end loses its
+// counts.
+// The records of a tally in name order: a first run sorts "kestally.dat"
+// in place, so a kill may find the whole tally in either order.
+std::vector<std::string> recordsInNameOrder(const std::string& tally) {
+  std::vector<std::string> records;
+  for (size_t at = 0; at + 15 <= tally.size(); at += 15) records.push_back(tally.substr(at, 15));
+  std::sort(records.begin(), records.end());
+  return records;
+}
+
+TEST(KillAtRandom, FirstRunLeavesAnEmptyOrAWholeTally) {
+  TempDir twin;
+  writeBoard(twin.path(), stageLog(1), 50);
+  const double started = monotonicSeconds();
+  ASSERT_EQ(runChild(kestrelIn(twin)).exitCode, 0);
+  const double runSeconds = monotonicSeconds() - started;
+  const Outcome whole = outcomeIn(twin);
+
+  std::mt19937 random(93);
+  int kills = 0, empty = 0, counted = 0;
+  for (int attempt = 0; kills < 20 && attempt < 80; ++attempt) {
+    TempDir board;
+    writeBoard(board.path(), stageLog(1), 50);
+    Child child(kestrelIn(board));
+    sleepSeconds(std::uniform_real_distribution<double>(0.0, 1.0)(random) * runSeconds);
+    child.kill();
+    if (child.wait().signal == 0) continue;
+    ++kills;
+    const std::string tally = readFile(board.file("kestally.dat"));
+    const std::string marker = readFile(board.file("kestrel.dat"));
+    const bool isWhole = recordsInNameOrder(tally) == recordsInNameOrder(whole.tally);
+    ASSERT_TRUE(tally == "" || tally == "<missing>" || isWhole)
+        << "a tally of " << tally.size() << " bytes";
+    ASSERT_TRUE(marker == "<missing>" || (marker == whole.marker && isWhole))
+        << "marker " << marker << " beside a tally of " << tally.size() << " bytes";
+    (isWhole ? counted : empty) += 1;
+    // The next run counts nothing twice.
+    ASSERT_EQ(runChild(kestrelIn(board)).exitCode, 0);
+    const std::string next = readFile(board.file("kestally.dat"));
+    EXPECT_TRUE(recordsInNameOrder(next) == recordsInNameOrder(tally) ||
+                (tally == "<missing>" && next == whole.tally))
+        << "the run after a killed first run changed a tally of " << tally.size() << " bytes";
+  }
+  EXPECT_EQ(kills, 20);
+  std::cout << "[ kills    ] " << kills << " first runs killed: " << empty << " left no counts, "
+            << counted << " the whole first tally\n";
 }
 
 }  // namespace
