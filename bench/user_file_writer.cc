@@ -15,9 +15,10 @@ void putField(std::string& record, size_t offset, size_t room, std::string_view 
   record.replace(offset + 1, length, value.substr(0, length));
 }
 
-// One user in twenty joined this month, the others over ten years.
+// One user in a hundred joined this month (a board still growing), the
+// others over ten years.
 int64_t firstCallDay(int64_t today, BoardRandom& random) {
-  if (!random.chance(50)) return today - static_cast<int64_t>(random.below(3650));
+  if (!random.chance(10)) return today - static_cast<int64_t>(random.below(3650));
   const int64_t daysIntoMonth = dateOfDay(today).day - 1;
   return today - static_cast<int64_t>(random.below(static_cast<uint64_t>(daysIntoMonth) + 1));
 }

@@ -26,8 +26,9 @@ struct UserFields {
 // One record; a field longer than its room is cut to it.
 std::string userRecord(const UserFields& fields);
 
-// First calls spread over the ten years up to today, one in twenty in
-// today's month; each last call between the first call and today.
+// First calls spread over the ten years up to today, with one user in a
+// hundred more in today's month; each last call between the first call
+// and today.
 void writeUserFile(uint64_t users, int64_t today, BoardRandom& random, OutputFile& file);
 
 }  // namespace kestrel::bench
