@@ -200,6 +200,10 @@ median() {
     if (NR == 0) { print "nan"; exit }
     if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
+# spread FILE: "min-max" of the times.
+spread() {
+  cut -d' ' -f1 "$1" | sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%.3f-%.3f", lo, hi}'
+}
 peak() {
   cut -d' ' -f2 "$1" | sort -g | tail -1
 }
@@ -212,7 +216,7 @@ failed() {
 
 table=$scratch/table
 {
-  echo "| # | A | B | A median s | B median s | A peak MiB | B peak MiB | ratio | goal | met |"
+  echo "| # | A | B | A median s (range) | B median s (range) | A peak MiB | B peak MiB | ratio | goal | met |"
   echo "|---|---|---|---:|---:|---:|---:|---:|---|---|"
 } >"$table"
 
@@ -233,8 +237,9 @@ row() {
   if [ "$small" = 1 ]; then met="-"; fi
   if failed "$4" || failed "$5"; then met="no (a run failed)"; fi
   if timed_out "$4" || timed_out "$5"; then met="no (a run passed ${timeout_seconds} s)"; fi
-  printf '| %s | %s | %s | %.3f | %.3f | %.1f | %.1f | %.2f (%s) | <= %s | %s |\n' \
-    "$1" "$2" "$3" "$ta" "$tb" "$(awk -v k="$pa" 'BEGIN { print k / 1024 }')" \
+  printf '| %s | %s | %s | %.3f (%s) | %.3f (%s) | %.1f | %.1f | %.2f (%s) | <= %s | %s |\n' \
+    "$1" "$2" "$3" "$ta" "$(spread "$4")" "$tb" "$(spread "$5")" \
+    "$(awk -v k="$pa" 'BEGIN { print k / 1024 }')" \
     "$(awk -v k="$pb" 'BEGIN { print k / 1024 }')" "$ratio" "$6" "$7" "$met" >>"$table"
 }
 
