@@ -58,6 +58,17 @@ std::string fileOrMissing(const std::string& name) {
   return readScratchFile(name, bytes) ? bytes : "<missing>";
 }
 
+// The footer of the plain downloads bulletin shows the run's total.
+void checkDownloadTotal(int64_t total, Findings& findings) {
+  const std::string bulletin = fileOrMissing("DL.TXT");
+  const size_t at = bulletin.find("Total Downloads ");
+  findings.check(at != std::string::npos, "no total in the downloads bulletin");
+  if (at == std::string::npos) return;
+  const size_t start = at + 16;
+  findings.expectEqual("download total", bulletin.substr(start, bulletin.find(' ', start) - start),
+                       std::to_string(total));
+}
+
 void checkTally(const CallerLogInput& input, Findings& findings) {
   const std::string tallyBefore = input.on(kLaterRun) ? input.tally : "<missing>";
   const std::string markerBefore = input.on(kMarkerFile) ? input.marker : "<missing>";
@@ -76,14 +87,7 @@ void checkTally(const CallerLogInput& input, Findings& findings) {
     std::string ignored;
     findings.check(!readScratchFile(leftover, ignored), std::string(leftover) + " left behind");
   }
-  if (!input.on(kPlainDownloads)) return;
-  const std::string bulletin = fileOrMissing("DL.TXT");
-  const size_t at = bulletin.find("Total Downloads ");
-  findings.check(at != std::string::npos, "no total in the downloads bulletin");
-  if (at == std::string::npos) return;
-  findings.expectEqual("download total",
-                       bulletin.substr(at + 16, bulletin.find(' ', at + 16) - at - 16),
-                       std::to_string(want.downloadTotal));
+  if (input.on(kPlainDownloads)) checkDownloadTotal(want.downloadTotal, findings);
 }
 
 void checkEnding(const char* name, std::string_view ending, Findings& findings) {
