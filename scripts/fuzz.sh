@@ -8,8 +8,9 @@
 # grows a working corpus in build-fuzz/corpus/<target>/; an input that
 # fails is kept in build-fuzz/findings/<target>/ and ends the script with
 # exit code 1. Add each finding to fuzz/corpus/<target>/ once it is fixed,
-# so the ordinary test builds replay it. The last lines give the
-# executions run per target.
+# so the ordinary test builds replay it. A target with a dictionary of the
+# texts its reader looks for (fuzz/dictionaries/<target>.dict) uses it.
+# The last lines give the executions run per target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,10 +37,13 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   log="$build/fuzz-$target.log"
   echo "== $target for ${seconds}s"
+  options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=16384
+    -print_final_stats=1 -artifact_prefix="$findings/")
+  dictionary="fuzz/dictionaries/$target.dict"
+  if [ -f "$dictionary" ]; then options+=(-dict="$dictionary"); fi
   status=0
-  "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-    -max_len=16384 -print_final_stats=1 -artifact_prefix="$findings/" \
-    "$corpus" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+  "$build/bin/fuzz_$target" "${options[@]}" "$corpus" "fuzz/corpus/$target" >"$log" 2>&1 ||
+    status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   if [ "$status" -ne 0 ]; then
     failed=1
