@@ -1,5 +1,6 @@
 #include "bulletins/download_tally.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "bulletins/resume_marker.h"
@@ -59,9 +60,12 @@ std::optional<std::string_view> downloadedFileName(std::string_view line) {
   const size_t backslash = line.rfind('\\');
   if (backslash == std::string_view::npos) return std::nullopt;
   std::string_view name = line.substr(backslash + 1);
-  const size_t end = name.find_first_of(std::string_view(" \n\0", 3));
-  if (end != std::string_view::npos) name = name.substr(0, end);
-  return name.substr(0, TallyRecord::kNameSize);
+  // At most 13 bytes are looked at: the name ends at a blank, the line's
+  // end or a zero byte, or there.
+  size_t end = 0;
+  const size_t most = std::min(name.size(), TallyRecord::kNameSize);
+  while (end < most && name[end] != ' ' && name[end] != '\n' && name[end] != '\0') ++end;
+  return name.substr(0, end);
 }
 
 void tallyDownloadLine(RunState& state, std::string_view line) {

@@ -22,33 +22,34 @@ uint64_t hashKey(const std::array<char, TallyRecord::kNameSize>& key) {
 }  // namespace
 
 void TallyTable::clear() {
+  pending_ = false;
   records_.clear();
   slots_.assign(kFirstCapacity, Slot{});
   used_ = 0;
   countsInSlots_ = false;
 }
 
-TallyTable::Slot& TallyTable::slotFor(const Key& key) {
+TallyTable::Slot& TallyTable::slotFor(const Key& key, uint64_t hash) const {
   const size_t mask = slots_.size() - 1;
-  for (size_t at = hashKey(key) & mask;; at = (at + 1) & mask) {
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
     Slot& slot = slots_[at];
     if (slot.positionPlusOne == 0 || slot.key == key) return slot;
   }
 }
 
-void TallyTable::grow() {
+void TallyTable::grow() const {
   std::vector<Slot> old(slots_.size() * 2);
   old.swap(slots_);
   for (const Slot& slot : old) {
-    if (slot.positionPlusOne != 0) slotFor(slot.key) = slot;
+    if (slot.positionPlusOne != 0) slotFor(slot.key, hashKey(slot.key)) = slot;
   }
 }
 
-void TallyTable::insertFirst(const TallyRecord& record, size_t position) {
+void TallyTable::insertFirst(const TallyRecord& record, size_t position) const {
   // Kept at most half full, so probes stay short.
   if ((used_ + 1) * 2 > slots_.size()) grow();
   const Key key = TallyRecord::named(record.name(), 0).fileName;
-  Slot& slot = slotFor(key);
+  Slot& slot = slotFor(key, hashKey(key));
   // A damaged file may repeat a name: the first record is the one counted.
   if (slot.positionPlusOne != 0) return;
   slot.key = key;
@@ -66,18 +67,30 @@ void TallyTable::load(std::string_view fileBytes) {
 
 void TallyTable::countDownload(std::string_view name) {
   if (slots_.empty()) clear();
-  const TallyRecord fresh = TallyRecord::named(name, 1);
-  Slot& slot = slotFor(fresh.fileName);
+  applyPending();
+  pendingRecord_ = TallyRecord::named(name, 1);
+  pendingHash_ = hashKey(pendingRecord_.fileName);
+  pending_ = true;
+  // On a board of many names the slot is far from every cache; the next
+  // lines of the log are read while it comes.
+  __builtin_prefetch(&slots_[pendingHash_ & (slots_.size() - 1)]);
+}
+
+void TallyTable::applyPending() const {
+  if (!pending_) return;
+  pending_ = false;
+  Slot& slot = slotFor(pendingRecord_.fileName, pendingHash_);
   countsInSlots_ = true;
   if (slot.positionPlusOne != 0) {
     if (slot.count < TallyRecord::kMaxCount) ++slot.count;
     return;
   }
-  records_.push_back(fresh);
-  insertFirst(fresh, records_.size() - 1);
+  records_.push_back(pendingRecord_);
+  insertFirst(pendingRecord_, records_.size() - 1);
 }
 
 void TallyTable::syncCounts() const {
+  applyPending();
   if (!countsInSlots_) return;
   for (const Slot& slot : slots_) {
     if (slot.positionPlusOne != 0) records_[slot.positionPlusOne - 1].count = slot.count;

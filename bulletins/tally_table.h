@@ -25,6 +25,8 @@ class TallyTable {
 
   // One download of name (at most 13 bytes): the first record whose name
   // equals it byte for byte gains 1, or a record with count 1 is appended.
+  // The download is applied at the next call or read of the table: its
+  // slot is fetched from memory meanwhile, while the caller reads on.
   void countDownload(std::string_view name);
 
   // The sum of every count, held in 32 bits: it stops at the limit.
@@ -46,16 +48,22 @@ class TallyTable {
     uint32_t positionPlusOne = 0;
   };
 
-  Slot& slotFor(const Key& key);
-  void grow();
-  void insertFirst(const TallyRecord& record, size_t position);
-  // Copies the counts kept in the slots back into their records.
+  Slot& slotFor(const Key& key, uint64_t hash) const;
+  void grow() const;
+  void insertFirst(const TallyRecord& record, size_t position) const;
+  void applyPending() const;
+  // Applies the pending download and copies the counts kept in the slots
+  // back into their records.
   void syncCounts() const;
 
+  // Mutable: reading the table first settles the download still pending.
   mutable std::vector<TallyRecord> records_;
-  std::vector<Slot> slots_;
-  size_t used_ = 0;
+  mutable std::vector<Slot> slots_;
+  mutable size_t used_ = 0;
   mutable bool countsInSlots_ = false;
+  mutable bool pending_ = false;
+  mutable TallyRecord pendingRecord_;
+  mutable uint64_t pendingHash_ = 0;
 };
 
 }  // namespace kestrel

@@ -70,6 +70,11 @@ class Console {
   virtual std::string readLine(size_t maxLength) = 0;
   // Draws whatever is still pending. Called at the end of every program.
   virtual void flush() = 0;
+  // How many values of a progress figure that counts up a caller may pass
+  // over between two that it shows, provided it shows the last value of
+  // the phase: 1 where every value must reach the screen (a terminal, the
+  // screen model of tests), more where only the last one is ever printed.
+  virtual int progressStride() const { return 1; }
 };
 
 // The console for this process: the terminal when standard output is one

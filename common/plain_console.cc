@@ -48,8 +48,10 @@ void PlainConsole::write(std::string_view text) {
 }
 
 bool PlainConsole::wouldWrap(std::string_view text) const {
-  if (text.find_first_of("\r\n") != std::string_view::npos) return false;
   const int room = screen_.windowRight() - screen_.cursorColumn() + 1;
+  // Most texts fit, bells and all: no need to look at their bytes.
+  if (text.size() <= static_cast<size_t>(room)) return false;
+  if (text.find_first_of("\r\n") != std::string_view::npos) return false;
   return visibleLength(text) > static_cast<size_t>(room);
 }
 

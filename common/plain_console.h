@@ -35,6 +35,8 @@ class PlainConsole : public Console {
   // Prints what is pending, then takes one line of input cut to maxLength.
   std::string readLine(size_t maxLength) override;
   void flush() override;
+  // A figure is printed once, with the value it has when its row goes.
+  int progressStride() const override { return 4096; }
 
   const ScreenModel& screen() const { return screen_; }
 

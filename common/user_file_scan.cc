@@ -39,6 +39,22 @@ bool ProgressFigure::nextInPlace(size_t& changed) {
 }
 
 bool ProgressFigure::show(Console& console, int32_t count) {
+  const int stride = console.progressStride();
+  if (stride > 1 && shownLength_ > 0 && count % stride != 0) {
+    notedCount_ = count;
+    noted_ = true;
+    return false;
+  }
+  return draw(console, count);
+}
+
+bool ProgressFigure::finish(Console& console) {
+  if (!noted_) return false;
+  return draw(console, notedCount_);
+}
+
+bool ProgressFigure::draw(Console& console, int32_t count) {
+  noted_ = false;
   const bool shown = shownLength_ > 0;
   if (shown && count == shownCount_) return false;
   size_t changed = 0;

@@ -54,8 +54,11 @@ class ProgressFigure {
 
   // Shows count. True when the figure has a new width, so that a text
   // that follows it must be written again (the cursor is then just past
-  // the figure).
+  // the figure). Where the console allows it (Console::progressStride),
+  // most counts are only noted, and finish() shows the last one.
   bool show(Console& console, int32_t count);
+  // Shows the last count that show() only noted; false when there is none.
+  bool finish(Console& console);
 
  private:
   int column_;
@@ -63,10 +66,13 @@ class ProgressFigure {
   // Makes shown_ the figure of shownCount_ + 1 where that keeps its
   // width, and gives the first digit that changed.
   bool nextInPlace(size_t& changed);
+  bool draw(Console& console, int32_t count);
 
   int32_t shownCount_ = 0;  // nothing is shown yet while shownLength_ is 0
   char shown_[16] = {};
   size_t shownLength_ = 0;
+  int32_t notedCount_ = 0;
+  bool noted_ = false;  // notedCount_ is not shown yet
 };
 
 // Closes file. When it could not be written in full, shows the write

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "common/plain_console.h"
 #include "common/screen_model.h"
 
 namespace kestrel {
@@ -34,6 +35,20 @@ TEST(ProgressFigure, LeavesTheScreenOfTheWholeFigureAfterEveryValue) {
     }
     previousWidth = text.size();
   }
+}
+
+TEST(ProgressFigure, OnPlainOutputPrintsTheLastValueOfTheScan) {
+  std::vector<std::string> lines;
+  PlainConsole console([&](std::string_view line) { lines.emplace_back(line); }, nullptr);
+  writeAt(console, 5, 13, "Checking User ");
+  ProgressFigure figure(19, 13);
+  for (int32_t count = 1; count <= 123457; ++count) {
+    if (figure.show(console, count)) console.writeProgress(" to find all New Users!");
+  }
+  if (figure.finish(console)) console.writeProgress(" to find all New Users!");
+  EXPECT_FALSE(figure.finish(console));
+  console.flush();
+  EXPECT_EQ(lines, std::vector<std::string>{"Checking User 123457 to find all New Users!"});
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ int32_t scanUserFile(ByteSource& userFile, Console& console, RecentCallers& call
     figure.show(console, userCount);
     callers.offer(record);
   }
+  figure.finish(console);
   return userCount;
 }
 

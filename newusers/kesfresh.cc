@@ -102,6 +102,7 @@ int32_t scanUserFile(Files& files, Console& console, const NewUserSelection& sel
     writeRow(files.plain, record);
     if (newUserCount < kMost) ++newUserCount;
   }
+  if (figure.finish(console)) console.writeProgress(" to find all New Users!");
   return newUserCount;
 }
 
