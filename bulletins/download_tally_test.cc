@@ -18,20 +18,10 @@ namespace {
 using namespace kestrel::testing;
 
 // Each test runs in a fresh directory, as kestrel runs in the board's.
-class DownloadTallyRuns : public ::testing::Test {
+class DownloadTallyRuns : public kestrel::testing::InScratchDirectory {
  protected:
-  void SetUp() override {
-    saved_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(saved_); }
-
   std::vector<NameCount> tally() const { return tallyOf(readFile(kTallyFile)); }
   std::string marker() const { return readFile(kMarkerFile); }
-
- private:
-  TempDir dir_;
-  std::filesystem::path saved_;
 };
 
 // Callers first..last, caller n downloading F<n % 3>.ZIP.

@@ -119,18 +119,7 @@ namespace {
 
 using namespace kestrel::testing;
 
-class DownloadsBulletinRuns : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(saved_); }
-
- private:
-  TempDir dir_;
-  std::filesystem::path saved_;
-};
+class DownloadsBulletinRuns : public kestrel::testing::InScratchDirectory {};
 
 std::string crlf(const std::string& text) {
   std::string out;

@@ -18,18 +18,7 @@ namespace {
 
 using namespace kestrel::testing;
 
-class TallyCommit : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(saved_); }
-
- private:
-  TempDir dir_;
-  std::filesystem::path saved_;
-};
+class TallyCommit : public kestrel::testing::InScratchDirectory {};
 
 const std::string kLog1 = logStart() + callerRecord("1") + downloadLine("A.ZIP") +
                           callerRecord("2") + downloadLine("B.ZIP");

@@ -38,18 +38,7 @@ int inChildWithFileLimit(rlim_t limit, const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class TallyWriteFailure : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(saved_); }
-
- private:
-  TempDir dir_;
-  std::filesystem::path saved_;
-};
+class TallyWriteFailure : public kestrel::testing::InScratchDirectory {};
 
 // What the child reports back, as bits of its exit code.
 enum : int { kWriteFailed = 1, kStopped = 2, kMessageShown = 4 };

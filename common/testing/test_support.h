@@ -3,6 +3,9 @@
 #ifndef KESTREL_COMMON_TESTING_TEST_SUPPORT_H_
 #define KESTREL_COMMON_TESTING_TEST_SUPPORT_H_
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,11 +29,27 @@ void writeFile(const std::string& path, const std::string& bytes);
 // The whole file; "<missing>" when it cannot be read.
 std::string readFile(const std::string& path);
 
+// A test that runs in a fresh scratch directory, made the current one for
+// its length: the tally files and kesrecnt.log live in the current directory.
+class InScratchDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = std::filesystem::current_path();
+    std::filesystem::current_path(scratch_.path());
+  }
+  void TearDown() override { std::filesystem::current_path(saved_); }
+  const TempDir& scratch() const { return scratch_; }
+
+ private:
+  TempDir scratch_;
+  std::filesystem::path saved_;
+};
+
 // The path of one of the suite's built programs.
 std::string programPath(const std::string& program);
 
 struct RunResult {
-  int exitCode = -1;  // -1 when the program did not exit normally
+  int exitCode = -1;   // -1 when the program did not exit normally
   std::string output;  // stdout and stderr together
 };
 
