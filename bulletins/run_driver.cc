@@ -146,8 +146,7 @@ bool readRunConfiguration(RunState& state, const std::string& path) {
 int runKestrel(int argc, char** argv) {
   auto console = makeConsole();
   const int code = runKestrel(argc, argv, *console);
-  console->flush();
-  return code;
+  return finishConsole(std::move(console), code);
 }
 
 int runKestrel(int argc, char** argv, Console& console) {

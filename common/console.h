@@ -82,6 +82,14 @@ class Console {
 // set to "terminal" or "plain" forces the choice.
 std::unique_ptr<Console> makeConsole();
 
+// Ends the use of the console that makeConsole() gave: draws what is
+// pending, puts the terminal back, and checks that everything printed
+// reached standard output. When it did not (a full disk behind a
+// redirection, a closed pipe), a line on standard error says so and an
+// exitCode of 0 becomes 1: a program must not report success for output
+// that was lost. Returns the exit code to end with.
+int finishConsole(std::unique_ptr<Console> console, int exitCode);
+
 // Moves to (column, row) and writes text there.
 void writeAt(Console& console, int column, int row, std::string_view text);
 // Clears row from column 1 to the right edge.

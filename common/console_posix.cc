@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/exit_codes.h"
 #include "common/line_input.h"
 #include "common/plain_console.h"
 #include "common/terminal_console.h"
@@ -136,11 +137,17 @@ class KeyReader {
   int last_ = -1;
 };
 
+// Set when a write to standard output failed; finishConsole reports it.
+bool outputFailed = false;
+
 void writeAll(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t put = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;  // a terminal that went away: nothing to tell
+    if (put <= 0) {
+      outputFailed = true;
+      return;
+    }
     bytes.remove_prefix(static_cast<size_t>(put));
   }
 }
@@ -148,7 +155,7 @@ void writeAll(std::string_view bytes) {
 void printPlainLine(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
-  std::fflush(stdout);
+  if (std::fflush(stdout) != 0) outputFailed = true;
 }
 
 bool readAnswerLine(std::string& answer) {
@@ -196,6 +203,15 @@ bool wantsTerminal() {
 std::unique_ptr<Console> makeConsole() {
   if (wantsTerminal()) return makeTerminalConsole();
   return std::make_unique<PlainConsole>(printPlainLine, readAnswerLine);
+}
+
+int finishConsole(std::unique_ptr<Console> console, int exitCode) {
+  console->flush();
+  console.reset();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) outputFailed = true;
+  if (!outputFailed) return exitCode;
+  std::fputs("Error Writing standard output ...... Incomplete!\n", stderr);
+  return exitCode == kExitSuccess ? kExitFailure : exitCode;
 }
 
 }  // namespace kestrel

@@ -137,8 +137,7 @@ int run(const std::string& configurationPath, Console& console) {
 int runKesrecnt(int argc, char** argv) {
   auto console = makeConsole();
   const int code = runKesrecnt(argc, argv, *console);
-  console->flush();
-  return code;
+  return finishConsole(std::move(console), code);
 }
 
 int runKesrecnt(int argc, char** argv, Console& console) {

@@ -136,8 +136,7 @@ int run(const std::string& configurationPath, Console& console,
 int runKesfresh(int argc, char** argv) {
   auto console = makeConsole();
   const int code = runKesfresh(argc, argv, *console, localToday);
-  console->flush();
-  return code;
+  return finishConsole(std::move(console), code);
 }
 
 int runKesfresh(int argc, char** argv, Console& console,

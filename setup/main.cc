@@ -4,6 +4,5 @@
 int main(int argc, char** argv) {
   auto console = kestrel::makeConsole();
   const int code = kestrel::runKessetup(argc, argv, *console);
-  console->flush();
-  return code;
+  return kestrel::finishConsole(std::move(console), code);
 }

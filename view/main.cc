@@ -12,5 +12,9 @@ int main(int argc, char** argv) {
       kestrel::runKesview(arguments, kestrel::standardOutputIsTerminal());
   std::fwrite(result.output.data(), 1, result.output.size(), stdout);
   std::fwrite(result.errors.data(), 1, result.errors.size(), stderr);
-  return std::fflush(stdout) == 0 ? result.exitCode : kestrel::kExitFailure;
+  // A page or screen that did not reach standard output in full (a full
+  // disk behind a redirection) must not end with success.
+  const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (!written) std::fputs("kesview: error writing standard output\n", stderr);
+  return written ? result.exitCode : kestrel::kExitFailure;
 }

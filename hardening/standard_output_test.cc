@@ -1,0 +1,55 @@
+// Every program's own output to standard output can fail too (a full disk
+// behind a redirection under cron): such a run must not end with success.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/testing/test_support.h"
+
+namespace kestrel {
+namespace {
+
+using testing::programPath;
+using testing::runProgram;
+using testing::TempDir;
+
+class StandardOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(std::string(KESTREL_SOURCE_DIR) + "/examples", board_.path(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(board_.file("bulletins"));
+  }
+
+  // Runs the command line with standard output sent to target.
+  testing::RunResult runTo(const std::string& commandLine, const std::string& target) {
+    return runProgram({"/bin/sh", "-c", "exec " + commandLine + " >" + target}, board_.path());
+  }
+
+  TempDir board_;
+};
+
+TEST_F(StandardOutput, AProgramWhoseOutputIsLostEndsWithOne) {
+  static const struct {
+    const char* name;
+    std::string commandLine;
+  } cases[] = {
+      {"kestrel", programPath("kestrel") + " KESTREL.CFG S"},
+      {"kesrecnt", programPath("kesrecnt") + " KESTREL.CFG"},
+      {"kesfresh", programPath("kesfresh") + " KESTREL.CFG"},
+      {"kessetup", programPath("kessetup") + " NEW.CFG </dev/null"},
+      {"kesview", programPath("kesview") + " bulletins/STATS.ANS"},
+      {"kesview --html", programPath("kesview") + " --html bulletins/STATS.ANS"},
+  };
+  for (const auto& c : cases) {
+    const auto kept = runTo(c.commandLine, "/dev/null");
+    EXPECT_EQ(kept.exitCode, 0) << c.name << ": " << kept.output;
+    const auto lost = runTo(c.commandLine, "/dev/full");
+    EXPECT_EQ(lost.exitCode, 1) << c.name;
+    EXPECT_NE(lost.output.find("standard output"), std::string::npos) << c.name << lost.output;
+  }
+}
+
+}  // namespace
+}  // namespace kestrel
