@@ -207,7 +207,11 @@ std::unique_ptr<Console> makeConsole() {
 
 int finishConsole(std::unique_ptr<Console> console, int exitCode) {
   console->flush();
+  const bool onTerminal = dynamic_cast<TerminalConsole*>(console.get()) != nullptr;
   console.reset();
+  // The shell's prompt comes next: on the bottom row, below the screen
+  // the program drew, not over it.
+  if (onTerminal) writeAll("\x1b[25;1H");
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) outputFailed = true;
   if (!outputFailed) return exitCode;
   std::fputs("Error Writing standard output ...... Incomplete!\n", stderr);
