@@ -121,15 +121,6 @@ using namespace kestrel::testing;
 
 class DownloadsBulletinRuns : public kestrel::testing::InScratchDirectory {};
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 const std::string kUnsortedLog = logStart() + callerRecord("1") + downloadLine("ZOO.ZIP") +
                                  downloadLine("APE.ZIP") + downloadLine("zoo.zip") +
                                  downloadLine("ZOO.ZIP");

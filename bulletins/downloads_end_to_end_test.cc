@@ -15,15 +15,6 @@ namespace {
 
 using namespace kestrel::testing;
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 // A board with only the caller log and the downloads bulletin configured.
 class DownloadsEndToEnd : public ::testing::Test {
  protected:

@@ -17,26 +17,14 @@ namespace kestrel {
 namespace {
 
 using testing::configurationText;
+using testing::crlf;
 using testing::hostUserRecord;
 using testing::readFile;
 using testing::setCountByte;
 using testing::TempDir;
 using testing::writeFile;
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-std::string equalsRule(int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += "═";
-  return out;
-}
+std::string equalsRule(int times) { return testing::repeatedGlyph("═", times); }
 
 // The bulletins as a caller sees them, with the DOS line ends; rows are
 // the ten "%-22s  %-22s  %s %s " texts.

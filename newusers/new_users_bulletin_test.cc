@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "common/cp437.h"
+#include "common/testing/test_support.h"
 
 namespace kestrel {
 namespace {
 
-std::string equalsRule(int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += "═";
-  return out;
-}
+std::string equalsRule(int times) { return testing::repeatedGlyph("═", times); }
 
 std::string newUserRow(BulletinForm form, std::string_view userName, std::string_view callingFrom,
                        std::string_view firstCall) {

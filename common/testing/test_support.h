@@ -26,6 +26,11 @@ class TempDir {
 };
 
 void writeFile(const std::string& path, const std::string& bytes);
+
+// text with every "\n" written as CR LF, as a text file holds it.
+std::string crlf(const std::string& text);
+// glyph (one character, in UTF-8) times times over.
+std::string repeatedGlyph(const std::string& glyph, int times);
 // The whole file; "<missing>" when it cannot be read.
 std::string readFile(const std::string& path);
 
