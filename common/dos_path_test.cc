@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "common/testing/test_support.h"
+#include "testing/test_support.h"
 
 namespace kestrel {
 namespace {

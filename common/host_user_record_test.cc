@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "common/testing/host_user_fixture.h"
+#include "testing/host_user_fixture.h"
 #include "common/user_file_scan.h"
 
 namespace kestrel {

@@ -7,9 +7,9 @@
 #include <csignal>
 
 #include "common/cp437.h"
-#include "common/testing/pty_runner.h"
-#include "common/testing/terminal_replay.h"
-#include "common/testing/test_support.h"
+#include "testing/pty_runner.h"
+#include "testing/terminal_replay.h"
+#include "testing/test_support.h"
 
 namespace kestrel {
 namespace {

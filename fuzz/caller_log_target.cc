@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bulletins/run_driver.h"
+#include "kestrel/run_driver.h"
 #include "common/cp437.h"
 #include "common/exit_codes.h"
 #include "common/line_reader.h"

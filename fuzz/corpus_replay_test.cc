@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/testing/test_support.h"
+#include "testing/test_support.h"
 #include "fuzz/fuzz_targets.h"
 
 namespace kestrel::fuzz {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "bulletins/netmail_capture.h"
-#include "bulletins/netmail_forms.h"
+#include "kestrel/netmail_capture.h"
+#include "kestrel/netmail_forms.h"
 #include "common/byte_source.h"
 #include "common/line_reader.h"
 #include "fuzz/dos_text_model.h"

@@ -9,7 +9,7 @@
 #include "fuzz/finding.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/scratch_directory.h"
-#include "tallysort/tally_sorter.h"
+#include "kesorder/tally_sorter.h"
 
 namespace kestrel::fuzz {
 namespace {

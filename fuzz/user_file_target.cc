@@ -10,10 +10,10 @@
 #include "common/user_file_scan.h"
 #include "fuzz/finding.h"
 #include "fuzz/fuzz_targets.h"
-#include "lastcallers/last_callers_bulletin.h"
-#include "lastcallers/recent_callers.h"
-#include "newusers/new_user_selection.h"
-#include "newusers/new_users_bulletin.h"
+#include "kesrecnt/last_callers_bulletin.h"
+#include "kesrecnt/recent_callers.h"
+#include "kesfresh/new_user_selection.h"
+#include "kesfresh/new_users_bulletin.h"
 
 namespace kestrel::fuzz {
 namespace {

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "common/tally_record.h"
-#include "common/testing/host_user_fixture.h"
-#include "common/testing/test_support.h"
+#include "testing/host_user_fixture.h"
+#include "testing/test_support.h"
 #include "common/text_format.h"
 
 namespace kestrel::hardening {

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "common/testing/pty_runner.h"
-#include "common/testing/test_support.h"
+#include "testing/pty_runner.h"
+#include "testing/test_support.h"
 #include "hardening/hardening_board.h"
 
 namespace kestrel::hardening {

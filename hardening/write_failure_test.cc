@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/test_support.h"
+#include "testing/test_support.h"
 #include "hardening/child_process.h"
 #include "hardening/hardening_board.h"
 #include "hardening/test_mounts.h"

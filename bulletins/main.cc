@@ -1,3 +1,0 @@
-#include "bulletins/run_driver.h"
-
-int main(int argc, char** argv) { return kestrel::runKestrel(argc, argv); }

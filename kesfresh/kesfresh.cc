@@ -1,0 +1,148 @@
+#include "kesfresh/kesfresh.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "common/config.h"
+#include "common/console.h"
+#include "common/dos_path.h"
+#include "common/exit_codes.h"
+#include "common/files.h"
+#include "common/host_user_record.h"
+#include "common/open_failure.h"
+#include "common/status.h"
+#include "common/user_file_scan.h"
+#include "kesfresh/new_users_bulletin.h"
+
+namespace kestrel {
+namespace {
+
+struct Settings {
+  std::string ansiPath;  // "NONE" for no ANSI bulletin
+  std::string plainPath;
+  std::string userFile;
+};
+
+// A bulletin that is on, with the path that messages show.
+struct Bulletin {
+  BulletinForm form;
+  std::string shownPath;
+  std::unique_ptr<OutputFile> file;
+  std::string row;  // reused for every row
+};
+
+// The files of one run; whichever are open are closed when it ends.
+struct Files {
+  std::unique_ptr<ByteSource> userFile;
+  Bulletin ansi{BulletinForm::kAnsi, {}, nullptr, {}};
+  Bulletin plain{BulletinForm::kPlain, {}, nullptr, {}};
+};
+
+Status readSettings(const std::string& configurationPath, Settings& settings) {
+  Configuration configuration;
+  if (!readConfiguration(resolveConfiguredPath(configurationPath), kConfigurationValueLimit,
+                         configuration)) {
+    return Status::openFailure(configurationPath, Direction::kInput);
+  }
+  settings.ansiPath = configuration.value(5);
+  settings.plainPath = configuration.value(6);
+  settings.userFile = configuration.value(14);
+  return Status::ok();
+}
+
+// A bulletin that is on is created with its header box.
+Status createBulletin(const std::string& path, Bulletin& bulletin) {
+  if (isNone(path)) return Status::ok();
+  bulletin.file = createConfiguredOutput(path);
+  if (!bulletin.file) return Status::openFailure(path, Direction::kOutput);
+  bulletin.shownPath = path;
+  bulletin.file->write(newUsersHeader(bulletin.form));
+  return Status::ok();
+}
+
+Status openFiles(const Settings& settings, Files& files) {
+  files.userFile = openConfiguredInput(settings.userFile);
+  if (!files.userFile) return Status::openFailure(settings.userFile, Direction::kInput);
+  Status status = createBulletin(settings.ansiPath, files.ansi);
+  if (!status.isOk()) return status;
+  return createBulletin(settings.plainPath, files.plain);
+}
+
+void showScanStart(Console& console) {
+  console.setTextColour(kYellow);
+  clearRow(console, 13);
+  clearRow(console, 14);
+  writeAt(console, 5, 13, "Checking User ");
+}
+
+void writeRow(Bulletin& bulletin, const HostUserRecord& record) {
+  if (!bulletin.file) return;
+  makeNewUserRow(bulletin.form, record.userName(), record.callingFrom(), record.firstCall(),
+                 bulletin.row);
+  bulletin.file->write(bulletin.row);
+}
+
+// Rows go to the bulletins as the users are found; none is kept.
+int32_t scanUserFile(Files& files, Console& console, const NewUserSelection& selection) {
+  HostUserReader reader(*files.userFile);
+  HostUserRecord record;
+  int32_t userCount = 0;
+  int32_t newUserCount = 0;
+  // "%ld to find all New Users!": the rest of the line moves only when
+  // the count gains a digit.
+  ProgressFigure figure(19, 13);
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  while (reader.next(record)) {
+    if (userCount < kMost) ++userCount;
+    if (figure.show(console, userCount)) console.writeProgress(" to find all New Users!");
+    if (!selection.isNewUser(record.firstCall())) continue;
+    writeRow(files.ansi, record);
+    writeRow(files.plain, record);
+    if (newUserCount < kMost) ++newUserCount;
+  }
+  if (figure.finish(console)) console.writeProgress(" to find all New Users!");
+  return newUserCount;
+}
+
+bool finishBulletin(Console& console, Bulletin& bulletin, const CalendarDate& today,
+                    int32_t newUserCount) {
+  if (!bulletin.file) return true;
+  bulletin.file->write(newUsersTrailer(bulletin.form, today, newUserCount));
+  return finishOutput(console, *bulletin.file, bulletin.shownPath);
+}
+
+int run(const std::string& configurationPath, Console& console,
+        const std::function<CalendarDate()>& today) {
+  Settings settings;
+  Files files;
+  Status status = readSettings(configurationPath, settings);
+  if (status.isOk()) status = openFiles(settings, files);
+  if (!status.isOk()) {
+    showOpenFailure(console, status.path(), status.direction());
+    return kExitFailure;
+  }
+  const CalendarDate date = today();
+  showScanStart(console);
+  const int32_t newUserCount = scanUserFile(files, console, NewUserSelection(date));
+  const bool ansiWritten = finishBulletin(console, files.ansi, date, newUserCount);
+  const bool plainWritten = finishBulletin(console, files.plain, date, newUserCount);
+  return ansiWritten && plainWritten ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace
+
+int runKesfresh(int argc, char** argv) {
+  auto console = makeConsole();
+  const int code = runKesfresh(argc, argv, *console, localToday);
+  return finishConsole(std::move(console), code);
+}
+
+int runKesfresh(int argc, char** argv, Console& console,
+                const std::function<CalendarDate()>& today) {
+  // No argument names no file: the open of an empty path fails.
+  return run(argc > 1 ? argv[1] : "", console, today);
+}
+
+}  // namespace kestrel

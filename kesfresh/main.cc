@@ -1,0 +1,3 @@
+#include "kesfresh/kesfresh.h"
+
+int main(int argc, char** argv) { return kestrel::runKesfresh(argc, argv); }

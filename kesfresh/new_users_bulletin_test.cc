@@ -1,0 +1,92 @@
+// Tests of the new users bulletin's texts: header, rows with their dots,
+// trailer, in both forms.
+#include "kesfresh/new_users_bulletin.h"
+
+#include <gtest/gtest.h>
+
+#include "common/cp437.h"
+#include "testing/test_support.h"
+
+namespace kestrel {
+namespace {
+
+std::string equalsRule(int times) { return testing::repeatedGlyph("═", times); }
+
+std::string newUserRow(BulletinForm form, std::string_view userName, std::string_view callingFrom,
+                       std::string_view firstCall) {
+  std::string row = "left over from an earlier row";
+  makeNewUserRow(form, userName, callingFrom, firstCall, row);
+  return row;
+}
+
+TEST(NewUsersBulletin, AnsiFormWholeBulletin) {
+  const std::string bulletin =
+      newUsersHeader(BulletinForm::kAnsi) +
+      newUserRow(BulletinForm::kAnsi, "Ann Able", "Boston, MA", "05-02-93") +
+      newUsersTrailer(BulletinForm::kAnsi, {1993, 5, 17}, 1);
+  const std::string expected = cp437(
+      "\x1b[0;1;32m╒" + equalsRule(66) + "╤" + equalsRule(9) + "╕\n" +
+      "│         \x1b[33m NEW USER NAME                 \x1b[31m CALLING FROM             "
+      "\x1b[32m│ \x1b[31m  DATE \x1b[32m │\n" +
+      "╘" + equalsRule(66) + "╧" + equalsRule(9) + "╛\x1b[0m\n" +
+      "  \x1b[0m\x1b[33mAnn Able\x1b[0m\x1b[32m.........................\x1b[0m\x1b[31mBoston, "
+      "MA\x1b[0m\x1b[32m.......................\x1b[0m\x1b[31m05-02-93\x1b[0m\n" +
+      "\x1b[32m╒" + equalsRule(76) + "╕\n" +
+      "│   \x1b[31mNEW USERS FROM 05-01-93 to 05-17-93       NUMBER OF NEW USERS      1     "
+      "\x1b[32m│\n" +
+      "╘" + equalsRule(76) + "╛\x1b[0m\n");
+  EXPECT_EQ(bulletin, expected);
+}
+
+TEST(NewUsersBulletin, PlainFormWholeBulletin) {
+  const std::string bulletin =
+      newUsersHeader(BulletinForm::kPlain) +
+      newUserRow(BulletinForm::kPlain, "Ann Able", "Boston, MA", "01-02-00") +
+      newUsersTrailer(BulletinForm::kPlain, {2000, 1, 9}, 123456);
+  const std::string expected =
+      cp437("╒" + equalsRule(66) + "╤" + equalsRule(9) + "╕\n" +
+            "│          NEW USER NAME                  CALLING FROM             │   DATE  │\n" +
+            "╘" + equalsRule(66) + "╧" + equalsRule(9) + "╛\n" +
+            "  Ann Able.........................Boston, MA.......................01-02-00\n" + "╒" +
+            equalsRule(76) + "╕\n" +
+            "│   NEW USERS FROM 01-01-00 to 01-09-00       NUMBER OF NEW USERS 123456     │\n" +
+            "╘" + equalsRule(76) + "╛\n");
+  EXPECT_EQ(bulletin, expected);
+}
+
+TEST(NewUsersBulletin, DotsFillNameAndPlaceTo33Columns) {
+  static const struct {
+    std::string userName;
+    std::string callingFrom;
+    std::string row;
+  } cases[] = {
+      {std::string(30, 'n'), std::string(31, 'p'),
+       "  " + std::string(30, 'n') + "..." + std::string(31, 'p') + ".." + "12-01-26\n"},
+      {"", "X", "  " + std::string(33, '.') + "X" + std::string(32, '.') + "12-01-26\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(newUserRow(BulletinForm::kPlain, c.userName, c.callingFrom, "12-01-26"), c.row);
+  }
+}
+
+TEST(NewUsersBulletin, TrailerCountIsRightAlignedInSixColumns) {
+  static const struct {
+    CalendarDate today;
+    int32_t count;
+    const char* middle;
+  } cases[] = {
+      {{2026, 12, 22}, 0, "NEW USERS FROM 12-01-26 to 12-22-26       NUMBER OF NEW USERS      0"},
+      {{2000, 1, 1}, 42, "NEW USERS FROM 01-01-00 to 01-01-00       NUMBER OF NEW USERS     42"},
+      {{1993, 10, 5},
+       1234567,
+       "NEW USERS FROM 10-01-93 to 10-05-93       NUMBER OF NEW USERS 1234567"},
+  };
+  for (const auto& c : cases) {
+    const std::string trailer = newUsersTrailer(BulletinForm::kPlain, c.today, c.count);
+    EXPECT_NE(trailer.find(cp437("│   ") + c.middle + cp437("     │\n")), std::string::npos)
+        << c.middle;
+  }
+}
+
+}  // namespace
+}  // namespace kestrel

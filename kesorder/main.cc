@@ -1,0 +1,17 @@
+#include <cstdio>
+#include <string>
+
+#include "common/exit_codes.h"
+#include "kesorder/tally_sorter.h"
+
+int main(int argc, char** argv) {
+  std::string messages;
+  const int code = kestrel::runKesorder(argc, argv, messages);
+  std::fwrite(messages.data(), 1, messages.size(), stdout);
+  // A message that could not be printed changes nothing about the tally,
+  // but success is not claimed for a run whose output was lost.
+  if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && code == kestrel::kExitSuccess) {
+    return kestrel::kExitFailure;
+  }
+  return code;
+}

@@ -1,0 +1,40 @@
+// kesorder: rewrites a download tally file in ascending order of file
+// name. Names compare as byte strings (unsigned bytes, case-sensitive, a
+// name that begins a longer one first); the first record of a name keeps
+// its count and later ones are dropped; records with an empty name and a
+// trailing partial record are dropped.
+//
+// The sorted copy is written to "kestally.tmp" in the current directory,
+// flushed to disk, and renamed over the input only when it was written in
+// full, so the input holds the old records or the sorted ones at every
+// moment. Whenever the program fails, the input is left as it was.
+#ifndef KESTREL_KESORDER_TALLY_SORTER_H_
+#define KESTREL_KESORDER_TALLY_SORTER_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/tally_record.h"
+
+namespace kestrel {
+
+// The records of a tally file in name order, as kesorder writes them:
+// each name zero-filled in its field, with the count of its first record.
+std::vector<TallyRecord> sortTallyRecords(std::vector<TallyRecord> records);
+
+// Sorts the tally file at path. Returns the exit code and appends any
+// message to messages:
+//   0  sorted (an empty input gives an empty output);
+//   1  the input does not exist or cannot be read ("Unable to access file
+//      <path>........terminating", no line end), or the sorted copy could
+//      not be written or renamed into place;
+//   2  memory ran out ("out of memory\n"); nothing was written.
+int sortTallyFile(const std::string& path, std::string& messages);
+
+// The program: exactly one argument, the tally file's path.
+int runKesorder(int argc, const char* const* argv, std::string& messages);
+
+}  // namespace kestrel
+
+#endif

@@ -1,0 +1,177 @@
+// Tests of kesorder: the ordering and deduplication rules on records, and
+// the program itself on files: messages, exit codes, and that the input is
+// only ever replaced by a complete sorted copy.
+#include "kesorder/tally_sorter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "testing/test_support.h"
+#include "common/text_format.h"
+
+namespace kestrel {
+namespace {
+
+using testing::programPath;
+using testing::readFile;
+using testing::runProgram;
+using testing::TempDir;
+using testing::writeFile;
+
+struct Named {
+  std::string name;
+  int16_t count;
+};
+
+std::vector<TallyRecord> records(const std::vector<Named>& named) {
+  std::vector<TallyRecord> out;
+  for (const auto& n : named) out.push_back(TallyRecord::named(n.name, n.count));
+  return out;
+}
+
+std::string formatName(int i) { return formatText("F%07d.ZIP", i); }
+
+std::string tallyBytes(const std::vector<Named>& named) {
+  return encodeTallyRecords(records(named));
+}
+
+TEST(SortTallyRecords, OrdersAndDeduplicates) {
+  static const struct {
+    const char* what;
+    std::vector<Named> in, out;
+  } cases[] = {
+      {"empty", {}, {}},
+      {"first of a name wins",
+       {{"B.ZIP", 3}, {"A.ZIP", 1}, {"B.ZIP", 9}},
+       {{"A.ZIP", 1}, {"B.ZIP", 3}}},
+      {"digits, capitals, small letters",
+       {{"game.zip", 1}, {"GAME.ZIP", 2}, {"1GAME.ZIP", 3}},
+       {{"1GAME.ZIP", 3}, {"GAME.ZIP", 2}, {"game.zip", 1}}},
+      {"a prefix sorts first", {{"AB", 1}, {"A", 2}}, {{"A", 2}, {"AB", 1}}},
+      {"bytes compare unsigned", {{"\xC7X", 1}, {"zz", 2}}, {{"zz", 2}, {"\xC7X", 1}}},
+      {"empty names dropped", {{"", 5}, {"B", 1}, {"", 6}}, {{"B", 1}}},
+      {"13-character names",
+       {{"ZZZZZZZZZ.ZIP", 1}, {"ZZZZZZZZZ.ZI", 2}},
+       {{"ZZZZZZZZZ.ZI", 2}, {"ZZZZZZZZZ.ZIP", 1}}},
+      {"sorted stays as it is",
+       {{"A", 1}, {"B", -2}, {"C", 32767}},
+       {{"A", 1}, {"B", -2}, {"C", 32767}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(encodeTallyRecords(sortTallyRecords(records(c.in))), tallyBytes(c.out)) << c.what;
+  }
+}
+
+TEST(SortTallyRecords, ClearsBytesAfterTheNameZero) {
+  std::string damaged("B\0junk\0\0\0\0\0\0\0\x04\x00", 15);
+  damaged += std::string("A\0\0\0\0\0\0\0\0\0\0\0\0\x01\x00", 15);
+  EXPECT_EQ(encodeTallyRecords(sortTallyRecords(decodeTallyRecords(damaged))),
+            tallyBytes({{"A", 1}, {"B", 4}}));
+}
+
+testing::RunResult kesorder(const TempDir& dir, const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{programPath("kesorder")};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return runProgram(argv, dir.path());
+}
+
+TEST(Kesorder, SortsTheFileInPlace) {
+  TempDir dir;
+  const std::string unsorted =
+      tallyBytes({{"ZIP.ZIP", 2}, {"", 7}, {"ARC.ARC", 5}, {"ZIP.ZIP", 1}});
+  writeFile(dir.file("kestally.new"), unsorted + "PARTIAL");
+  const auto run = kesorder(dir, {"kestally.new"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(readFile(dir.file("kestally.new")), tallyBytes({{"ARC.ARC", 5}, {"ZIP.ZIP", 2}}));
+  EXPECT_FALSE(fileExists(dir.file("kestally.tmp")));
+}
+
+TEST(Kesorder, EmptyInputGivesAnEmptyFile) {
+  TempDir dir;
+  writeFile(dir.file("kestally.dat"), "");
+  EXPECT_EQ(kesorder(dir, {"kestally.dat"}).exitCode, 0);
+  EXPECT_EQ(readFile(dir.file("kestally.dat")), "");
+}
+
+TEST(Kesorder, InputThatCannotBeReadIsReportedAndNothingIsMade) {
+  TempDir dir;
+  static const char* const kPaths[] = {"kestally.new", "no/such/kestally.dat", "."};
+  for (const char* path : kPaths) {
+    const auto run = kesorder(dir, {path});
+    EXPECT_EQ(run.exitCode, 1) << path;
+    EXPECT_EQ(run.output, std::string("Unable to access file ") + path + "........terminating");
+    EXPECT_FALSE(fileExists(dir.file("kestally.tmp"))) << path;
+  }
+}
+
+TEST(Kesorder, WrongArgumentCountIsAnError) {
+  TempDir dir;
+  EXPECT_EQ(kesorder(dir, {}).exitCode, 1);
+  EXPECT_EQ(kesorder(dir, {"a", "b"}).exitCode, 1);
+}
+
+TEST(Kesorder, TemporaryFileThatCannotBeMadeLeavesTheInput) {
+  TempDir dir;
+  const std::string unsorted = tallyBytes({{"B", 1}, {"A", 2}});
+  writeFile(dir.file("kestally.new"), unsorted);
+  std::filesystem::create_directory(dir.file("kestally.tmp"));
+  const auto run = kesorder(dir, {"kestally.new"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, "Unable to write file kestally.tmp........terminating");
+  EXPECT_EQ(readFile(dir.file("kestally.new")), unsorted);
+}
+
+// A real short write: the file size limit of the child is below the size of
+// the sorted copy. SIGXFSZ is ignored so that the write fails with EFBIG.
+TEST(Kesorder, FailedWriteOfTheCopyLeavesTheInput) {
+  TempDir dir;
+  std::vector<Named> named;
+  for (int i = 2000; i > 0; --i) named.push_back({"F" + std::to_string(i), 1});
+  const std::string unsorted = tallyBytes(named);
+  writeFile(dir.file("kestally.dat"), unsorted);
+  const auto result =
+      runProgram({"/bin/sh", "-c", "trap '' XFSZ; exec prlimit --fsize=4096 \"$0\" kestally.dat",
+                  programPath("kesorder")},
+                 dir.path());
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, "Unable to write file kestally.tmp........terminating");
+  EXPECT_EQ(readFile(dir.file("kestally.dat")), unsorted);
+  EXPECT_FALSE(fileExists(dir.file("kestally.tmp")));
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Address-space limit below what the records need: the message, exit code
+// 2, nothing written. (The sanitizer's shadow memory cannot run under it.)
+TEST(Kesorder, MemoryExhaustionChangesNothing) {
+  TempDir dir;
+  std::vector<Named> named;
+  for (int i = 0; i < 2000000; ++i) named.push_back({"N" + std::to_string(2000000 - i), 1});
+  const std::string unsorted = tallyBytes(named);
+  writeFile(dir.file("kestally.dat"), unsorted);
+  const auto result = runProgram(
+      {"/usr/bin/prlimit", "--as=60000000", programPath("kesorder"), "kestally.dat"}, dir.path());
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.output, "out of memory\n");
+  EXPECT_TRUE(readFile(dir.file("kestally.dat")) == unsorted);
+  EXPECT_FALSE(fileExists(dir.file("kestally.tmp")));
+}
+#endif
+
+TEST(Kesorder, LargeSortedInputComesBackUnchanged) {
+  // A chain as deep as the file for an unbalanced tree: 200,000 names.
+  TempDir dir;
+  std::vector<Named> named;
+  for (int i = 0; i < 200000; ++i) named.push_back({formatName(i), static_cast<int16_t>(i % 7)});
+  const std::string sorted = tallyBytes(named);
+  writeFile(dir.file("kestally.dat"), sorted);
+  EXPECT_EQ(kesorder(dir, {"kestally.dat"}).exitCode, 0);
+  EXPECT_TRUE(readFile(dir.file("kestally.dat")) == sorted);
+}
+
+}  // namespace
+}  // namespace kestrel

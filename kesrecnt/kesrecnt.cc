@@ -1,0 +1,148 @@
+#include "kesrecnt/kesrecnt.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "common/config.h"
+#include "common/console.h"
+#include "common/dos_path.h"
+#include "common/exit_codes.h"
+#include "common/files.h"
+#include "common/host_user_record.h"
+#include "common/open_failure.h"
+#include "common/status.h"
+#include "common/user_file_scan.h"
+#include "kesrecnt/last_callers_bulletin.h"
+#include "kesrecnt/recent_callers.h"
+
+namespace kestrel {
+namespace {
+
+constexpr const char* kLogName = "kesrecnt.log";
+
+struct Settings {
+  std::string bbsName;
+  std::string userFile;
+  std::string ansiPath;  // "NONE" for no ANSI bulletin
+  std::string plainPath;
+};
+
+// The files of one run; whichever are open are closed when it ends.
+struct Files {
+  std::unique_ptr<ByteSource> userFile;
+  std::unique_ptr<OutputFile> ansi;
+  std::unique_ptr<OutputFile> plain;
+};
+
+Status readSettings(const std::string& configurationPath, Settings& settings) {
+  Configuration configuration;
+  if (!readConfiguration(resolveConfiguredPath(configurationPath), kConfigurationValueLimit,
+                         configuration)) {
+    return Status::openFailure(configurationPath, Direction::kInput);
+  }
+  settings.bbsName = configuration.value(1).substr(0, kLastCallersBbsNameLimit);
+  settings.userFile = configuration.value(14);
+  settings.ansiPath = configuration.value(15);
+  settings.plainPath = configuration.value(16);
+  return Status::ok();
+}
+
+// A bulletin that is on is created now and stays empty until the end.
+Status createBulletin(const std::string& path, std::unique_ptr<OutputFile>& file) {
+  if (isNone(path)) return Status::ok();
+  file = createConfiguredOutput(path);
+  if (!file) return Status::openFailure(path, Direction::kOutput);
+  return Status::ok();
+}
+
+Status openFiles(const Settings& settings, Files& files) {
+  files.userFile = openConfiguredInput(settings.userFile);
+  if (!files.userFile) return Status::openFailure(settings.userFile, Direction::kInput);
+  Status status = createBulletin(settings.ansiPath, files.ansi);
+  if (!status.isOk()) return status;
+  return createBulletin(settings.plainPath, files.plain);
+}
+
+int32_t scanUserFile(ByteSource& userFile, Console& console, RecentCallers& callers) {
+  console.setTextColour(kYellow);
+  clearRow(console, 13);
+  clearRow(console, 14);
+  writeAt(console, 5, 13, "Looking for Last 10 Callers Processing User ");
+  HostUserReader reader(userFile);
+  HostUserRecord record;
+  int32_t userCount = 0;
+  ProgressFigure figure(49, 13);
+  while (reader.next(record)) {
+    if (userCount < std::numeric_limits<int32_t>::max()) ++userCount;
+    figure.show(console, userCount);
+    callers.offer(record);
+  }
+  figure.finish(console);
+  return userCount;
+}
+
+// The log is created only now, after the scan. written becomes false
+// when it could not be written in full (its message is then shown).
+Status writeLog(Console& console, int32_t userCount, const RecentCallers& callers, bool& written) {
+  auto log = OutputFile::create(kLogName, OutputFile::Mode::kText);
+  if (!log) return Status::openFailure(kLogName, Direction::kOutput);
+  log->write(lastCallersLog(userCount, callers));
+  written = finishOutput(console, *log, kLogName);
+  return Status::ok();
+}
+
+bool writeBulletin(Console& console, OutputFile& file, const std::string& shownPath,
+                   const std::string& text) {
+  clearRow(console, 13);
+  writeAt(console, 1, 13, "Now Creating " + shownPath + " file!");
+  file.write(text);
+  return finishOutput(console, file, shownPath);
+}
+
+int run(const std::string& configurationPath, Console& console) {
+  Settings settings;
+  Files files;
+  Status status = readSettings(configurationPath, settings);
+  if (status.isOk()) status = openFiles(settings, files);
+  if (!status.isOk()) {
+    showOpenFailure(console, status.path(), status.direction());
+    return kExitFailure;
+  }
+  const std::string title = lastCallersTitle(settings.bbsName);
+  RecentCallers callers;
+  const int32_t userCount = scanUserFile(*files.userFile, console, callers);
+  callers.toTwelveHourClock();
+  bool allWritten = true;
+  status = writeLog(console, userCount, callers, allWritten);
+  if (!status.isOk()) {
+    showOpenFailure(console, status.path(), status.direction());
+    return kExitFailure;
+  }
+  callers.cutNames(kLastCallersNameWidth);
+  if (files.ansi) {
+    allWritten &=
+        writeBulletin(console, *files.ansi, settings.ansiPath, ansiLastCallers(title, callers));
+  }
+  if (files.plain) {
+    allWritten &=
+        writeBulletin(console, *files.plain, settings.plainPath, plainLastCallers(title, callers));
+  }
+  return allWritten ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace
+
+int runKesrecnt(int argc, char** argv) {
+  auto console = makeConsole();
+  const int code = runKesrecnt(argc, argv, *console);
+  return finishConsole(std::move(console), code);
+}
+
+int runKesrecnt(int argc, char** argv, Console& console) {
+  // No argument names no file: the open of an empty path fails.
+  return run(argc > 1 ? argv[1] : "", console);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,372 @@
+// kesrecnt run whole: through its run function on a screen model and as
+// the built program, on small user files, with the bulletins and the log
+// compared byte for byte.
+#include "kesrecnt/kesrecnt.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/cp437.h"
+#include "common/screen_model.h"
+#include "testing/host_user_fixture.h"
+#include "testing/pty_runner.h"
+#include "testing/test_support.h"
+
+namespace kestrel {
+namespace {
+
+using testing::configurationText;
+using testing::crlf;
+using testing::hostUserRecord;
+using testing::readFile;
+using testing::setCountByte;
+using testing::TempDir;
+using testing::writeFile;
+
+std::string equalsRule(int times) { return testing::repeatedGlyph("═", times); }
+
+// The bulletins as a caller sees them, with the DOS line ends; rows are
+// the ten "%-22s  %-22s  %s %s " texts.
+std::string expectedPlain(const std::string& title, const std::vector<std::string>& rows) {
+  std::string out = "\x02\n";
+  out += "      ╒" + equalsRule(67) + "╕\n";
+  out += "      │           " + title + "           │\n";
+  out += "      ╞" + equalsRule(67) + "╡\n";
+  out += "      │  Username:               Calling From:           Date:    Time:   │\n";
+  for (const auto& row : rows) out += "      │ " + row + "│\n";
+  out += "      ╘" + equalsRule(67) + "╛\x10";
+  return crlf(cp437(out));
+}
+
+std::string expectedAnsi(const std::string& title, const std::vector<std::string>& rows) {
+  static const char* const kColours[10][2] = {
+      {"\x1b[31m", "\x1b[30m"},     {"\x1b[34m", "\x1b[30m"},
+      {"\x1b[1m", "\x1b[0;30;47m"}, {"\x1b[1;34m", "\x1b[0;30;47m"},
+      {"\x1b[34m", "\x1b[30m"},     {"\x1b[35m", "\x1b[30m"},
+      {"\x1b[33m", "\x1b[30m"},     {"", ""},
+      {"\x1b[34m", "\x1b[30m"},     {"\x1b[31m", "\x1b[30m"}};
+  const std::string prefix = "\x1b[43m\x1b[2C  \x1b[2C\x1b[47m";
+  const std::string suffix = "\x1b[43m   \x1b[40m\n";
+  std::string out = "\x1b[40m\x1b[39m\x1b[40m\x02\n";
+  out += "\x1b[39m\x1b[2C\x1b[43m" + std::string(76, ' ') + "\x1b[40m\n";
+  out += "\x1b[43m\x1b[2C    \x1b[0;30;47m╒" + equalsRule(67) + "╕" + suffix;
+  out += prefix + "│           \x1b[1;33m" + title + "           \x1b[0;30;47m│" + suffix;
+  out += prefix + "╞" + equalsRule(67) + "╡" + suffix;
+  out += prefix + "│  Username:               Calling From:           Date:    Time:   │" + suffix;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    out += prefix + "│ " + kColours[i][0] + rows[i] + kColours[i][1] + "│" + suffix;
+  }
+  out += prefix + "╘" + equalsRule(67) + "╛" + suffix;
+  out += "\x1b[43m\x1b[2C  \x1b[67C       \x1b[40m\n";
+  out += "\x1b[43m\x1b[2C" + std::string(76, ' ') + "\x1b[40m\x1b[43m\x1b[0m\x10";
+  return crlf(cp437(out));
+}
+
+const char kPlaceholderRow[] = "NoOne Yet               NoMan's Land            00-00-00 12:00 am ";
+const char kPlaceholderLog[] =
+    "NoOne Yet             NoMan's Land          00-00-00 12:00 am  000-000-0000\n";
+
+std::vector<std::string> withPlaceholderRows(std::vector<std::string> rows) {
+  rows.resize(10, kPlaceholderRow);
+  return rows;
+}
+
+std::string expectedLog(int users, const std::vector<std::string>& lines) {
+  std::string out = "\n\n\n\n\nTotal Users Processed = " + std::to_string(users) + "\n\n";
+  for (const auto& line : lines) out += line;
+  for (size_t i = lines.size(); i < 10; ++i) out += kPlaceholderLog;
+  return crlf(out);
+}
+
+const std::string kMyBbsTitle =
+    std::string(10, ' ') + "Last Ten Callers To My BBS" + std::string(9, ' ');
+
+// Six users: a 30-character name, a place whose count byte (40) is over
+// its limit, a name of count 0 and a place of count 200, two equal last
+// calls, years 99 and 00, the earliest possible call, and a last record
+// that stops inside its last call.
+std::string mixedUserFile() {
+  std::string file =
+      hostUserRecord({"Ann Able", "Boston, MA", "12-21-93 13:05", "555-111-2222", ""});
+  file +=
+      hostUserRecord({"Bartholomew Montgomery Jones-X", "Saint-Jean-sur-Richelieu, Quebec, Canada",
+                      "12-21-93 13:05", "555-222-3333", ""});
+  std::string unnamed = hostUserRecord({"Gone", "Lost", "12-31-99 23:59", "555-333-4444", ""});
+  setCountByte(unnamed, 0, 0);
+  setCountByte(unnamed, 31, 200);
+  file += unnamed;
+  file += hostUserRecord({"Zed Zero", "Nowhere", "01-01-00 00:01", "555-000-0001", ""});
+  file += hostUserRecord({"Nobody Home", "Void", "00-00-00 00:00", "555-999-9999", ""});
+  const std::string last = hostUserRecord({"Short Stop", "Tail", "06-15-93 09:45", "555-5", ""});
+  return file + last.substr(0, 77 + 1 + 11);
+}
+
+const std::vector<std::string> kMixedRows = withPlaceholderRows({
+    "                                                12-31-99 11:59 pm ",
+    "Ann Able                Boston, MA              12-21-93 01:05 pm ",
+    "Bartholomew Montgomery  Saint-Jean-sur-Richeli  12-21-93 01:05 pm ",
+    "Short Stop              Tail                    06-15-93 09 am ",
+    "Zed Zero                Nowhere                 01-01-00 12:01 am ",
+});
+
+const std::vector<std::string> kMixedLog = {
+    "                                            12-31-99 11:59 pm  555-333-4444\n",
+    "Ann Able              Boston, MA            12-21-93 01:05 pm  555-111-2222\n",
+    "Bartholomew Montgomery Jones-XSaint-Jean-sur-Richelieu, Quebe12-21-93 01:05 pm  "
+    "555-222-3333\n",
+    "Short Stop            Tail                  06-15-93 09    am              \n",
+    "Zed Zero              Nowhere               01-01-00 12:01 am  555-000-0001\n",
+};
+
+// Runs in a scratch directory, which is the current one during the run.
+class KesrecntTest : public ::testing::Test {
+ protected:
+  KesrecntTest() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir_.path());
+  }
+  ~KesrecntTest() override { std::filesystem::current_path(previous_); }
+
+  void configure(const std::vector<std::pair<int, std::string>>& lines) {
+    writeFile(dir_.file("kes.cfg"), configurationText(lines));
+  }
+  void configureBoth(const std::string& bbsName) {
+    configure({{1, bbsName}, {14, "users.dat"}, {15, "last.ans"}, {16, "last.txt"}});
+  }
+  int run(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return runKesrecnt(static_cast<int>(args.size()), argv.data(), console_);
+  }
+  int run() { return run({"kesrecnt", "kes.cfg"}); }
+  std::string file(const std::string& name) const { return readFile(dir_.file(name)); }
+  std::string row(int n) const { return console_.screen().rowText(n); }
+
+  TempDir dir_;
+  ScreenConsole console_;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(KesrecntTest, EmptyUserFileGivesTenPlaceholders) {
+  configureBoth("My BBS");
+  writeFile(dir_.file("users.dat"), "");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file("last.ans"), expectedAnsi(kMyBbsTitle, withPlaceholderRows({})));
+  EXPECT_EQ(file("last.txt"), expectedPlain(kMyBbsTitle, withPlaceholderRows({})));
+  EXPECT_EQ(file("kesrecnt.log"), expectedLog(0, {}));
+}
+
+TEST_F(KesrecntTest, MixedUsersGiveTheMostRecentFirst) {
+  configureBoth("My BBS");
+  writeFile(dir_.file("users.dat"), mixedUserFile());
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file("last.ans"), expectedAnsi(kMyBbsTitle, kMixedRows));
+  EXPECT_EQ(file("last.txt"), expectedPlain(kMyBbsTitle, kMixedRows));
+  EXPECT_EQ(file("kesrecnt.log"), expectedLog(6, kMixedLog));
+  EXPECT_EQ(row(13).substr(0, 28), "Now Creating last.txt file! ");
+}
+
+TEST_F(KesrecntTest, BbsNameIsCutTo25InTheTitle) {
+  static const struct {
+    std::string bbsName;
+    std::string title;
+  } cases[] = {
+      {"The Thirty-Character BBS Names", "Last Ten Callers To The Thirty-Character BBS "},
+      {"", std::string(13, ' ') + "Last Ten Callers To " + std::string(12, ' ')},
+  };
+  writeFile(dir_.file("users.dat"), "");
+  for (const auto& c : cases) {
+    configureBoth(c.bbsName);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(file("last.txt"), expectedPlain(c.title, withPlaceholderRows({}))) << c.bbsName;
+  }
+}
+
+TEST_F(KesrecntTest, ScanShowsTheUserCountInYellow) {
+  configure({{1, "My BBS"}, {14, "users.dat"}, {15, "NONE"}, {16, "NONE"}});
+  writeFile(dir_.file("users.dat"), mixedUserFile());
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(row(13), "    Looking for Last 10 Callers Processing User 6" + std::string(31, ' '));
+  EXPECT_EQ(console_.screen().cell(49, 13).foreground, kYellow);
+  EXPECT_EQ(file("kesrecnt.log"), expectedLog(6, kMixedLog));
+  EXPECT_EQ(file("NONE"), "<missing>");
+}
+
+TEST_F(KesrecntTest, OnlyCapitalNoneSwitchesAFormOff) {
+  configure({{1, "My BBS"}, {14, "users.dat"}, {15, "none"}, {16, "NONE"}});
+  writeFile(dir_.file("users.dat"), "");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file("none"), expectedAnsi(kMyBbsTitle, withPlaceholderRows({})));
+  EXPECT_EQ(file("NONE"), "<missing>");
+  EXPECT_EQ(row(13).substr(0, 24), "Now Creating none file! ");
+}
+
+TEST_F(KesrecntTest, OpenFailuresStopInOrderWithExitCode1) {
+  static const struct {
+    const char* what;
+    std::vector<std::pair<int, std::string>> lines;
+    const char* argument;  // nullptr: no argument
+    bool logIsDirectory;
+    const char* message;
+    std::vector<std::string> emptyFiles;  // created, and left empty
+  } cases[] = {
+      {"missing configuration",
+       {},
+       "missing.cfg",
+       false,
+       "Error Opening missing.cfg file for Input ...... Aborting!",
+       {}},
+      {"no argument", {}, nullptr, false, "Error Opening  file for Input ...... Aborting!", {}},
+      {"missing user file",
+       {{14, "nousers.dat"}, {15, "nodir/a"}},
+       "kes.cfg",
+       false,
+       "Error Opening nousers.dat file for Input ...... Aborting!",
+       {}},
+      {"empty user file path",
+       {{14, ""}},
+       "kes.cfg",
+       false,
+       "Error Opening  file for Input ...... Aborting!",
+       {}},
+      {"ANSI bulletin",
+       {{14, "users.dat"}, {15, "nodir/last.ans"}, {16, "nodir/x"}},
+       "kes.cfg",
+       false,
+       "Error Opening nodir/last.ans file for Output ...... Aborting!",
+       {}},
+      {"plain bulletin",
+       {{14, "users.dat"}, {15, "last.ans"}, {16, "nodir/last.txt"}},
+       "kes.cfg",
+       false,
+       "Error Opening nodir/last.txt file for Output ...... Aborting!",
+       {"last.ans"}},
+      {"empty plain path",
+       {{14, "users.dat"}, {15, "last.ans"}, {16, ""}},
+       "kes.cfg",
+       false,
+       "Error Opening  file for Output ...... Aborting!",
+       {"last.ans"}},
+      {"log",
+       {{14, "users.dat"}, {15, "last.ans"}, {16, "last.txt"}},
+       "kes.cfg",
+       true,
+       "Error Opening kesrecnt.log file for Output ...... Aborting!",
+       {"last.ans", "last.txt"}},
+  };
+  for (const auto& c : cases) {
+    TempDir scratch;
+    std::filesystem::current_path(scratch.path());
+    writeFile(scratch.file("kes.cfg"), configurationText(c.lines));
+    writeFile(scratch.file("users.dat"), mixedUserFile());
+    if (c.logIsDirectory) std::filesystem::create_directory(scratch.file("kesrecnt.log"));
+    ScreenConsole console;
+    std::string program = "kesrecnt";
+    std::string argument = c.argument ? c.argument : "";
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    EXPECT_EQ(runKesrecnt(c.argument ? 2 : 1, argv, console), 1) << c.what;
+    const std::string shown = console.screen().rowText(7);
+    EXPECT_NE(shown.find(c.message), std::string::npos) << c.what << ": " << shown;
+    EXPECT_EQ(console.screen().bells(), 2) << c.what;
+    for (const auto& name : c.emptyFiles) EXPECT_EQ(readFile(scratch.file(name)), "") << c.what;
+    if (!c.logIsDirectory) {
+      EXPECT_FALSE(std::filesystem::exists("kesrecnt.log")) << c.what;
+    }
+    std::filesystem::current_path(dir_.path());
+  }
+}
+
+TEST_F(KesrecntTest, UnwrittenBulletinIsReportedAndTheRestFinished) {
+  configure({{1, "My BBS"}, {14, "users.dat"}, {15, "/dev/full"}, {16, "last.txt"}});
+  writeFile(dir_.file("users.dat"), mixedUserFile());
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(row(7).find("Error Writing /dev/full file for Output ...... Incomplete!"),
+            std::string::npos);
+  EXPECT_EQ(file("last.txt"), expectedPlain(kMyBbsTitle, kMixedRows));
+  EXPECT_EQ(file("kesrecnt.log"), expectedLog(6, kMixedLog));
+}
+
+// The built program, as kestrel or an operator starts it.
+TEST(KesrecntProgram, WritesTheBulletinsAndTheLog) {
+  TempDir dir;
+  writeFile(
+      dir.file("kes.cfg"),
+      configurationText({{1, "My BBS"}, {14, "users.dat"}, {15, "last.ans"}, {16, "last.txt"}}));
+  writeFile(dir.file("users.dat"), mixedUserFile());
+  const auto result =
+      testing::runProgram({testing::programPath("kesrecnt"), "kes.cfg"}, dir.path());
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(readFile(dir.file("last.ans")), expectedAnsi(kMyBbsTitle, kMixedRows));
+  EXPECT_EQ(readFile(dir.file("last.txt")), expectedPlain(kMyBbsTitle, kMixedRows));
+  EXPECT_EQ(readFile(dir.file("kesrecnt.log")), expectedLog(6, kMixedLog));
+  EXPECT_NE(result.output.find("Looking for Last 10 Callers Processing User 6\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("Now Creating last.ans file!\n"), std::string::npos);
+}
+
+TEST(KesrecntProgram, StopsWithExitCode1) {
+  TempDir dir;
+  static const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{}, "Error Opening  file for Input ...... Aborting!"},
+      {{"missing.cfg"}, "Error Opening missing.cfg file for Input ...... Aborting!"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = {testing::programPath("kesrecnt")};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    const auto result = testing::runProgram(argv, dir.path());
+    EXPECT_EQ(result.exitCode, 1) << c.message;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+  }
+}
+
+// kestrel starts kesrecnt with its own configuration path; "none" in
+// small letters in line 15 is a file name here, so kestrel starts it and
+// it writes its ANSI bulletin to a file of that name.
+TEST(KesrecntProgram, RunsFromKestrel) {
+  TempDir dir;
+  std::vector<std::pair<int, std::string>> lines = {
+      {1, "My BBS"}, {14, "users.dat"}, {15, "none"}, {16, "last.txt"}};
+  for (int n = 2; n <= 13; ++n) lines.emplace_back(n, "NONE");
+  writeFile(dir.file("kes.cfg"), configurationText(lines));
+  writeFile(dir.file("users.dat"), mixedUserFile());
+  const auto result =
+      testing::runProgram({testing::programPath("kestrel"), "kes.cfg", "S"}, dir.path());
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(readFile(dir.file("none")), expectedAnsi(kMyBbsTitle, kMixedRows));
+  EXPECT_EQ(readFile(dir.file("last.txt")), expectedPlain(kMyBbsTitle, kMixedRows));
+  EXPECT_EQ(readFile(dir.file("kesrecnt.log")), expectedLog(6, kMixedLog));
+}
+
+// On a terminal: the figure drawn lazily still ends on the last count,
+// in yellow, and the open-failure message stands on row 7.
+TEST(KesrecntProgram, DrawsItsScreenOnATerminal) {
+  TempDir dir;
+  writeFile(dir.file("kes.cfg"),
+            configurationText({{1, "My BBS"}, {14, "users.dat"}, {15, "NONE"}, {16, "NONE"}}));
+  std::string users;
+  for (int i = 0; i < 4321; ++i) users += hostUserRecord({"U", "P", "01-01-93 10:00", "", ""});
+  writeFile(dir.file("users.dat"), users);
+  const auto scan =
+      testing::runOnTerminal({testing::programPath("kesrecnt"), "kes.cfg"}, dir.path());
+  EXPECT_EQ(scan.exitCode, 0);
+  EXPECT_EQ(scan.screen.textAt(1, 13, 53), "    Looking for Last 10 Callers Processing User 4321 ");
+  EXPECT_EQ(scan.screen.cell(49, 13).foreground, kYellow);
+  EXPECT_EQ(scan.unknownSequences, 0);
+  const auto stop =
+      testing::runOnTerminal({testing::programPath("kesrecnt"), "no.cfg"}, dir.path());
+  EXPECT_EQ(stop.exitCode, 1);
+  EXPECT_NE(stop.screen.rowText(7).find("Error Opening no.cfg file for Input ...... Aborting!"),
+            std::string::npos)
+      << stop.screen.rowText(7);
+  EXPECT_EQ(stop.screen.bells(), 2);
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,3 @@
+#include "kesrecnt/kesrecnt.h"
+
+int main(int argc, char** argv) { return kestrel::runKesrecnt(argc, argv); }

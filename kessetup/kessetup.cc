@@ -1,0 +1,101 @@
+#include "kessetup/kessetup.h"
+
+#include "common/console.h"
+#include "common/cp437.h"
+#include "common/dos_path.h"
+#include "common/exit_codes.h"
+#include "common/files.h"
+#include "common/open_failure.h"
+#include "common/text_format.h"
+#include "kessetup/setup_form.h"
+
+namespace kestrel {
+namespace {
+
+void showTitle(Console& console) {
+  console.clearScreen();
+  console.setTextColour(kLightRed);
+  writeAt(console, 29, 1, "Orv Software Presents!");
+  writeAt(console, 21, 2, "Configuration File Creator For KESTREL");
+  writeAt(console, 21, 3, cp437("──────────────────────────────────────"));
+}
+
+// Row 5 names the file to be written; false (with the message on row 6)
+// when the name given is too long.
+bool chooseFileName(int argc, const char* const* argv, Console& console, std::string& name) {
+  clearRow(console, 5);
+  console.moveTo(11, 5);
+  if (argc != 2) {
+    console.write("Configuration File Name Not Specified...Using KESTREL.CFG!\a");
+    name = kDefaultConfigurationName;
+    return true;
+  }
+  name = argv[1];
+  console.write(formatText("Creating Configuration File %s", name.c_str()));
+  if (name.size() <= kConfigurationNameLimit) return true;
+  clearRow(console, 6);
+  writeAt(console, 11, 6, "Configuration File Name To Long (>150)... Aborting!\a");
+  return false;
+}
+
+template <size_t N>
+void showLines(Console& console, const std::array<std::string, N>& lines, int firstRow) {
+  for (size_t i = 0; i < N; ++i) writeAt(console, 1, firstRow + static_cast<int>(i), lines[i]);
+}
+
+void readFields(Console& console, size_t first, SetupAnswers& answers) {
+  for (size_t line = first; line < first + kFieldsPerScreen; ++line) {
+    const SetupField& field = setupFields()[line];
+    console.moveTo(kFieldColumn, field.windowRow);
+    answers[line] = console.readLine(field.maxLength);
+  }
+}
+
+}  // namespace
+
+SetupAnswers fillSetupForm(Console& console) {
+  console.setWindow(kFormLeft, kFormTop, kFormRight, kFormBottom);
+  console.setTextColour(kBlack);
+  console.setBackground(kLightGrey);
+  console.fillWindow();
+  SetupAnswers answers;
+  showLines(console, firstScreenLines(), 1);
+  readFields(console, 0, answers);
+  showLines(console, secondScreenLines(), kSecondScreenFirstRow);
+  readFields(console, kFieldsPerScreen, answers);
+  return answers;
+}
+
+int writeSetupFile(Console& console, const std::string& name, SetupAnswers answers) {
+  auto file = OutputFile::create(resolveConfiguredPath(name), OutputFile::Mode::kText);
+  if (!file) {
+    clearRow(console, 7);
+    writeAt(console, 11, 7, formatText("Error Opening %s for Output...Aborting!\a", name.c_str()));
+    return kExitFailure;
+  }
+  // Defaults only now that the file is open, as the answers were given.
+  for (size_t line = 0; line < answers.size(); ++line) {
+    if (answers[line].empty()) answers[line] = setupFields()[line].fallback;
+    file->write(answers[line] + "\n");
+  }
+  if (!file->close()) {
+    // A file cut short by a full disk would read as a configuration with
+    // empty lines: say so rather than end as if it were written.
+    showWriteFailure(console, name);
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+int runKessetup(int argc, const char* const* argv, Console& console) {
+  showTitle(console);
+  std::string name;
+  if (!chooseFileName(argc, argv, console, name)) return kExitFailure;
+  const SetupAnswers answers = fillSetupForm(console);
+  console.setWindow(1, 1, kScreenColumns, kScreenRows - 1);
+  console.setTextColour(kWhite);
+  console.setBackground(kBlack);
+  return writeSetupFile(console, name, answers);
+}
+
+}  // namespace kestrel

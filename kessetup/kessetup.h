@@ -1,0 +1,38 @@
+// kessetup, the configuration creator: a two-screen form of 16 fields
+// whose answers (or their defaults) become the 16 lines of the
+// configuration file that kestrel, kesrecnt and kesfresh read.
+#ifndef KESTREL_KESSETUP_KESSETUP_H_
+#define KESTREL_KESSETUP_KESSETUP_H_
+
+#include <array>
+#include <string>
+
+#include "common/config.h"
+
+namespace kestrel {
+
+class Console;
+
+// The file written when the command line names none (or several).
+constexpr const char* kDefaultConfigurationName = "KESTREL.CFG";
+// A longer name stops kessetup before the form is shown.
+constexpr size_t kConfigurationNameLimit = 150;
+
+using SetupAnswers = std::array<std::string, kConfigurationLines>;
+
+// Shows the form on console and reads the 16 answers as typed (empty
+// when Enter came first).
+SetupAnswers fillSetupForm(Console& console);
+
+// Writes the answers, empty ones replaced by their defaults, as 16 CR LF
+// lines to the file name (created or emptied). On failure the message is
+// shown on row 7 and the result is kExitFailure; otherwise kExitSuccess.
+int writeSetupFile(Console& console, const std::string& name, SetupAnswers answers);
+
+// The whole program: argv[1] is the file name when it is the only
+// argument. Returns the exit code.
+int runKessetup(int argc, const char* const* argv, Console& console);
+
+}  // namespace kestrel
+
+#endif

@@ -1,0 +1,275 @@
+// kessetup run as a system operator runs it: on a pseudo-terminal with
+// keys typed, with answers through a pipe, and its file read back.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "common/config.h"
+#include "common/cp437.h"
+#include "common/screen_model.h"
+#include "testing/pty_runner.h"
+#include "testing/terminal_replay.h"
+#include "testing/test_support.h"
+#include "kessetup/setup_form.h"
+
+namespace kestrel {
+namespace {
+
+using testing::programPath;
+using testing::readFile;
+using testing::runOnTerminal;
+using testing::TempDir;
+
+const std::string kEnter = "\r";
+const std::string kBackspace = "\x7f";
+const std::string kLeft = "\x1b[D";
+const std::string kUp = "\x1b[A";
+
+std::string enters(int count) { return std::string(static_cast<size_t>(count), '\r'); }
+
+std::string fileOf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+std::vector<std::string> defaults() {
+  std::vector<std::string> lines;
+  for (const SetupField& field : setupFields()) lines.emplace_back(field.fallback);
+  return lines;
+}
+
+// The window's rows as kessetup shows them (screen columns 5 to 73).
+std::string windowText(const ScreenModel& screen, int windowRow) {
+  return screen.textAt(kFormLeft, kFormTop + windowRow - 1, 69);
+}
+
+const std::string kTitle[] = {"Orv Software Presents!", "Configuration File Creator For KESTREL",
+                              cp437("──────────────────────────────────────")};
+
+void expectTitle(const ScreenModel& screen) {
+  EXPECT_EQ(screen.textAt(29, 1, kTitle[0].size()), kTitle[0]);
+  EXPECT_EQ(screen.textAt(21, 2, kTitle[1].size()), kTitle[1]);
+  EXPECT_EQ(screen.textAt(21, 3, kTitle[2].size()), kTitle[2]);
+  EXPECT_EQ(screen.cell(29, 1).foreground, kLightRed);
+}
+
+TEST(KessetupOnTerminal, EnterOnEveryFieldWritesTheDefaultsAndShowsTheSecondScreen) {
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    TempDir dir;
+    const auto run = runOnTerminal({programPath("kessetup"), "bbs.cfg"}, dir.path(), enters(16),
+                                   {std::string("LC_ALL=") + locale});
+    EXPECT_EQ(run.exitCode, 0) << locale;
+    EXPECT_TRUE(run.modeRestored);
+    EXPECT_EQ(run.unknownSequences, 0);
+    EXPECT_EQ(readFile(dir.file("bbs.cfg")), fileOf(defaults())) << locale;
+    expectTitle(run.screen);
+    EXPECT_EQ(run.screen.textAt(11, 5, 36), "Creating Configuration File bbs.cfg ");
+    for (int row = 1; row <= 3; ++row) {
+      EXPECT_EQ(windowText(run.screen, row), firstScreenLines()[row - 1]) << locale << row;
+    }
+    for (int row = 4; row <= 12; ++row) {
+      EXPECT_EQ(windowText(run.screen, row), secondScreenLines()[row - 4]) << locale << row;
+    }
+    EXPECT_EQ(run.screen.cell(kFormRight, kFormBottom).background, kLightGrey);
+    EXPECT_EQ(run.screen.cell(kFormLeft - 1, kFormTop).background, kBlack);
+  }
+}
+
+TEST(KessetupOnTerminal, ShowsTheFirstScreenAndRestoresTheTerminalWhenInterrupted) {
+  TempDir dir;
+  const auto run =
+      runOnTerminal({programPath("kessetup"), "bbs.cfg"}, dir.path(), enters(3) + "\x03");
+  EXPECT_EQ(run.signal, SIGINT);
+  EXPECT_TRUE(run.modeRestored);
+  EXPECT_EQ(readFile(dir.file("bbs.cfg")), "<missing>");
+  expectTitle(run.screen);
+  for (int row = 1; row <= 12; ++row) {
+    EXPECT_EQ(windowText(run.screen, row), firstScreenLines()[row - 1]) << row;
+    EXPECT_EQ(run.screen.cell(kFormLeft, kFormTop + row - 1).foreground, kBlack);
+    EXPECT_EQ(run.screen.cell(kFormLeft, kFormTop + row - 1).background, kLightGrey);
+  }
+}
+
+TEST(KessetupOnTerminal, TypedAnswersAreEditedCutAndWrittenAsTyped) {
+  TempDir dir;
+  const std::string longName = "Twenty-Five Characters Ok";             // 25
+  const std::string longPath = "D:\\BBS\\A-PATH-OF-34-CHARACTERS.LOG";  // 34
+  ASSERT_EQ(longName.size(), 25u);
+  ASSERT_EQ(longPath.size(), 34u);
+  std::string keys;
+  keys += longName + "X" + kEnter;                               // line 1: 26th ignored
+  keys += longPath + "Z" + kEnter;                               // line 2: 35th ignored
+  keys += "ab" + kBackspace + "c" + kLeft + kUp + "d" + kEnter;  // line 3: "ad"
+  keys += "   " + kEnter;                                        // line 4: blanks kept
+  keys += "NONE" + kEnter;                                       // line 5
+  keys += "x" + kBackspace + kBackspace + kEnter;                // line 6: empty again
+  keys +=
+      "\x1b[15~"
+      "\x1bOP"
+      "none" +
+      kEnter;                          // line 7: F5, F1 ignored
+  keys += "caf\xc3\xa9.txt" + kEnter;  // line 8: é typed
+  keys += enters(7) + "last" + kEnter;
+  const auto run = runOnTerminal({programPath("kessetup"), "bbs.cfg"}, dir.path(), keys);
+  ASSERT_EQ(run.exitCode, 0);
+  std::vector<std::string> expected = defaults();
+  expected[0] = longName;
+  expected[1] = longPath;
+  expected[2] = "ad";
+  expected[3] = "   ";
+  expected[4] = "NONE";
+  expected[6] = "none";
+  expected[7] = "caf\x82.txt";
+  expected[15] = "last";
+  EXPECT_EQ(readFile(dir.file("bbs.cfg")), fileOf(expected));
+  // The default's tail that a shorter answer left stays on the screen.
+  EXPECT_EQ(windowText(run.screen, 11).substr(kFieldColumn - 1, 26),
+            "lastF\\DISPLAY\\BULLET5.BBS ");
+
+  Configuration read;
+  ASSERT_TRUE(readConfiguration(dir.file("bbs.cfg"), kKestrelBbsNameLimit, read));
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(read.line[i], expected[i]) << i + 1;
+}
+
+TEST(KessetupOnTerminal, ArgumentCountsAndTheNameLimit) {
+  const std::string name150 = std::string(146, 'n') + ".cfg";
+  static const struct {
+    std::vector<std::string> arguments;
+    std::string written;  // the file written after Enter on every field
+    std::string message;  // row 5 from column 11
+    int exitCode;
+  } cases[] = {
+      {{}, "KESTREL.CFG", "Configuration File Name Not Specified...Using KESTREL.CFG!", 0},
+      {{"a.cfg", "b.cfg"},
+       "KESTREL.CFG",
+       "Configuration File Name Not Specified...Using KESTREL.CFG!",
+       0},
+      {{"one.cfg"}, "one.cfg", "Creating Configuration File one.cfg", 0},
+      {{name150}, name150, "Creating Configuration File " + name150.substr(0, 42), 0},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::vector<std::string> argv{programPath("kessetup")};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    const auto run = runOnTerminal(argv, dir.path(), enters(16));
+    const std::string label = c.arguments.empty() ? "none" : c.arguments[0].substr(0, 20);
+    EXPECT_EQ(run.exitCode, c.exitCode) << label;
+    EXPECT_EQ(run.screen.textAt(11, 5, c.message.size()), c.message) << label;
+    EXPECT_EQ(readFile(dir.file(c.written)), fileOf(defaults())) << label;
+    for (const char* other : {"KESTREL.CFG", "a.cfg", "b.cfg"}) {
+      if (c.written != other) {
+        EXPECT_EQ(readFile(dir.file(other)), "<missing>") << label;
+      }
+    }
+  }
+}
+
+TEST(KessetupOnTerminal, ANameOverTheLimitAbortsBeforeTheForm) {
+  TempDir dir;
+  const std::string name(151, 'n');
+  const auto run = runOnTerminal({programPath("kessetup"), name}, dir.path(), enters(16));
+  EXPECT_EQ(run.exitCode, 1);
+  const std::string message = "Configuration File Name To Long (>150)... Aborting!";
+  EXPECT_EQ(run.screen.textAt(11, 6, message.size() + 1), message + " ");
+  EXPECT_EQ(run.screen.bells(), 1);
+  EXPECT_EQ(run.screen.cell(kFormLeft, kFormTop + 3).background, kBlack);  // no form
+  EXPECT_EQ(readFile(dir.file(name)), "<missing>");
+}
+
+TEST(KessetupOnTerminal, TheConsoleIsPlainForADumbTerminalOrWhenForced) {
+  static const struct {
+    std::vector<std::string> environment;
+    bool terminal;
+  } cases[] = {
+      {{}, true},
+      {{"TERM=dumb"}, false},
+      {{"KESTREL_CONSOLE=plain"}, false},
+      {{"TERM=dumb", "KESTREL_CONSOLE=terminal"}, true},
+  };
+  const std::string message = "Configuration File Name To Long (>150)... Aborting!";
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto run = runOnTerminal({programPath("kessetup"), std::string(151, 'n')}, dir.path(), "",
+                                   c.environment);
+    const std::string label = c.environment.empty() ? "-" : c.environment[0];
+    EXPECT_EQ(run.exitCode, 1) << label;
+    EXPECT_EQ(run.output.find('\x1b') != std::string::npos, c.terminal) << label;
+    EXPECT_EQ(run.output.find('\a') != std::string::npos, c.terminal) << label;
+    if (!c.terminal) {
+      EXPECT_NE(run.output.find(message + "\r\n"), std::string::npos) << label;
+    }
+  }
+}
+
+TEST(KessetupOnTerminal, AFileThatCannotBeCreatedEndsWithTheMessageInWhiteOnBlack) {
+  TempDir dir;
+  const auto run =
+      runOnTerminal({programPath("kessetup"), "missing/bbs.cfg"}, dir.path(), enters(16));
+  EXPECT_EQ(run.exitCode, 1);
+  const std::string message = "Error Opening missing/bbs.cfg for Output...Aborting!";
+  EXPECT_EQ(run.screen.textAt(11, 7, message.size()), message);
+  EXPECT_EQ(run.screen.cell(11, 7).foreground, kWhite);
+  EXPECT_EQ(run.screen.cell(11, 7).background, kBlack);
+  EXPECT_EQ(run.screen.bells(), 1);
+  EXPECT_TRUE(run.modeRestored);
+}
+
+TEST(KessetupThroughAPipe, EachLineIsOneAnswerCutToItsFieldAndTheRestAreDefaults) {
+  TempDir dir;
+  const std::string input =
+      std::string(30, 'B') + "\nNONE\r\n   \n\n\n\n\n\n" + std::string(40, 'P') + "\nlast";
+  static const std::vector<std::string> consoles[] = {{}, {"KESTREL_CONSOLE=terminal", "LC_ALL=C"}};
+  for (const auto& environment : consoles) {
+    const auto run =
+        testing::runProgram({programPath("kessetup"), "p.cfg"}, dir.path(), input, environment);
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<std::string> expected = defaults();
+    expected[0] = std::string(25, 'B');
+    expected[1] = "NONE";
+    expected[2] = "   ";
+    expected[8] = std::string(34, 'P');
+    expected[9] = "last";
+    EXPECT_EQ(readFile(dir.file("p.cfg")), fileOf(expected));
+    if (environment.empty()) {
+      EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+      EXPECT_NE(run.output.find("Creating Configuration File p.cfg\n"), std::string::npos);
+    } else {
+      // The terminal console shows each answer in its field.
+      const ScreenModel screen = testing::replayTerminal(run.output, false);
+      const int column = kFormLeft + kFieldColumn - 1;
+      EXPECT_EQ(screen.textAt(column, kFormTop + 3, 36), std::string(34, 'P') + " \xBA");
+      EXPECT_EQ(screen.textAt(column, kFormTop + 4, 8), "lastF\\DI");
+    }
+  }
+}
+
+TEST(KessetupOnTerminal, KestrelRunsOnTheFileThatKessetupWrote) {
+  TempDir dir;
+  for (const char* input : {"CALLERS.LOG", "CNACT.LOG", "SFUSERS.DAT"}) {
+    testing::writeFile(dir.file(input),
+                       readFile(std::string(KESTREL_SOURCE_DIR) + "/examples/" + input));
+  }
+  const std::vector<std::string> answers = {
+      "Typed Board BBS", "CALLERS.LOG", "UP.ANS",  "UP.TXT", "NEW.ANS",   "NEW.TXT",
+      "ST.ANS",          "ST.TXT",      "NONE",    "DL.TXT", "CNACT.LOG", "NM.ANS",
+      "NM.TXT",          "SFUSERS.DAT", "L10.ANS", "L10.TXT"};
+  std::string keys;
+  for (const auto& answer : answers) keys += answer + kEnter;
+  const auto setup = runOnTerminal({programPath("kessetup"), "board.cfg"}, dir.path(), keys);
+  ASSERT_EQ(setup.exitCode, 0);
+  ASSERT_EQ(readFile(dir.file("board.cfg")), fileOf(answers));
+
+  const auto run = testing::runProgram({programPath("kestrel"), "board.cfg", "S"}, dir.path());
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const char* written : {"UP.ANS", "UP.TXT", "ST.ANS", "ST.TXT", "DL.TXT", "NM.ANS", "NM.TXT",
+                              "L10.ANS", "L10.TXT"}) {
+    EXPECT_NE(readFile(dir.file(written)), "<missing>") << written;
+  }
+  EXPECT_NE(readFile(dir.file("ST.TXT")).find("Typed Board BBS"), std::string::npos);
+  EXPECT_EQ(readFile(dir.file("NONE")), "<missing>");
+  EXPECT_EQ(readFile(dir.file("DL.ANS")), "<missing>");
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,72 @@
+#include "kestrel/caller_log_fields.h"
+
+#include <algorithm>
+
+namespace kestrel {
+namespace {
+
+std::string_view withoutLineEnd(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  return line;
+}
+
+// The text with the blanks among its first n characters dropped.
+std::string dropLeadingBlanks(std::string_view text, size_t n) {
+  std::string out;
+  const size_t head = std::min(n, text.size());
+  for (size_t i = 0; i < head; ++i)
+    if (text[i] != ' ') out += text[i];
+  out.append(text.substr(head));
+  return out;
+}
+
+std::string cut(std::string text, size_t limit) {
+  if (text.size() > limit) text.resize(limit);
+  return text;
+}
+
+}  // namespace
+
+std::string callerNumberText(std::string_view line) {
+  constexpr std::string_view kMark = "CALLER #";
+  line = withoutLineEnd(line);
+  const size_t at = line.find(kMark);
+  std::string number;
+  if (at == std::string_view::npos) return number;
+  for (char c : line.substr(at + kMark.size())) {
+    if (c == ' ') continue;
+    if (number.size() == kCallerNumberLimit) break;
+    number += c;
+  }
+  return number;
+}
+
+std::string dateAfterOn(std::string_view line) {
+  constexpr std::string_view kOn = " on ";
+  line = withoutLineEnd(line);
+  const size_t at = line.find(kOn);
+  if (at == std::string_view::npos) return {};
+  return std::string(line.substr(at + kOn.size(), kDateLength));
+}
+
+std::string userNameOf(std::string_view line) {
+  const size_t at = line.rfind("called at");
+  if (at == std::string_view::npos || at == 0) return {};
+  return cut(dropLeadingBlanks(line.substr(0, at - 1), 4), kPrintedUserNameLimit);
+}
+
+std::string uploadedFileName(std::string_view line) {
+  line = withoutLineEnd(line);
+  const size_t at = line.find("Uploaded");
+  if (at == std::string_view::npos || at + 9 >= line.size()) return {};
+  const size_t start = at + 9;
+  size_t end = line.find(' ', start + 1);
+  if (end == std::string_view::npos) end = line.size();
+  return std::string(line.substr(start, std::min(end - start, kFileNameLimit)));
+}
+
+std::string uploadDescription(std::string_view line) {
+  return cut(dropLeadingBlanks(withoutLineEnd(line), 10), kDescriptionLimit);
+}
+
+}  // namespace kestrel

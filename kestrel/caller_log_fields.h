@@ -1,0 +1,42 @@
+// The values that the caller log pass takes out of single log lines. A
+// line may end with its "\n"; the line end is never part of a value.
+#ifndef KESTREL_KESTREL_CALLER_LOG_FIELDS_H_
+#define KESTREL_KESTREL_CALLER_LOG_FIELDS_H_
+
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+constexpr size_t kCallerNumberLimit = 50;
+constexpr size_t kDateLength = 8;
+constexpr size_t kFileNameLimit = 13;
+constexpr size_t kDescriptionLimit = 43;
+constexpr size_t kPrintedUserNameLimit = 22;
+
+// The caller number of a line holding "CALLER #": every character after
+// it that is not a blank, in order, at most kCallerNumberLimit of them.
+std::string callerNumberText(std::string_view line);
+
+// The date after the first " on ": up to kDateLength characters, fewer
+// where the line ends first; empty when the line has no " on ".
+std::string dateAfterOn(std::string_view line);
+
+// The user name of a caller record's second line: the text before the
+// character that precedes the last "called at", with the blanks among its
+// first four characters dropped, cut to kPrintedUserNameLimit. Empty without
+// "called at".
+std::string userNameOf(std::string_view line);
+
+// The file name of a line holding "Uploaded": from the ninth character
+// after the "U" (whatever it is) to the next blank, at most
+// kFileNameLimit characters.
+std::string uploadedFileName(std::string_view line);
+
+// An upload's description line less the blanks among its first ten
+// characters, cut to kDescriptionLimit.
+std::string uploadDescription(std::string_view line);
+
+}  // namespace kestrel
+
+#endif

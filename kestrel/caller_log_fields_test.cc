@@ -1,0 +1,83 @@
+#include "kestrel/caller_log_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kestrel {
+namespace {
+
+struct Case {
+  std::string line;
+  std::string expected;
+};
+
+TEST(CallerLogFieldsTest, CallerNumberDropsEveryBlank) {
+  const Case cases[] = {
+      {"CALLER # 1234\n", "1234"},
+      {"CALLER # 1 234\n", "1234"},
+      {"  xx CALLER #  12 3 4  \n", "1234"},
+      {"CALLER #\n", ""},
+      {"CALLER #", ""},
+      {"CALLER # 12AB-7\n", "12AB-7"},
+      {"CALLER # " + std::string(60, '9') + "\n", std::string(50, '9')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(callerNumberText(c.line), c.expected) << c.line;
+}
+
+TEST(CallerLogFieldsTest, DateIsTheEightCharactersAfterTheFirstOn) {
+  const Case cases[] = {
+      {"   SAMPLE USER called at 10:15 on 01-05-93\n", "01-05-93"},
+      {"x on 01-05-93 on 02-06-94\n", "01-05-93"},
+      {"log opened on 01-05-93 at 00:00\n", "01-05-93"},
+      {"called at 10:15 on 01-0\n", "01-0"},
+      {"called at 10:15 on \n", ""},
+      {"called at 10:15 upon 01-05-93\n", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dateAfterOn(c.line), c.expected) << c.line;
+}
+
+TEST(CallerLogFieldsTest, UserNameEndsBeforeTheLastCalledAt) {
+  const Case cases[] = {
+      {"   SAMPLE USER called at 10:15 on 01-05-93\n", "SAMPLE USER"},
+      {"AL B SMITH called at 10:15\n", "ALB SMITH"},
+      {"    FOUR BLANKS called at\n", "FOUR BLANKS"},
+      {"     FIVE BLANKS called at\n", " FIVE BLANKS"},
+      {"JOSEPH called at 9 called at 10\n", "JOSEPH called at 9"},
+      {"JOE_called at 10\n", "JOE"},
+      {"called at 10:15\n", ""},
+      {"   SAMPLE USER logged on at 10:15\n", ""},
+      {std::string(30, 'N') + " called at 10:15\n", std::string(22, 'N')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(userNameOf(c.line), c.expected) << c.line;
+}
+
+TEST(CallerLogFieldsTest, FileNameRunsFromTheNinthCharacterToABlank) {
+  const Case cases[] = {
+      {"  Uploaded NEWFILE.ZIP at 10:20\n", "NEWFILE.ZIP"},
+      {"  Uploaded NEWFILE.ZIP\n", "NEWFILE.ZIP"},
+      {"  Uploaded NEWFILE.ZIP", "NEWFILE.ZIP"},
+      {"  Uploaded  LEADING.ZIP\n", " LEADING.ZIP"},
+      {"  Uploaded:X.ZIP rest\n", "X.ZIP"},
+      {"  Uploaded \n", ""},
+      {"  Uploaded", ""},
+      {"  Uploaded ABCDEFGHIJKLMNOPQ.ZIP\n", "ABCDEFGHIJKLM"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(uploadedFileName(c.line), c.expected) << c.line;
+}
+
+TEST(CallerLogFieldsTest, DescriptionDropsTheBlanksOfItsFirstTenCharacters) {
+  const Case cases[] = {
+      {"          The text itself\n", "The text itself"},
+      {"  NEW VERSION OF THE GAME\n", "NEWVERSION OF THE GAME"},
+      {"\n", ""},
+      {"   \n", ""},
+      {"abc\n", "abc"},
+      {std::string(10, ' ') + std::string(60, 'd') + "\n", std::string(43, 'd')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(uploadDescription(c.line), c.expected) << c.line;
+}
+
+}  // namespace
+}  // namespace kestrel

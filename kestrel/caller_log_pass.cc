@@ -1,0 +1,125 @@
+#include "kestrel/caller_log_pass.h"
+
+#include <string>
+#include <string_view>
+
+#include "kestrel/caller_log_fields.h"
+#include "kestrel/downloads_bulletin.h"
+#include "kestrel/log_classifier.h"
+#include "kestrel/run_state.h"
+#include "kestrel/statistics_bulletin.h"
+#include "kestrel/uploads_bulletin.h"
+#include "common/decimal.h"
+#include "common/dos_path.h"
+
+namespace kestrel {
+namespace {
+
+constexpr int kProgressRow = 13;
+constexpr int kCallerNumberColumn = 23;
+
+// What the pass keeps from line to line besides the run state.
+struct PassValues {
+  std::string periodEndDate;
+  std::string userName;
+};
+
+void addSaturating(int32_t& counter) {
+  if (counter < INT32_MAX) ++counter;
+}
+
+Status openUploadsFile(RunState& state, int line, UploadsForm form,
+                       std::unique_ptr<OutputFile>& file) {
+  const std::string& path = state.config.value(line);
+  if (isNone(path)) return Status::ok();
+  file = OutputFile::create(resolveConfiguredPath(path), OutputFile::Mode::kText);
+  if (file == nullptr) return Status::openFailure(path, Direction::kOutput);
+  file->write(uploadsHeader(form));
+  return Status::ok();
+}
+
+void writeToUploads(RunState& state, const std::string& ansi, const std::string& plain) {
+  if (state.ansiUploads) state.ansiUploads->write(ansi);
+  if (state.plainUploads) state.plainUploads->write(plain);
+}
+
+// The line that follows a caller record's first line or an upload line,
+// classified like every other; empty when the log ends first.
+std::string_view readFollowingLine(RunState& state, DosLineReader& log) {
+  std::string_view line;
+  if (!log.next(line)) return {};
+  classifyLogLine(state, line);
+  return line;
+}
+
+void takeCallerRecord(RunState& state, DosLineReader& log, std::string_view line,
+                      PassValues& values) {
+  addSaturating(state.counters.callers);
+  state.lastCallerNumberText = callerNumberText(line);
+  state.console.moveTo(kCallerNumberColumn, kProgressRow);
+  state.console.writeProgress("#" + state.lastCallerNumberText);
+  state.currentCallerNumber = decimalValue(state.lastCallerNumberText);
+  state.markerNumber = decimalValue(state.resumeMarkerText);
+  if (!state.tally.tallyActive && state.currentCallerNumber == state.markerNumber)
+    state.tally.tallyActive = true;
+  const std::string_view second = readFollowingLine(state, log);
+  values.periodEndDate = dateAfterOn(second);
+  values.userName = userNameOf(second);
+}
+
+void takeUpload(RunState& state, DosLineReader& log, std::string_view line,
+                const PassValues& values) {
+  const std::string fileName = uploadedFileName(line);
+  const std::string description = uploadDescription(readFollowingLine(state, log));
+  writeToUploads(state, uploadRow(UploadsForm::kAnsi, fileName, description, values.userName),
+                 uploadRow(UploadsForm::kPlain, fileName, description, values.userName));
+  addSaturating(state.counters.filesUploaded);
+}
+
+void takeLine(RunState& state, DosLineReader& log, std::string_view line, PassValues& values) {
+  const LogLineScan scan = scanLogLine(line);
+  classifyLogLine(state, line, scan);
+  if (scan.holds(PassText::kCallerRecord))
+    takeCallerRecord(state, log, line, values);
+  else if (scan.holds(PassText::kUpload))
+    takeUpload(state, log, line, values);
+  else if (scan.holds(PassText::kNewUser))
+    addSaturating(state.counters.newUsers);
+}
+
+Status startPass(RunState& state) {
+  Status status = openUploadsFile(state, 3, UploadsForm::kAnsi, state.ansiUploads);
+  if (!status.isOk()) return status;
+  status = openUploadsFile(state, 4, UploadsForm::kPlain, state.plainUploads);
+  if (!status.isOk()) return status;
+  state.plainDownloadsOn = !isNone(state.config.value(10));
+  state.ansiDownloadsOn = !isNone(state.config.value(9));
+  clearRow(state.console, kProgressRow);
+  writeAt(state.console, 5, kProgressRow, "Processing Caller ");
+  return Status::ok();
+}
+
+Status endPass(RunState& state, const PassValues& values) {
+  const int32_t uploaded = state.counters.filesUploaded;
+  writeToUploads(
+      state,
+      uploadsSummary(UploadsForm::kAnsi, state.periodStartDate, values.periodEndDate, uploaded),
+      uploadsSummary(UploadsForm::kPlain, state.periodStartDate, values.periodEndDate, uploaded));
+  writeStatisticsBulletin(state, values.periodEndDate);
+  if (state.ansiDownloadsOn || state.plainDownloadsOn)
+    return writeDownloadsBulletin(state, values.periodEndDate);
+  return Status::ok();
+}
+
+}  // namespace
+
+Status runCallerLogPass(RunState& state, DosLineReader& log) {
+  Status status = startPass(state);
+  if (!status.isOk()) return status;
+  PassValues values;
+  std::string_view line;
+  while (log.next(line)) takeLine(state, log, line, values);
+  return endPass(state, values);
+}
+
+}  // namespace kestrel

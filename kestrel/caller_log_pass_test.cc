@@ -1,0 +1,189 @@
+#include "kestrel/caller_log_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kestrel/run_state.h"
+#include "common/cp437.h"
+#include "common/screen_model.h"
+#include "testing/test_support.h"
+
+namespace kestrel {
+namespace {
+
+using testing::readFile;
+using testing::TempDir;
+
+const std::string kPlainHeader = cp437(
+    "╒════════════╤═══════════════════════════════════════════╤═══════════════════╕\r\n"
+    "│  FILENAME  │              FILE DESCRIPTION             │     USER NAME     │\r\n"
+    "╘════════════╧═══════════════════════════════════════════╧═══════════════════╛\r\n");
+const std::string kAnsiHeader = cp437(
+    "\x1b[0;1;32m╒════════════╤═══════════════════════════════════════════╤═══════════════════╕\r\n"
+    "│  \x1b[33mFILENAME  \x1b[32m│\x1b[13C\x1b[31m FILE DESCRIPTION\x1b[12C\x1b[32m "
+    "│\x1b[5C\x1b[33mUSER NAME\x1b[5C\x1b[32m│\r\n"
+    "╘════════════╧═══════════════════════════════════════════╧═══════════════════╛\x1b[0m\r\n");
+
+std::string plainSummary(const std::string& period, const std::string& count) {
+  return cp437(
+      "╒════════════════════════════════╤═══════════════════════════════════════════╕\r\n"
+      "│  UPLOADS " +
+      period + "  │ NUMBER OF FILES UPLOADED -- " + count +
+      " │\r\n"
+      "╘════════════════════════════════╧═══════════════════════════════════════════╛\r\n");
+}
+
+// A literal's bytes, zero bytes included.
+template <size_t N>
+std::string bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
+// The pass run over a log (the lines after the first), with the uploads
+// files of lines 3 and 4 in a scratch directory.
+class CallerLogPassTest : public ::testing::Test {
+ protected:
+  CallerLogPassTest() {
+    for (int n = 1; n <= 16; ++n) state.config.value(n) = "NONE";
+    state.config.value(3) = dir.file("UPLOADS.ANS");
+    state.config.value(4) = dir.file("UPLOADS.TXT");
+    state.periodStartDate = "01-02-93";
+  }
+  void pass(const std::string& log) {
+    StringSource source(log);
+    DosLineReader reader(source, 256, LongLines::kSplit);
+    ASSERT_TRUE(runCallerLogPass(state, reader).isOk());
+    state.ansiUploads->close();
+    state.plainUploads->close();
+  }
+  // The plain rows between header and summary.
+  std::string plainRows() {
+    const std::string text = readFile(dir.file("UPLOADS.TXT"));
+    const size_t start = kPlainHeader.size();
+    const size_t summary = text.rfind(cp437("╒"));
+    return text.substr(start, summary - start);
+  }
+
+  TempDir dir;
+  ScreenConsole console;
+  RunState state{console};
+};
+
+TEST_F(CallerLogPassTest, WritesBothUploadsFormsByteForByte) {
+  pass(
+      "  Uploaded EARLY.ZIP at 00:01\r\n"
+      "  before any caller\r\n"
+      "CALLER # 1 234\r\n"
+      "AL B SMITH called at 10:15 on 01-05-93\r\n"
+      "  Uploaded NEWFILE.ZIP at 10:20\r\n"
+      "  NEW VERSION OF THE GAME\r\n"
+      "  Uploaded SECOND.ZIP\r\n"
+      "          The sixty character description that goes on too long\r\n"
+      "CALLER # 77\r\n"
+      "   ABCDEFGHIJKLMNOPQRSTUVWXYZ0123 called at 11:00 on 01-06-93\r\n"
+      "  NEW USER ADDED and Uploaded Y.ZIP at 11:01\r\n"
+      "\r\n");
+  const std::string rows =
+      "   EARLY.ZIP  beforeany caller                                                 \r\n"
+      " NEWFILE.ZIP  NEWVERSION OF THE GAME                      ALB SMITH            \r\n"
+      "  SECOND.ZIP  The sixty character description that goes o  ALB SMITH            \r\n"
+      "       Y.ZIP                                              ABCDEFGHIJKLMNOPQRSTUV\r\n";
+  EXPECT_EQ(readFile(dir.file("UPLOADS.TXT")),
+            kPlainHeader + rows + plainSummary("01-02-93 to 01-06-93", "            4"));
+  const std::string ansiRows =
+      "\x1b[33m   EARLY.ZIP  \x1b[31mbeforeany caller                            "
+      "\x1b[33m                     \x1b[0m\r\n"
+      "\x1b[33m NEWFILE.ZIP  \x1b[31mNEWVERSION OF THE GAME                      "
+      "\x1b[33mALB SMITH            \x1b[0m\r\n"
+      "\x1b[33m  SECOND.ZIP  \x1b[31mThe sixty character description that goes o  "
+      "\x1b[33mALB SMITH            \x1b[0m\r\n"
+      "\x1b[33m       Y.ZIP  \x1b[31m                                            "
+      "\x1b[33mABCDEFGHIJKLMNOPQRSTUV\x1b[0m\r\n";
+  const std::string ansiSummary = cp437(
+      "\x1b[0;1;"
+      "32m╒════════════════════════════════╤═══════════════════════════════════════════╕\r\n"
+      "│  \x1b[31mUPLOADS 01-02-93 to 01-06-93  \x1b[32m│ \x1b[31mNUMBER OF FILES UPLOADED -- "
+      "            4 \x1b[32m│\r\n"
+      "╘════════════════════════════════╧═══════════════════════════════════════════╛\x1b[0m\r\n");
+  EXPECT_EQ(readFile(dir.file("UPLOADS.ANS")), kAnsiHeader + ansiRows + ansiSummary);
+  EXPECT_EQ(state.counters.callers, 2);
+  EXPECT_EQ(state.counters.filesUploaded, 4);
+  EXPECT_EQ(state.counters.newUsers, 0);
+  EXPECT_EQ(state.lastCallerNumberText, "77");
+}
+
+// The three tests take precedence in their order, and the line after a
+// caller record or an upload is taken by its position alone.
+TEST_F(CallerLogPassTest, CountsCallersUploadsAndNewUsers) {
+  pass(
+      "CALLER # 5 Uploaded X.ZIP NEW USER ADDED\r\n"
+      "NEW USER ADDED called at 1 on 01-01-93\r\n"
+      "  NEW USER ADDED at 10:00\r\n"
+      "  Uploaded A.ZIP\r\n"
+      "CALLER # 6\r\n"
+      "  NEW USER ADDED at 10:05\r\n");
+  EXPECT_EQ(state.counters.callers, 1);
+  EXPECT_EQ(state.counters.filesUploaded, 1);
+  EXPECT_EQ(state.counters.newUsers, 2);
+}
+
+TEST_F(CallerLogPassTest, ProgressShowsEachCallerNumberOverTheLast) {
+  pass("CALLER # 12345\r\nx\r\nCALLER # 9 8\r\nx\r\n");
+  EXPECT_EQ(console.screen().textAt(1, 13, 30), "    Processing Caller #98345  ");
+}
+
+TEST_F(CallerLogPassTest, TallyTurnsActiveAtTheMarkerCaller) {
+  struct Case {
+    std::string marker;
+    bool active;
+  };
+  for (const Case& c : {Case{"120", true}, Case{"121", false}, Case{" 1 2 0", false}}) {
+    state.tally.tallyActive = false;
+    state.resumeMarkerText = c.marker;
+    pass("CALLER # 119\r\nx\r\nCALLER # 120\r\nx\r\n");
+    EXPECT_EQ(state.tally.tallyActive, c.active) << c.marker;
+  }
+}
+
+// Bad input of every kind: the pass ends normally and takes what the
+// lines give.
+TEST_F(CallerLogPassTest, SurvivesBadInput) {
+  struct Case {
+    std::string name;
+    std::string log;
+    std::string rows;
+    int32_t callers;
+  };
+  const std::string longName(300, 'A');
+  const std::vector<Case> cases = {
+      {"empty log", "", "", 0},
+      {"no caller records", "junk\r\nmore junk", "", 0},
+      {"ends after CALLER #", "CALLER # 5", "", 1},
+      {"ends after an upload", "  Uploaded A.ZIP",
+       "       A.ZIP" + std::string(2 + 42 + 2 + 21, ' ') + "\r\n", 0},
+      {"NUL and binary bytes",
+       bytes("CALLER # 9\0\xff\r\n   N\0ME called at 1 on 01-01-93\r\n"
+             "  Uploaded B\0.ZIP x\r\n  d\xfe\x1b\r\n"),
+       bytes("      B\0.ZIP  d\xfe\x1b") + std::string(39 + 2, ' ') + bytes("N\0ME") +
+           std::string(17, ' ') + "\r\n",
+       1},
+      {"a line far over 256 characters", "  Uploaded " + longName + "\r\n",
+       "AAAAAAAAAAAAA  " + std::string(42, 'A') + "A  " + std::string(21, ' ') + "\r\n", 0},
+      {"Ctrl-Z in the middle",
+       "CALLER # 1\r\nx\r\n\x1a"
+       "CALLER # 2\r\nx\r\n",
+       "", 1},
+      {"lone CR inside a line", "CALLER # 3\rCALLER # 4\r\nx\r\n", "", 1},
+  };
+  for (const Case& c : cases) {
+    state.counters = ActivityCounters{};
+    pass(c.log);
+    EXPECT_EQ(plainRows(), c.rows) << c.name;
+    EXPECT_EQ(state.counters.callers, c.callers) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kestrel

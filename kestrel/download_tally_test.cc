@@ -1,0 +1,225 @@
+// The download tally over several runs in one directory: which download
+// lines are tallied, the names taken from them, the counts and the total,
+// and the resume marker that links one run to the next.
+#include "kestrel/download_tally.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "kestrel/tally_files.h"
+#include "kestrel/tally_run_for_tests.h"
+#include "common/files.h"
+
+namespace kestrel {
+namespace {
+
+using namespace kestrel::testing;
+
+// Each test runs in a fresh directory, as kestrel runs in the board's.
+class DownloadTallyRuns : public kestrel::testing::InScratchDirectory {
+ protected:
+  std::vector<NameCount> tally() const { return tallyOf(readFile(kTallyFile)); }
+  std::string marker() const { return readFile(kMarkerFile); }
+};
+
+// Callers first..last, caller n downloading F<n % 3>.ZIP.
+std::string callers(int first, int last) {
+  std::string log;
+  for (int n = first; n <= last; ++n) {
+    log += callerRecord(std::to_string(n)) + downloadLine("F" + std::to_string(n % 3) + ".ZIP");
+  }
+  return log;
+}
+
+std::vector<NameCount> countsOf(int first, int last, std::vector<NameCount> names) {
+  for (int n = first; n <= last; ++n) names[static_cast<size_t>(n % 3)].count++;
+  return names;
+}
+std::vector<NameCount> fileOrder(const std::vector<NameCount>& byRemainder) {
+  return {byRemainder[1], byRemainder[2], byRemainder[0]};
+}
+std::vector<NameCount> expected(int first, int last) {
+  return fileOrder(countsOf(first, last, {{"F0.ZIP", 0}, {"F1.ZIP", 0}, {"F2.ZIP", 0}}));
+}
+
+TEST_F(DownloadTallyRuns, SecondRunOverTheGrownLogTalliesOnlyTheNewCallers) {
+  const std::string log = logStart() + callers(1, 120);
+  EXPECT_FALSE(runTally(log).writeFailed);
+  EXPECT_EQ(tally(), expected(1, 120));
+  EXPECT_EQ(marker(), "120\r\n");
+
+  const auto second = runTally(log + callers(121, 135));
+  EXPECT_FALSE(second.writeFailed);
+  EXPECT_EQ(tally(), expected(1, 135));
+  EXPECT_EQ(second.downloadTotal, 135);
+  EXPECT_EQ(marker(), "135\r\n");
+  EXPECT_FALSE(fileExists(kWorkingTallyFile));
+  EXPECT_FALSE(fileExists(kPendingMarkerFile));
+  EXPECT_FALSE(fileExists(kMarkerCheckFile));
+}
+
+TEST_F(DownloadTallyRuns, UnchangedLogTalliesNothing) {
+  const std::string log = logStart() + callers(1, 9);
+  runTally(log);
+  const std::string before = readFile(kTallyFile);
+  const auto again = runTally(log);
+  EXPECT_EQ(readFile(kTallyFile), before);
+  EXPECT_EQ(again.downloadTotal, 9);
+  EXPECT_EQ(marker(), "9\r\n");
+}
+
+TEST_F(DownloadTallyRuns, MissingMarkerInALaterRunTalliesNothingAndStoresTheLastCaller) {
+  writeFile(kTallyFile, tallyBytes({{"OLD.ZIP", 4}}));
+  const auto run = runTally(logStart() + callers(1, 5));
+  EXPECT_EQ(tally(), (std::vector<NameCount>{{"OLD.ZIP", 4}}));
+  EXPECT_EQ(run.downloadTotal, 4);
+  EXPECT_EQ(marker(), "5\r\n");
+}
+
+TEST_F(DownloadTallyRuns, MarkerCallerAbsentFromTheLogTalliesNothing) {
+  runTally(logStart() + callers(1, 5));
+  runTally(logStart() + callers(6, 8));  // the log was replaced
+  EXPECT_EQ(tally(), expected(1, 5));
+  EXPECT_EQ(marker(), "8\r\n");
+}
+
+TEST_F(DownloadTallyRuns, FirstRunWithAnOldMarkerSkipsOnlyThatCaller) {
+  writeFile(kMarkerFile, "3\r\n");
+  runTally(logStart() + callers(1, 6));
+  std::vector<NameCount> want = countsOf(1, 6, {{"F0.ZIP", 0}, {"F1.ZIP", 0}, {"F2.ZIP", 0}});
+  want[0].count--;  // caller 3 downloaded F0.ZIP
+  EXPECT_EQ(tally(), fileOrder(want));
+}
+
+TEST_F(DownloadTallyRuns, LinesOfTheMarkerCallerAndOfRepeatsOfItsNumberAreSkipped) {
+  writeFile(kTallyFile, "");
+  writeFile(kMarkerFile, "7\r\n");
+  const std::string log = logStart() + downloadLine("BEFORE.ZIP") + callerRecord("7") +
+                          downloadLine("SEVEN.ZIP") + callerRecord("8") +
+                          downloadLine("EIGHT.ZIP") + callerRecord("7") +
+                          downloadLine("SEVEN.ZIP") + callerRecord("9") + downloadLine("NINE.ZIP");
+  runTally(log);
+  EXPECT_EQ(tally(), (std::vector<NameCount>{{"EIGHT.ZIP", 1}, {"NINE.ZIP", 1}}));
+}
+
+TEST_F(DownloadTallyRuns, DownloadBeforeTheFirstCallerIsNeverTallied) {
+  runTally(logStart() + downloadLine("EARLY.ZIP") + callerRecord("1") + downloadLine("LATE.ZIP"));
+  EXPECT_EQ(tally(), (std::vector<NameCount>{{"LATE.ZIP", 1}}));
+}
+
+// One first run over a single caller's lines: the records and the total.
+struct LineCase {
+  const char* what;
+  std::string lines;
+  std::vector<NameCount> tally;
+  int32_t total;
+};
+
+TEST_F(DownloadTallyRuns, WhatEachDownloadLineTallies) {
+  const LineCase cases[] = {
+      {"marked line counts for the file only",
+       "  Downloaded >> C:\\FILES\\GAME.ZIP\n" + downloadLine("GAME.ZIP"),
+       {{"GAME.ZIP", 2}},
+       1},
+      {"no backslash adds to the total only", "     10:01  Downloaded GAME.ZIP\n", {}, 1},
+      {"case makes two names",
+       downloadLine("GAME.ZIP") + downloadLine("game.zip") + downloadLine("GAME.ZIP"),
+       {{"GAME.ZIP", 2}, {"game.zip", 1}},
+       3},
+      {"the last backslash counts",
+       "  Downloaded C:\\A\\B.ZIP and D:\\X\\C.ZIP now\n",
+       {{"C.ZIP", 1}},
+       1},
+      {"name up to the line end", "  Downloaded C:\\F\\END.ZIP\n", {{"END.ZIP", 1}}, 1},
+      {"name ends at a zero byte",
+       std::string("  Downloaded C:\\F\\NUL.ZIP\0X\n", 28),
+       {{"NUL.ZIP", 1}},
+       1},
+      {"backslash at the end gives an empty name",
+       "  Downloaded C:\\FILES\\\n" + downloadLine(""),
+       {{"", 2}},
+       2},
+      {"12 characters", downloadLine("ABCDEFGH.ZIP"), {{"ABCDEFGH.ZIP", 1}}, 1},
+      {"13 characters kept whole and matched on 13 bytes",
+       downloadLine("ABCDEFGHI.ZIP") + downloadLine("ABCDEFGHI.ZI"),
+       {{"ABCDEFGHI.ZIP", 1}, {"ABCDEFGHI.ZI", 1}},
+       2},
+      {"longer names cut to 13",
+       downloadLine("ABCDEFGHIJ.ZIP") + downloadLine("ABCDEFGHIJ.ZIX"),
+       {{"ABCDEFGHIJ.ZI", 2}},
+       2},
+  };
+  for (const auto& c : cases) {
+    removeFile(kTallyFile);
+    removeFile(kMarkerFile);
+    const auto run = runTally(logStart() + callerRecord("1") + c.lines);
+    EXPECT_EQ(tally(), c.tally) << c.what;
+    EXPECT_EQ(run.downloadTotal, c.total) << c.what;
+  }
+}
+
+TEST_F(DownloadTallyRuns, CountsStopAt32767AndTheTotalGoesOnIn32Bits) {
+  writeFile(kTallyFile, tallyBytes({{"A.ZIP", 32767}, {"B.ZIP", 32766}, {"C.ZIP", 32767}}));
+  writeFile(kMarkerFile, "1\r\n");
+  const auto run = runTally(logStart() + callerRecord("1") + callerRecord("2") +
+                            downloadLine("A.ZIP") + downloadLine("B.ZIP") + downloadLine("B.ZIP"));
+  EXPECT_EQ(tally(),
+            (std::vector<NameCount>{{"A.ZIP", 32767}, {"B.ZIP", 32767}, {"C.ZIP", 32767}}));
+  EXPECT_EQ(run.downloadTotal, 32767 * 2 + 32766 + 3);
+}
+
+TEST_F(DownloadTallyRuns, TotalIsSummedAlsoWithoutAnyDownloadLine) {
+  writeFile(kTallyFile, tallyBytes({{"A.ZIP", 5}, {"B.ZIP", -2}}));
+  EXPECT_EQ(runTally(logStart() + callerRecord("1")).downloadTotal, 3);
+}
+
+TEST_F(DownloadTallyRuns, LogWithoutCallersStoresAnEmptyMarker) {
+  runTally(logStart());
+  EXPECT_EQ(marker(), "\r\n");
+  EXPECT_EQ(tally(), std::vector<NameCount>{});
+}
+
+TEST_F(DownloadTallyRuns, PartialRecordOfADamagedTallyIsDropped) {
+  writeFile(kTallyFile, tallyBytes({{"A.ZIP", 5}}) + "PARTIAL");
+  writeFile(kMarkerFile, "1\r\n");
+  runTally(logStart() + callerRecord("1") + callerRecord("2") + downloadLine("B.ZIP"));
+  EXPECT_EQ(readFile(kTallyFile), tallyBytes({{"A.ZIP", 5}, {"B.ZIP", 1}}));
+}
+
+TEST_F(DownloadTallyRuns, RecordBytesAfterTheNameZeroAreKept) {
+  const std::string old = std::string("A.ZIP\0junkjun\x05\x00", 15);
+  writeFile(kTallyFile, old);
+  writeFile(kMarkerFile, "1\r\n");
+  runTally(logStart() + callerRecord("1") + callerRecord("2") + downloadLine("A.ZIP"));
+  EXPECT_EQ(readFile(kTallyFile), std::string("A.ZIP\0junkjun\x06\x00", 15));
+}
+
+TEST_F(DownloadTallyRuns, MarkerLineIsCutAt50Characters) {
+  const std::string number(60, '9');
+  writeFile(kMarkerFile, number + "\r\n");
+  ScreenConsole console;
+  RunState state(console);
+  readResumeMarker(state);
+  EXPECT_EQ(state.resumeMarkerText, std::string(50, '9'));
+}
+
+TEST_F(DownloadTallyRuns, UnreadableOrUncreatableFilesStopTheRun) {
+  std::filesystem::create_directory(kWorkingTallyFile);
+  writeFile(kTallyFile, tallyBytes({{"A.ZIP", 5}}));
+  const auto blocked = runTally(logStart());
+  EXPECT_TRUE(blocked.stopped);
+  EXPECT_EQ(blocked.stopPath, kWorkingTallyFile);
+  EXPECT_EQ(readFile(kTallyFile), tallyBytes({{"A.ZIP", 5}}));
+
+  std::filesystem::remove(kWorkingTallyFile);
+  removeFile(kTallyFile);
+  std::filesystem::create_directory(kTallyFile);
+  const auto unreadable = runTally(logStart());
+  EXPECT_TRUE(unreadable.stopped);
+  EXPECT_EQ(unreadable.stopPath, kTallyFile);
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,58 @@
+// The line classifier of the caller log: turns event lines into the
+// activity counters and hands download lines to the download tally.
+#ifndef KESTREL_KESTREL_LOG_CLASSIFIER_H_
+#define KESTREL_KESTREL_LOG_CLASSIFIER_H_
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "kestrel/activity_counters.h"
+#include "kestrel/text_matcher.h"
+
+namespace kestrel {
+
+struct RunState;
+
+// One rule: a line that holds text (and alsoText, when that is not empty)
+// changes counter by change. A line counts once however often it holds
+// the text.
+struct ClassifierRule {
+  std::string_view text;
+  std::string_view alsoText;
+  int32_t ActivityCounters::*counter;
+  int32_t change;
+};
+
+// The rules in their fixed order.
+std::span<const ClassifierRule> classifierRules();
+
+// The texts that the caller log pass looks for itself.
+enum class PassText { kCallerRecord, kUpload, kNewUser };
+
+// What one scan found in a line: every rule text and every pass text.
+class LogLineScan {
+ public:
+  explicit LogLineScan(TextMask found) : found_(found) {}
+  bool holds(PassText text) const;
+  TextMask found() const { return found_; }
+
+ private:
+  TextMask found_;
+};
+
+// One pass over the line finds all the texts at once.
+LogLineScan scanLogLine(std::string_view line);
+
+// Classifies one caller-log line, its end of line included, as the pass
+// read it. Does nothing while both statistics files are closed and both
+// downloads forms are off; hands a line holding "  Downloaded " to the
+// tally while a downloads form is on; raises the counters while a
+// statistics file is open. Counters stop at their limits.
+void classifyLogLine(RunState& state, std::string_view line);
+// The same with the scan of the line already made.
+void classifyLogLine(RunState& state, std::string_view line, const LogLineScan& scan);
+
+}  // namespace kestrel
+
+#endif

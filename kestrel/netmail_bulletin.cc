@@ -1,0 +1,64 @@
+#include "kestrel/netmail_bulletin.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "kestrel/netmail_capture.h"
+#include "kestrel/netmail_forms.h"
+#include "kestrel/run_state.h"
+#include "common/dos_path.h"
+#include "common/line_reader.h"
+#include "common/text_format.h"
+
+namespace kestrel {
+namespace {
+
+// Characters of one read, the line end included; a longer line comes in
+// parts, each taken as a line of its own.
+constexpr size_t kLogPartLimit = 255;
+constexpr int kProgressRow = 13;
+constexpr int kLineNumberColumn = 19;
+
+void clearProgressArea(Console& console) {
+  clearRow(console, kProgressRow + 1);
+  clearRow(console, kProgressRow);
+}
+
+NetMailCapture captureNetMailLog(ByteSource& log, Console& console, const std::string& logPath) {
+  clearProgressArea(console);
+  writeAt(console, 5, kProgressRow, formatText("Reading Line #%5d of %s", 1, logPath.c_str()));
+  NetMailCapture capture;
+  DosLineReader reader(log, kLogPartLimit, LongLines::kSplit);
+  std::string_view line;
+  int32_t number = 0;
+  while (reader.next(line)) {
+    // The count serves only the display; it stops rather than wraps.
+    if (number < std::numeric_limits<int32_t>::max()) ++number;
+    console.moveTo(kLineNumberColumn, kProgressRow);
+    console.writeProgress(formatText("%5d", number));
+    captureNetMailLine(capture, line);
+  }
+  return capture;
+}
+
+}  // namespace
+
+Status writeNetMailBulletin(RunState& state) {
+  const std::string& logPath = state.config.value(11);
+  auto log = openInputFile(resolveConfiguredPath(logPath));
+  if (log == nullptr) return Status::openFailure(logPath, Direction::kInput);
+  Console& console = state.console;
+  const NetMailCapture capture = captureNetMailLog(*log, console, logPath);
+  log.reset();
+
+  clearProgressArea(console);
+  writeAt(console, 1, kProgressRow,
+          formatText("Creating Net-Mail Files %s and %s...", state.config.value(13).c_str(),
+                     state.config.value(12).c_str()));
+  if (state.plainNetMail)
+    state.plainNetMail->write(plainNetMailForm(capture, state.centredBbsName));
+  if (state.ansiNetMail) state.ansiNetMail->write(ansiNetMailForm(capture, state.centredBbsName));
+  return Status::ok();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,57 @@
+// Everything that the phases of one kestrel run share. It lives for the
+// whole run; every file in it is closed by the shutdown.
+#ifndef KESTREL_KESTREL_RUN_STATE_H_
+#define KESTREL_KESTREL_RUN_STATE_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kestrel/activity_counters.h"
+#include "kestrel/download_tally.h"
+#include "common/byte_source.h"
+#include "common/config.h"
+#include "common/console.h"
+#include "common/files.h"
+
+namespace kestrel {
+
+struct RunState {
+  explicit RunState(Console& c) : console(c) {}
+
+  Console& console;
+
+  // Lines 1 to 16, lines 2 to 13 with "none" read as NONE.
+  Configuration config;
+  std::string centredBbsName;
+  // The first character of the second argument, upper-cased; 'S' sorts.
+  char sortOption = 0;
+
+  std::unique_ptr<ByteSource> callerLog;
+  std::string periodStartDate;
+
+  // Bulletin files; a form is "on" while its file is open (not null).
+  std::unique_ptr<OutputFile> ansiUploads, plainUploads;
+  std::unique_ptr<OutputFile> ansiStatistics, plainStatistics;
+  std::unique_ptr<OutputFile> ansiNetMail, plainNetMail;
+  std::unique_ptr<OutputFile> ansiDownloads, plainDownloads;
+  // Line 9 / line 10 is not NONE; set by the caller log pass.
+  bool ansiDownloadsOn = false;
+  bool plainDownloadsOn = false;
+
+  DownloadTally tally;
+  std::string resumeMarkerText;  // at most 50 characters
+  int32_t markerNumber = 0;
+  std::string lastCallerNumberText;  // at most 50 characters
+  int32_t currentCallerNumber = 0;
+
+  ActivityCounters counters;
+
+  // A bulletin or tally file could not be written in full: the run goes on
+  // and ends with exit code 1.
+  bool writeFailed = false;
+};
+
+}  // namespace kestrel
+
+#endif

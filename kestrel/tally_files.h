@@ -1,0 +1,20 @@
+// The files that kestrel keeps between runs, all in the current directory.
+#ifndef KESTREL_KESTREL_TALLY_FILES_H_
+#define KESTREL_KESTREL_TALLY_FILES_H_
+
+namespace kestrel {
+
+// The download tally kept between runs.
+inline constexpr const char* kTallyFile = "kestally.dat";
+// The working copy of a later run, which replaces the tally at its end.
+inline constexpr const char* kWorkingTallyFile = "kestally.new";
+// The resume marker: the caller number where the previous run ended.
+inline constexpr const char* kMarkerFile = "kestrel.dat";
+// A new resume marker that waits for its tally to be put in place.
+inline constexpr const char* kPendingMarkerFile = "kestrel.new";
+// The fingerprint of the tally that the waiting marker belongs to.
+inline constexpr const char* kMarkerCheckFile = "kestrel.chk";
+
+}  // namespace kestrel
+
+#endif

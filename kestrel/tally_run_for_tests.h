@@ -1,0 +1,126 @@
+// For the tests of the tally: what one kestrel run does to the tally and
+// the resume marker, in the current directory, over a caller log given as
+// text. The caller log pass is reduced to what the tally sees: caller
+// numbers, the marker activation and the hand-over of download lines.
+#ifndef KESTREL_KESTREL_TALLY_RUN_FOR_TESTS_H_
+#define KESTREL_KESTREL_TALLY_RUN_FOR_TESTS_H_
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kestrel/download_tally.h"
+#include "kestrel/downloads_bulletin.h"
+#include "kestrel/run_state.h"
+#include "common/byte_source.h"
+#include "common/decimal.h"
+#include "common/line_reader.h"
+#include "common/screen_model.h"
+#include "common/tally_record.h"
+#include "testing/test_support.h"
+
+namespace kestrel::testing {
+
+struct TallyRunOptions {
+  char sortOption = 0;
+  std::string ansiPath = "ansi.bbs";    // line 9
+  std::string plainPath = "plain.bbs";  // line 10
+};
+
+struct TallyRunResult {
+  bool stopped = false;  // an open failure ended the run
+  std::string stopPath;
+  bool writeFailed = false;
+  bool markerStored = false;
+  int32_t downloadTotal = 0;
+  ScreenModel screen;
+};
+
+inline void tallyRunLine(RunState& state, std::string_view line) {
+  const size_t caller = line.find("CALLER #");
+  if (caller != std::string_view::npos) {
+    std::string number;
+    for (char c : line.substr(caller + 8)) {
+      if (c != ' ' && c != '\n') number += c;
+    }
+    state.lastCallerNumberText = number;
+    state.currentCallerNumber = decimalValue(number);
+    state.markerNumber = decimalValue(state.resumeMarkerText);
+    if (!state.tally.tallyActive && state.currentCallerNumber == state.markerNumber) {
+      state.tally.tallyActive = true;
+    }
+  }
+  if (line.find("  Downloaded ") != std::string_view::npos) tallyDownloadLine(state, line);
+}
+
+inline TallyRunResult runTally(const std::string& log, const TallyRunOptions& options = {}) {
+  TallyRunResult result;
+  ScreenConsole console;
+  RunState state(console);
+  state.sortOption = options.sortOption;
+  state.config.value(9) = options.ansiPath;
+  state.config.value(10) = options.plainPath;
+  state.ansiDownloadsOn = !isNone(options.ansiPath);
+  state.plainDownloadsOn = !isNone(options.plainPath);
+  const auto finish = [&](const Status& status) {
+    result.stopped = !status.isOk();
+    result.stopPath = status.path();
+    result.writeFailed = state.writeFailed;
+    result.downloadTotal = state.tally.downloadTotal;
+    result.screen = console.screen();
+    return result;
+  };
+  if (Status prepared = prepareDownloadTally(state); !prepared.isOk()) return finish(prepared);
+  readResumeMarker(state);
+  StringSource source(log);
+  DosLineReader reader(source, 256);
+  std::string_view line;
+  bool first = true;
+  while (reader.next(line)) {
+    if (!first) tallyRunLine(state, line);
+    first = false;
+  }
+  if (Status written = writeDownloadsBulletin(state, "01-05-93"); !written.isOk()) {
+    return finish(written);
+  }
+  result.markerStored = storeResumeMarker(state);
+  if (state.plainDownloads) state.plainDownloads->close();
+  if (state.ansiDownloads) state.ansiDownloads->close();
+  return finish(Status::ok());
+}
+
+// Caller-log text: the log's first line, caller records, download lines.
+inline std::string logStart() { return "Log started on 01-01-93\n"; }
+inline std::string callerRecord(const std::string& number) {
+  return "CALLER # " + number + "\n   SAMPLE USER called at 10:00 on 01-05-93\n";
+}
+inline std::string downloadLine(const std::string& name) {
+  return "     10:01  Downloaded C:\\FILES\\" + name + " with Zmodem\n";
+}
+
+struct NameCount {
+  std::string name;
+  int count;
+  bool operator==(const NameCount&) const = default;
+};
+inline void PrintTo(const NameCount& n, std::ostream* os) { *os << n.name << ':' << n.count; }
+
+inline std::vector<NameCount> tallyOf(const std::string& bytes) {
+  std::vector<NameCount> out;
+  for (const auto& record : decodeTallyRecords(bytes)) {
+    out.push_back({std::string(record.name()), record.count});
+  }
+  return out;
+}
+
+inline std::string tallyBytes(const std::vector<NameCount>& tally) {
+  std::vector<TallyRecord> records;
+  for (const auto& t : tally)
+    records.push_back(TallyRecord::named(t.name, static_cast<int16_t>(t.count)));
+  return encodeTallyRecords(records);
+}
+
+}  // namespace kestrel::testing
+
+#endif

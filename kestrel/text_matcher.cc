@@ -1,0 +1,118 @@
+#include "kestrel/text_matcher.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace kestrel {
+namespace {
+
+constexpr size_t kBlock = 4;
+
+// The four bytes from bytes on, read in one load and hashed to kHashBits
+// bits. Blocks that share a hash only make the scan move on more
+// carefully, never miss a text.
+unsigned blockAt(const char* bytes) {
+  uint32_t block;
+  std::memcpy(&block, bytes, sizeof block);
+  return (block * 2654435761u) >> (32 - TextMatcher::kHashBits);
+}
+
+// How often a byte of this kind stands in a log line, roughly: blanks
+// and small letters often, digits in every time of day, capitals seldom.
+unsigned commonness(char c) {
+  if (c == ' ') return 8;
+  if (c >= 'a' && c <= 'z')
+    return std::string_view("etaoinshrdlu").find(c) != std::string_view::npos ? 6 : 3;
+  if (c >= '0' && c <= '9') return 4;
+  if (c >= 'A' && c <= 'Z') return 1;
+  return 2;
+}
+
+// The start of the window of text whose last block looks rarest: where
+// a window ends is where the texts are compared.
+size_t rarestWindow(const std::string& text, size_t window) {
+  size_t best = 0;
+  unsigned bestScore = ~0u;
+  for (size_t offset = 0; offset + window <= text.size(); ++offset) {
+    const char* block = text.data() + offset + window - kBlock;
+    unsigned score = 1;
+    for (size_t i = 0; i < kBlock; ++i) score *= commonness(block[i]);
+    if (score < bestScore) {
+      best = offset;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+// The scan slides a window as long as the shortest text over the line and
+// looks only at the window's last four bytes: when no text has that block
+// among its first window-many bytes, no text can start in the window, and
+// the window moves on by as much as the block allows (the idea of the
+// Wu-Manber search). Each text takes part with one window of its bytes,
+// chosen where it ends on a rare block; only where some text's window
+// ends on the block are the texts compared in full.
+TextMatcher::TextMatcher(std::vector<std::string> texts) : texts_(std::move(texts)) {
+  if (texts_.empty() || texts_.size() > kMaxTexts) std::abort();
+  window_ = texts_.front().size();
+  for (const std::string& text : texts_) window_ = std::min(window_, text.size());
+  if (window_ < kBlock) std::abort();
+
+  shift_.fill(static_cast<uint8_t>(std::min<size_t>(window_ - kBlock + 1, 255)));
+  std::vector<std::vector<uint8_t>> byBlock(kHashSize);
+  for (size_t k = 0; k < texts_.size(); ++k) {
+    windowOffset_.push_back(rarestWindow(texts_[k], window_));
+    const char* text = texts_[k].data() + windowOffset_.back();
+    for (size_t end = kBlock - 1; end < window_; ++end) {
+      uint8_t& shift = shift_[blockAt(text + end + 1 - kBlock)];
+      shift = static_cast<uint8_t>(std::min<size_t>(shift, window_ - 1 - end));
+    }
+    byBlock[blockAt(text + window_ - kBlock)].push_back(static_cast<uint8_t>(k));
+  }
+  for (unsigned block = 0; block < byBlock.size(); ++block) {
+    if (byBlock[block].empty()) continue;
+    firstCandidate_[block] = static_cast<uint16_t>(candidates_.size());
+    candidateCount_[block] = static_cast<uint8_t>(byBlock[block].size());
+    candidates_.insert(candidates_.end(), byBlock[block].begin(), byBlock[block].end());
+  }
+}
+
+TextMask TextMatcher::find(std::string_view line) const {
+  TextMask found = 0;
+  const size_t size = line.size();
+  if (size < window_) return found;
+  const char* bytes = line.data();
+  size_t last = window_ - 1;  // the window's last byte
+  while (last < size) {
+    const unsigned block = blockAt(bytes + last + 1 - kBlock);
+    const uint8_t shift = shift_[block];
+    if (shift != 0) {
+      last += shift;
+      continue;
+    }
+    verify(line, last + 1 - window_, block, found);
+    ++last;
+  }
+  return found;
+}
+
+// The first two bytes are compared on their own first: most candidates
+// fail there.
+void TextMatcher::verify(std::string_view line, size_t windowStart, unsigned block,
+                         TextMask& found) const {
+  const uint8_t* candidate = candidates_.data() + firstCandidate_[block];
+  for (uint8_t n = candidateCount_[block]; n > 0; --n, ++candidate) {
+    const size_t offset = windowOffset_[*candidate];
+    if (offset > windowStart) continue;
+    const std::string& text = texts_[*candidate];
+    const char* start = line.data() + windowStart - offset;
+    if (text.size() <= line.size() - (windowStart - offset) && start[0] == text[0] &&
+        start[1] == text[1] && std::memcmp(start + 2, text.data() + 2, text.size() - 2) == 0)
+      found |= TextMask{1} << *candidate;
+  }
+}
+
+}  // namespace kestrel

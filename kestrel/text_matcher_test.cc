@@ -1,0 +1,69 @@
+#include "kestrel/text_matcher.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kestrel {
+namespace {
+
+// The answer of one plain substring search per text.
+TextMask naiveFind(const std::vector<std::string>& texts, std::string_view line) {
+  TextMask found = 0;
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (line.find(texts[i]) != std::string_view::npos) found |= TextMask{1} << i;
+  return found;
+}
+
+const std::vector<std::string> kTexts = {
+    "300 bps.",  "1200 bps.",    "14400 bps.", "  Downloaded ", "  Downloaded >> ",
+    "EXTENSION", " Entered At ", "CALLER #",   "abcd",          "abcdabcd",
+};
+
+TEST(TextMatcherTest, FindsEveryTextWhereverItStands) {
+  const TextMatcher matcher(kTexts);
+  const std::vector<std::string> lines = {
+      "",
+      "a",
+      "abcd",
+      "xxabcd",
+      "300 bps",
+      "300 bps.",
+      "Connected at 14400 bps.\n",
+      "  Downloaded >> C:\\GAME.ZIP\n",
+      "  Downloaded C:\\GAME.ZIP  Downloaded >> \n",
+      "CALLER #CALLER # 12",
+      "EXTENSIONEXTENSIO",
+      std::string("x\0EXTENSION\xff", 12),
+      "abcdabcdab Entered At 1200 bps.",
+  };
+  for (const std::string& line : lines)
+    EXPECT_EQ(matcher.find(line), naiveFind(kTexts, line)) << "line: " << line;
+}
+
+// Lines built from pieces of the texts, so that near misses, overlaps
+// and texts at both ends of a line are common.
+TEST(TextMatcherTest, AgreesWithOneSearchPerTextOnMixedLines) {
+  const TextMatcher matcher(kTexts);
+  std::mt19937 random(7);
+  const std::string alphabet = "abcd .#>0124DEXdx\n\x1a";
+  for (int n = 0; n < 20000; ++n) {
+    std::string line;
+    const int pieces = static_cast<int>(random() % 6);
+    for (int p = 0; p < pieces; ++p) {
+      if (random() % 2 == 0) {
+        const std::string& text = kTexts[random() % kTexts.size()];
+        const size_t from = random() % 3;
+        line += text.substr(std::min(from, text.size()));
+      } else {
+        line += alphabet[random() % alphabet.size()];
+      }
+    }
+    ASSERT_EQ(matcher.find(line), naiveFind(kTexts, line)) << "line: " << line;
+  }
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,57 @@
+#include "kestrel/uploads_bulletin.h"
+
+#include "kestrel/bulletin_fields.h"
+#include "common/cp437.h"
+
+namespace kestrel {
+namespace {
+
+// Each part's lines, ANSI form and plain form, as the bulletin holds them.
+struct FormLines {
+  std::string_view ansi;
+  std::string_view plain;
+  std::string_view of(UploadsForm form) const { return form == UploadsForm::kAnsi ? ansi : plain; }
+};
+
+// clang-format off
+constexpr FormLines kHeader = {
+    "\x1b[0;1;32m╒════════════╤═══════════════════════════════════════════╤═══════════════════╕\n"
+    "│  \x1b[33mFILENAME  \x1b[32m│\x1b[13C\x1b[31m FILE DESCRIPTION\x1b[12C\x1b[32m │\x1b[5C\x1b[33mUSER NAME\x1b[5C\x1b[32m│\n"
+    "╘════════════╧═══════════════════════════════════════════╧═══════════════════╛\x1b[0m\n",
+
+    "╒════════════╤═══════════════════════════════════════════╤═══════════════════╕\n"
+    "│  FILENAME  │              FILE DESCRIPTION             │     USER NAME     │\n"
+    "╘════════════╧═══════════════════════════════════════════╧═══════════════════╛\n",
+};
+
+constexpr FormLines kRow = {
+    "\x1b[33m%12s  \x1b[31m%-42s  \x1b[33m%-21s\x1b[0m\n",
+    "%12s  %-42s  %-21s\n",
+};
+
+constexpr FormLines kSummary = {
+    "\x1b[0;1;32m╒════════════════════════════════╤═══════════════════════════════════════════╕\n"
+    "│  \x1b[31mUPLOADS %s to %s  \x1b[32m│ \x1b[31mNUMBER OF FILES UPLOADED -- %13d \x1b[32m│\n"
+    "╘════════════════════════════════╧═══════════════════════════════════════════╛\x1b[0m\n",
+
+    "╒════════════════════════════════╤═══════════════════════════════════════════╕\n"
+    "│  UPLOADS %s to %s  │ NUMBER OF FILES UPLOADED -- %13d │\n"
+    "╘════════════════════════════════╧═══════════════════════════════════════════╛\n",
+};
+// clang-format on
+
+}  // namespace
+
+std::string uploadsHeader(UploadsForm form) { return cp437(kHeader.of(form)); }
+
+std::string uploadRow(UploadsForm form, std::string_view fileName, std::string_view description,
+                      std::string_view userName) {
+  return fillFields(kRow.of(form), {fileName, description, userName});
+}
+
+std::string uploadsSummary(UploadsForm form, std::string_view startDate, std::string_view endDate,
+                           int32_t filesUploaded) {
+  return fillFields(cp437(kSummary.of(form)), {startDate, endDate, filesUploaded});
+}
+
+}  // namespace kestrel

@@ -1,0 +1,80 @@
+#include "kesview/html_page.h"
+
+#include "common/cp437.h"
+#include "common/text_format.h"
+
+namespace kestrel {
+namespace {
+
+// The console's 16 colours as a VGA text screen shows them.
+constexpr const char* kPalette[16] = {
+    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
+    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
+};
+
+void appendEscaped(std::string_view text, std::string& out) {
+  for (char c : text) {
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (c == '"') {
+      out += "&quot;";
+    } else {
+      out += c;
+    }
+  }
+}
+
+std::string styleSheet() {
+  // Inline blocks of one row's height make the backgrounds of adjacent
+  // rows meet with no seam, whatever the font's own line height.
+  std::string css = formatText(
+      "body{margin:0;padding:16px;background:#303030}\n"
+      "pre.screen{display:inline-block;margin:0;padding:0;background:#000000;color:#aaaaaa;"
+      "font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",\"Courier New\",monospace;"
+      "font-size:%dpx;line-height:%dpx}\n"
+      "pre.screen span{display:inline-block;height:%dpx;vertical-align:top}\n",
+      kFontPixels, kRowHeightPixels, kRowHeightPixels);
+  for (int colour = 0; colour < 16; ++colour) {
+    css += formatText(".f%d{color:%s}.b%d{background:%s}\n", colour, kPalette[colour], colour,
+                      kPalette[colour]);
+  }
+  return css;
+}
+
+void appendRun(const Cell& colours, std::string_view glyphs, std::string& out) {
+  out += formatText("<span class=\"f%d b%d\">", colours.foreground, colours.background);
+  appendEscaped(cp437ToUtf8(glyphs), out);
+  out += "</span>";
+}
+
+void appendRow(const BulletinScreen& screen, int row, std::string& out) {
+  const std::string glyphs = screen.rowText(row);
+  int start = 1;
+  for (int column = 2; column <= kScreenColumns + 1; ++column) {
+    const Cell& first = screen.cell(start, row);
+    if (column <= kScreenColumns && screen.cell(column, row).foreground == first.foreground &&
+        screen.cell(column, row).background == first.background) {
+      continue;
+    }
+    appendRun(first, std::string_view(glyphs).substr(start - 1, column - start), out);
+    start = column;
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+std::string htmlPage(const BulletinScreen& screen, std::string_view title) {
+  std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+  appendEscaped(title, out);
+  out += "</title>\n<style>\n" + styleSheet() + "</style>\n</head>\n<body>\n<pre class=\"screen\">";
+  for (int row = 1; row <= screen.rowCount(); ++row) appendRow(screen, row, out);
+  out += "</pre>\n</body>\n</html>\n";
+  return out;
+}
+
+}  // namespace kestrel

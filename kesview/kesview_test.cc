@@ -1,0 +1,67 @@
+#include "kesview/kesview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/test_support.h"
+
+namespace kestrel {
+namespace {
+
+using testing::programPath;
+using testing::runProgram;
+using testing::TempDir;
+using testing::writeFile;
+
+const std::string kBulletin = "\x1b[0;1;32m\xc9\xcd\xbb\x1b[0m  \r\n\x1b[3C\x1b[31mok\x1b[0m";
+
+TEST(KesviewTest, OffATerminalTheTextAloneOnATerminalTheColours) {
+  TempDir dir;
+  writeFile(dir.file("B.CLR"), kBulletin);
+  const auto plain = runProgram({programPath("kesview"), "B.CLR"}, dir.path());
+  EXPECT_EQ(plain.exitCode, 0);
+  EXPECT_EQ(plain.output, "╔═╗\n   ok\n");
+  const auto terminal =
+      runProgram({programPath("kesview"), "B.CLR"}, dir.path(), "", {"KESTREL_CONSOLE=terminal"});
+  EXPECT_EQ(terminal.exitCode, 0);
+  EXPECT_EQ(terminal.output, "\x1b[0;92;40m╔═╗\x1b[0m\n\x1b[0;37;40m   \x1b[0;31;40mok\x1b[0m\n");
+}
+
+TEST(KesviewTest, HtmlGoesToStandardOutputWithTheFileNameAsTitle) {
+  TempDir dir;
+  writeFile(dir.file("B.CLR"), kBulletin);
+  const auto run = runProgram({programPath("kesview"), "--html", dir.file("B.CLR")}, dir.path(), "",
+                              {"KESTREL_CONSOLE=terminal"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(run.output.find("<title>B.CLR</title>"), std::string::npos);
+  EXPECT_NE(run.output.find("<span class=\"f10 b0\">╔═╗</span>"), std::string::npos);
+}
+
+TEST(KesviewTest, AFileThatCannotBeReadOrAWrongCommandLineEndsWithCode1) {
+  TempDir dir;
+  const std::vector<std::vector<std::string>> wrong = {
+      {}, {"--html"}, {"a", "b"}, {"--html", "a", "b"}, {"--colour", "a"}, {"-x"}};
+  for (const auto& arguments : wrong) {
+    std::vector<std::string> argv = {programPath("kesview")};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const auto run = runProgram(argv, dir.path());
+    EXPECT_EQ(run.exitCode, 1) << argv.size();
+    EXPECT_EQ(run.output, "usage: kesview [--html] FILE\n") << argv.size();
+  }
+  for (const std::string missing : {"NOSUCH.CLR", "."}) {
+    for (const std::string mode : {"", "--html"}) {
+      std::vector<std::string> argv = {programPath("kesview")};
+      if (!mode.empty()) argv.push_back(mode);
+      argv.push_back(missing);
+      const auto run = runProgram(argv, dir.path());
+      EXPECT_EQ(run.exitCode, 1) << missing;
+      EXPECT_EQ(run.output, "kesview: cannot read the bulletin file " + missing + "\n");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,3 +1,0 @@
-#include "lastcallers/kesrecnt.h"
-
-int main(int argc, char** argv) { return kestrel::runKesrecnt(argc, argv); }

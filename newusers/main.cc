@@ -1,3 +1,0 @@
-#include "newusers/kesfresh.h"
-
-int main(int argc, char** argv) { return kestrel::runKesfresh(argc, argv); }

@@ -1,0 +1,69 @@
+// Helpers for the tests of every folder: scratch directories, files, and
+// running the suite's programs as a system operator would.
+#ifndef KESTREL_TESTING_TEST_SUPPORT_H_
+#define KESTREL_TESTING_TEST_SUPPORT_H_
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kestrel::testing {
+
+// A fresh directory that is removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void writeFile(const std::string& path, const std::string& bytes);
+
+// text with every "\n" written as CR LF, as a text file holds it.
+std::string crlf(const std::string& text);
+// glyph (one character, in UTF-8) times times over.
+std::string repeatedGlyph(const std::string& glyph, int times);
+// The whole file; "<missing>" when it cannot be read.
+std::string readFile(const std::string& path);
+
+// A test that runs in a fresh scratch directory, made the current one for
+// its length: the tally files and kesrecnt.log live in the current directory.
+class InScratchDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = std::filesystem::current_path();
+    std::filesystem::current_path(scratch_.path());
+  }
+  void TearDown() override { std::filesystem::current_path(saved_); }
+  const TempDir& scratch() const { return scratch_; }
+
+ private:
+  TempDir scratch_;
+  std::filesystem::path saved_;
+};
+
+// The path of one of the suite's built programs.
+std::string programPath(const std::string& program);
+
+struct RunResult {
+  int exitCode = -1;   // -1 when the program did not exit normally
+  std::string output;  // stdout and stderr together
+};
+
+// Runs argv (argv[0] a path) in directory with stdin from input, not on
+// a terminal, and environment additions of the form "NAME=value".
+RunResult runProgram(const std::vector<std::string>& argv, const std::string& directory,
+                     const std::string& input = "",
+                     const std::vector<std::string>& environment = {});
+
+}  // namespace kestrel::testing
+
+#endif

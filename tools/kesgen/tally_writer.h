@@ -1,0 +1,30 @@
+// A download tally file: 15-byte records, a 13-byte file name padded with
+// zero bytes and a little-endian 16-bit count, each name once; and the
+// same names as text lines, in the same order, for the standard tools.
+#ifndef KESTREL_TOOLS_KESGEN_TALLY_WRITER_H_
+#define KESTREL_TOOLS_KESGEN_TALLY_WRITER_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/kesgen/board_random.h"
+#include "common/files.h"
+
+namespace kestrel::bench {
+
+inline constexpr size_t kTallyRecordSize = 15;
+
+std::string tallyRecord(const std::string& fileName, uint16_t count);
+
+// The download names 0 .. records-1, in byte order when sorted, else
+// shuffled.
+std::vector<std::string> tallyNames(uint32_t records, bool sorted, BoardRandom& random);
+
+// names.txt gets LF line ends: it is input for the standard tools only.
+void writeTally(const std::vector<std::string>& names, BoardRandom& random, OutputFile& tally,
+                OutputFile& namesText);
+
+}  // namespace kestrel::bench
+
+#endif
