@@ -22,8 +22,9 @@ bool readConfiguration(const std::string& path, size_t firstLineLimit, Configura
 }
 
 void applyLowerCaseNone(Configuration& configuration) {
-  for (int n = 2; n <= 13; ++n) {
-    if (configuration.value(n) == "none") configuration.value(n) = "NONE";
+  for (int n = lineNumber(ConfigLine::kCallerLog); n <= lineNumber(ConfigLine::kNetMailPlain); ++n) {
+    std::string& value = configuration.value(static_cast<ConfigLine>(n));
+    if (value == "none") value = "NONE";
   }
 }
 

@@ -23,9 +23,9 @@ TEST(ReadConfiguration, TakesEachLineLessItsEnd) {
   for (const char* name : {"a.cfg", "b.cfg"}) {
     Configuration c;
     ASSERT_TRUE(readConfiguration(dir.file(name), kKestrelBbsNameLimit, c));
-    EXPECT_EQ(c.value(1), " My BBS ") << name;
-    EXPECT_EQ(c.value(2), "LINE2") << name;
-    EXPECT_EQ(c.value(16), "LINE16") << name;
+    EXPECT_EQ(c.value(ConfigLine::kBbsName), " My BBS ") << name;
+    EXPECT_EQ(c.value(ConfigLine::kCallerLog), "LINE2") << name;
+    EXPECT_EQ(c.value(ConfigLine::kLastCallersPlain), "LINE16") << name;
   }
 }
 
@@ -34,13 +34,13 @@ TEST(ReadConfiguration, CutsALongLineWithoutShiftingTheRest) {
   writeFile(dir.file("k.cfg"), sixteenLines(std::string(40, 'B')));
   Configuration kestrel;
   ASSERT_TRUE(readConfiguration(dir.file("k.cfg"), kKestrelBbsNameLimit, kestrel));
-  EXPECT_EQ(kestrel.value(1), std::string(30, 'B'));
-  EXPECT_EQ(kestrel.value(2), "LINE2");
+  EXPECT_EQ(kestrel.value(ConfigLine::kBbsName), std::string(30, 'B'));
+  EXPECT_EQ(kestrel.value(ConfigLine::kCallerLog), "LINE2");
 
   writeFile(dir.file("p.cfg"), sixteenLines("N") + std::string(300, 'p') + "\r\n");
   Configuration other;
   ASSERT_TRUE(readConfiguration(dir.file("p.cfg"), kConfigurationValueLimit, other));
-  EXPECT_EQ(other.value(16), "LINE16");
+  EXPECT_EQ(other.value(ConfigLine::kLastCallersPlain), "LINE16");
 }
 
 TEST(ReadConfiguration, ShortFilesLeaveValuesEmptyAndTheLastLineIsWhole) {
@@ -48,28 +48,28 @@ TEST(ReadConfiguration, ShortFilesLeaveValuesEmptyAndTheLastLineIsWhole) {
   writeFile(dir.file("short.cfg"), "Name\r\nC:\\SF\\DISPLAY\\BULLET5.BBS");
   Configuration c;
   ASSERT_TRUE(readConfiguration(dir.file("short.cfg"), kKestrelBbsNameLimit, c));
-  EXPECT_EQ(c.value(2), "C:\\SF\\DISPLAY\\BULLET5.BBS");
-  EXPECT_EQ(c.value(3), "");
+  EXPECT_EQ(c.value(ConfigLine::kCallerLog), "C:\\SF\\DISPLAY\\BULLET5.BBS");
+  EXPECT_EQ(c.value(ConfigLine::kUploadsAnsi), "");
   EXPECT_FALSE(readConfiguration(dir.file("missing.cfg"), kKestrelBbsNameLimit, c));
 }
 
 TEST(ApplyLowerCaseNone, ChangesOnlyExactSmallNoneOfLinesTwoToThirteen) {
   Configuration c;
-  c.value(1) = "none";
-  c.value(2) = "none";
-  c.value(7) = "None";
-  c.value(13) = "none";
-  c.value(14) = "none";
-  c.value(15) = "none";
-  c.value(3) = "none ";
+  c.value(ConfigLine::kBbsName) = "none";
+  c.value(ConfigLine::kCallerLog) = "none";
+  c.value(ConfigLine::kStatisticsAnsi) = "None";
+  c.value(ConfigLine::kNetMailPlain) = "none";
+  c.value(ConfigLine::kUserFile) = "none";
+  c.value(ConfigLine::kLastCallersAnsi) = "none";
+  c.value(ConfigLine::kUploadsAnsi) = "none ";
   applyLowerCaseNone(c);
-  EXPECT_EQ(c.value(1), "none");
-  EXPECT_TRUE(isNone(c.value(2)));
-  EXPECT_EQ(c.value(7), "None");
-  EXPECT_TRUE(isNone(c.value(13)));
-  EXPECT_EQ(c.value(14), "none");
-  EXPECT_EQ(c.value(15), "none");
-  EXPECT_FALSE(isNone(c.value(3)));
+  EXPECT_EQ(c.value(ConfigLine::kBbsName), "none");
+  EXPECT_TRUE(isNone(c.value(ConfigLine::kCallerLog)));
+  EXPECT_EQ(c.value(ConfigLine::kStatisticsAnsi), "None");
+  EXPECT_TRUE(isNone(c.value(ConfigLine::kNetMailPlain)));
+  EXPECT_EQ(c.value(ConfigLine::kUserFile), "none");
+  EXPECT_EQ(c.value(ConfigLine::kLastCallersAnsi), "none");
+  EXPECT_FALSE(isNone(c.value(ConfigLine::kUploadsAnsi)));
 }
 
 }  // namespace

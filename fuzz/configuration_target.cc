@@ -21,7 +21,7 @@ std::string expectedValue(const std::vector<std::string>& reads, size_t index, s
 void checkReading(const std::string& path, std::string_view input, size_t firstLineLimit,
                   Findings& findings) {
   Configuration configuration;
-  configuration.value(3) = "left over from before";
+  configuration.value(ConfigLine::kUploadsAnsi) = "left over from before";
   if (!readConfiguration(path, firstLineLimit, configuration)) {
     findings.check(false, "an existing configuration file could not be read");
     return;

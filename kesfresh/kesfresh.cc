@@ -46,9 +46,9 @@ Status readSettings(const std::string& configurationPath, Settings& settings) {
                          configuration)) {
     return Status::openFailure(configurationPath, Direction::kInput);
   }
-  settings.ansiPath = configuration.value(5);
-  settings.plainPath = configuration.value(6);
-  settings.userFile = configuration.value(14);
+  settings.ansiPath = configuration.value(ConfigLine::kNewUsersAnsi);
+  settings.plainPath = configuration.value(ConfigLine::kNewUsersPlain);
+  settings.userFile = configuration.value(ConfigLine::kUserFile);
   return Status::ok();
 }
 

@@ -42,10 +42,10 @@ Status readSettings(const std::string& configurationPath, Settings& settings) {
                          configuration)) {
     return Status::openFailure(configurationPath, Direction::kInput);
   }
-  settings.bbsName = configuration.value(1).substr(0, kLastCallersBbsNameLimit);
-  settings.userFile = configuration.value(14);
-  settings.ansiPath = configuration.value(15);
-  settings.plainPath = configuration.value(16);
+  settings.bbsName = configuration.value(ConfigLine::kBbsName).substr(0, kLastCallersBbsNameLimit);
+  settings.userFile = configuration.value(ConfigLine::kUserFile);
+  settings.ansiPath = configuration.value(ConfigLine::kLastCallersAnsi);
+  settings.plainPath = configuration.value(ConfigLine::kLastCallersPlain);
   return Status::ok();
 }
 

@@ -28,7 +28,7 @@ void addSaturating(int32_t& counter) {
   if (counter < INT32_MAX) ++counter;
 }
 
-Status openUploadsFile(RunState& state, int line, UploadsForm form,
+Status openUploadsFile(RunState& state, ConfigLine line, UploadsForm form,
                        std::unique_ptr<OutputFile>& file) {
   const std::string& path = state.config.value(line);
   if (isNone(path)) return Status::ok();
@@ -88,12 +88,12 @@ void takeLine(RunState& state, DosLineReader& log, std::string_view line, PassVa
 }
 
 Status startPass(RunState& state) {
-  Status status = openUploadsFile(state, 3, UploadsForm::kAnsi, state.ansiUploads);
+  Status status = openUploadsFile(state, ConfigLine::kUploadsAnsi, UploadsForm::kAnsi, state.ansiUploads);
   if (!status.isOk()) return status;
-  status = openUploadsFile(state, 4, UploadsForm::kPlain, state.plainUploads);
+  status = openUploadsFile(state, ConfigLine::kUploadsPlain, UploadsForm::kPlain, state.plainUploads);
   if (!status.isOk()) return status;
-  state.plainDownloadsOn = !isNone(state.config.value(10));
-  state.ansiDownloadsOn = !isNone(state.config.value(9));
+  state.plainDownloadsOn = !isNone(state.config.value(ConfigLine::kDownloadsPlain));
+  state.ansiDownloadsOn = !isNone(state.config.value(ConfigLine::kDownloadsAnsi));
   clearRow(state.console, kProgressRow);
   writeAt(state.console, 5, kProgressRow, "Processing Caller ");
   return Status::ok();

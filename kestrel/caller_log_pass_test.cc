@@ -46,9 +46,9 @@ std::string bytes(const char (&literal)[N]) {
 class CallerLogPassTest : public ::testing::Test {
  protected:
   CallerLogPassTest() {
-    for (int n = 1; n <= 16; ++n) state.config.value(n) = "NONE";
-    state.config.value(3) = dir.file("UPLOADS.ANS");
-    state.config.value(4) = dir.file("UPLOADS.TXT");
+    state.config.line.fill("NONE");
+    state.config.value(ConfigLine::kUploadsAnsi) = dir.file("UPLOADS.ANS");
+    state.config.value(ConfigLine::kUploadsPlain) = dir.file("UPLOADS.TXT");
     state.periodStartDate = "01-02-93";
   }
   void pass(const std::string& log) {

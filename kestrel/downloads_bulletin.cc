@@ -92,12 +92,12 @@ void sortIfAsked(RunState& state, bool& saved) {
   saved = sortWorkingTally(state);
 }
 
-// Line 10 (plain) first, then line 9 (ANSI), each unless it is NONE.
+// The plain form first, then the ANSI form, each unless it is NONE.
 Status openBulletinFiles(RunState& state) {
   static const struct {
-    int line;
+    ConfigLine line;
     std::unique_ptr<OutputFile> RunState::*file;
-  } kFiles[] = {{10, &RunState::plainDownloads}, {9, &RunState::ansiDownloads}};
+  } kFiles[] = {{ConfigLine::kDownloadsPlain, &RunState::plainDownloads}, {ConfigLine::kDownloadsAnsi, &RunState::ansiDownloads}};
   for (const auto& f : kFiles) {
     const std::string& configured = state.config.value(f.line);
     if (isNone(configured)) continue;
@@ -129,8 +129,8 @@ Status writeDownloadsBulletin(RunState& state, std::string_view periodEndDate) {
   sortIfAsked(state, saved);
   if (Status opened = openBulletinFiles(state); !opened.isOk()) return opened;
   sayOnRow13(state.console, 1,
-             formatText("Creating Downloads Files %s and %s...", state.config.value(10).c_str(),
-                        state.config.value(9).c_str()));
+             formatText("Creating Downloads Files %s and %s...", state.config.value(ConfigLine::kDownloadsPlain).c_str(),
+                        state.config.value(ConfigLine::kDownloadsAnsi).c_str()));
   const auto& records = state.tally.table.records();
   const int32_t total = state.tally.downloadTotal;
   if (state.plainDownloads) {

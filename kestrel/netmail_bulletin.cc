@@ -44,7 +44,7 @@ NetMailCapture captureNetMailLog(ByteSource& log, Console& console, const std::s
 }  // namespace
 
 Status writeNetMailBulletin(RunState& state) {
-  const std::string& logPath = state.config.value(11);
+  const std::string& logPath = state.config.value(ConfigLine::kNetMailLog);
   auto log = openInputFile(resolveConfiguredPath(logPath));
   if (log == nullptr) return Status::openFailure(logPath, Direction::kInput);
   Console& console = state.console;
@@ -53,8 +53,8 @@ Status writeNetMailBulletin(RunState& state) {
 
   clearProgressArea(console);
   writeAt(console, 1, kProgressRow,
-          formatText("Creating Net-Mail Files %s and %s...", state.config.value(13).c_str(),
-                     state.config.value(12).c_str()));
+          formatText("Creating Net-Mail Files %s and %s...", state.config.value(ConfigLine::kNetMailPlain).c_str(),
+                     state.config.value(ConfigLine::kNetMailAnsi).c_str()));
   if (state.plainNetMail)
     state.plainNetMail->write(plainNetMailForm(capture, state.centredBbsName));
   if (state.ansiNetMail) state.ansiNetMail->write(ansiNetMailForm(capture, state.centredBbsName));

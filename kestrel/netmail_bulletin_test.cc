@@ -132,15 +132,15 @@ struct NetMailRun {
   // so lines 12 and 13 hold the texts that the message shows.
   explicit NetMailRun(bool plainOn = true, bool ansiOn = true) {
     state.centredBbsName = kCentredBbsName;
-    state.config.value(11) = dir.file("cnact.log");
-    state.config.value(12) = ansiOn ? "WELCOME4.CLR" : "NONE";
-    state.config.value(13) = plainOn ? "WELCOME4.BBS" : "NONE";
+    state.config.value(ConfigLine::kNetMailLog) = dir.file("cnact.log");
+    state.config.value(ConfigLine::kNetMailAnsi) = ansiOn ? "WELCOME4.CLR" : "NONE";
+    state.config.value(ConfigLine::kNetMailPlain) = plainOn ? "WELCOME4.BBS" : "NONE";
     if (plainOn)
       state.plainNetMail = OutputFile::create(dir.file("plain"), OutputFile::Mode::kText);
     if (ansiOn) state.ansiNetMail = OutputFile::create(dir.file("ansi"), OutputFile::Mode::kText);
   }
   Status run(const std::string& log) {
-    writeFile(state.config.value(11), log);
+    writeFile(state.config.value(ConfigLine::kNetMailLog), log);
     Status status = writeNetMailBulletin(state);
     if (state.plainNetMail) state.plainNetMail->close();
     if (state.ansiNetMail) state.ansiNetMail->close();
@@ -278,7 +278,7 @@ TEST(WriteNetMailBulletin, ShowsEachLineNumberThenTheCreatingMessage) {
   EXPECT_EQ(run.console.progress, (std::vector<std::string>{"    1", "    2", "    3"}));
   ASSERT_FALSE(run.console.row13BeforeClearing.empty());
   EXPECT_EQ(run.console.row13BeforeClearing.back(),
-            row("    Reading Line #    3 of " + run.state.config.value(11)));
+            row("    Reading Line #    3 of " + run.state.config.value(ConfigLine::kNetMailLog)));
   const ScreenModel& screen = run.console.screen();
   EXPECT_EQ(screen.rowText(13), row("Creating Net-Mail Files WELCOME4.BBS and "
                                     "WELCOME4.CLR..."));
@@ -312,12 +312,12 @@ TEST(WriteNetMailBulletin, OnlyTheAnsiFormWhenLineThirteenIsNone) {
 
 TEST(WriteNetMailBulletin, AMissingLogIsAnInputOpenFailureAndWritesNothing) {
   NetMailRun run;
-  run.state.config.value(11) = run.dir.file("no-such.log");
+  run.state.config.value(ConfigLine::kNetMailLog) = run.dir.file("no-such.log");
   const Status status = writeNetMailBulletin(run.state);
   run.state.plainNetMail->close();
   run.state.ansiNetMail->close();
   ASSERT_FALSE(status.isOk());
-  EXPECT_EQ(status.path(), run.state.config.value(11));
+  EXPECT_EQ(status.path(), run.state.config.value(ConfigLine::kNetMailLog));
   EXPECT_EQ(status.direction(), Direction::kInput);
   EXPECT_EQ(run.plain(), "");
   EXPECT_EQ(run.ansi(), "");

@@ -38,7 +38,7 @@ void showCommandLineError(Console& console) {
   writeAt(console, 25, 8, "Example: KESTREL KESTREL.CFG S");
 }
 
-Status openOutput(RunState& state, int line, std::unique_ptr<OutputFile>& file) {
+Status openOutput(RunState& state, ConfigLine line, std::unique_ptr<OutputFile>& file) {
   const std::string& path = state.config.value(line);
   if (isNone(path)) return Status::ok();
   file = OutputFile::create(resolveConfiguredPath(path), OutputFile::Mode::kText);
@@ -48,16 +48,16 @@ Status openOutput(RunState& state, int line, std::unique_ptr<OutputFile>& file) 
 
 // The first line gives only the period start date; it is not classified.
 Status runCallerLogPhase(RunState& state) {
-  const std::string& logPath = state.config.value(2);
+  const std::string& logPath = state.config.value(ConfigLine::kCallerLog);
   state.callerLog = openInputFile(resolveConfiguredPath(logPath));
   if (state.callerLog == nullptr) return Status::openFailure(logPath, Direction::kInput);
   DosLineReader log(*state.callerLog, kLogLineLimit, LongLines::kSplit);
   std::string_view firstLine;
   if (log.next(firstLine)) state.periodStartDate = dateAfterOn(firstLine);
-  Status status = openOutput(state, 7, state.ansiStatistics);
-  if (status.isOk()) status = openOutput(state, 8, state.plainStatistics);
+  Status status = openOutput(state, ConfigLine::kStatisticsAnsi, state.ansiStatistics);
+  if (status.isOk()) status = openOutput(state, ConfigLine::kStatisticsPlain, state.plainStatistics);
   if (!status.isOk()) return status;
-  if (!isNone(state.config.value(9)) || !isNone(state.config.value(10))) {
+  if (!isNone(state.config.value(ConfigLine::kDownloadsAnsi)) || !isNone(state.config.value(ConfigLine::kDownloadsPlain))) {
     status = prepareDownloadTally(state);
     if (!status.isOk()) return status;
   }
@@ -66,16 +66,16 @@ Status runCallerLogPhase(RunState& state) {
 }
 
 Status runNetMailPhase(RunState& state) {
-  Status status = openOutput(state, 13, state.plainNetMail);
-  if (status.isOk()) status = openOutput(state, 12, state.ansiNetMail);
+  Status status = openOutput(state, ConfigLine::kNetMailPlain, state.plainNetMail);
+  if (status.isOk()) status = openOutput(state, ConfigLine::kNetMailAnsi, state.ansiNetMail);
   if (!status.isOk()) return status;
-  if (isNone(state.config.value(11)) || (!state.plainNetMail && !state.ansiNetMail))
+  if (isNone(state.config.value(ConfigLine::kNetMailLog)) || (!state.plainNetMail && !state.ansiNetMail))
     return Status::ok();
   return writeNetMailBulletin(state);
 }
 
 Status runPhases(RunState& state) {
-  if (!isNone(state.config.value(2))) {
+  if (!isNone(state.config.value(ConfigLine::kCallerLog))) {
     const Status status = runCallerLogPhase(state);
     if (!status.isOk()) return status;
   }
@@ -101,15 +101,15 @@ void startCompanion(RunState& state, const char* program, const std::string& con
 
 void startCompanions(RunState& state, const std::string& configurationPath) {
   const Configuration& c = state.config;
-  if (!isNone(c.value(5)) || !isNone(c.value(6)))
+  if (!isNone(c.value(ConfigLine::kNewUsersAnsi)) || !isNone(c.value(ConfigLine::kNewUsersPlain)))
     startCompanion(state, "kesfresh", configurationPath);
-  if (!isNone(c.value(15)) || !isNone(c.value(16)))
+  if (!isNone(c.value(ConfigLine::kLastCallersAnsi)) || !isNone(c.value(ConfigLine::kLastCallersPlain)))
     startCompanion(state, "kesrecnt", configurationPath);
 }
 
 // True when the file, if open, was written in full; a file that was not
 // is named on the screen.
-bool closeBulletin(RunState& state, std::unique_ptr<OutputFile>& file, int line) {
+bool closeBulletin(RunState& state, std::unique_ptr<OutputFile>& file, ConfigLine line) {
   if (file == nullptr) return true;
   const bool written = file->close();
   file.reset();
@@ -121,14 +121,14 @@ bool closeBulletin(RunState& state, std::unique_ptr<OutputFile>& file, int line)
 // checked, and the exit code.
 int shutdown(RunState& state, int exitCode) {
   state.callerLog.reset();
-  bool written = closeBulletin(state, state.ansiUploads, 3);
-  written &= closeBulletin(state, state.plainUploads, 4);
-  written &= closeBulletin(state, state.ansiStatistics, 7);
-  written &= closeBulletin(state, state.plainStatistics, 8);
-  written &= closeBulletin(state, state.plainNetMail, 13);
-  written &= closeBulletin(state, state.ansiNetMail, 12);
-  written &= closeBulletin(state, state.plainDownloads, 10);
-  written &= closeBulletin(state, state.ansiDownloads, 9);
+  bool written = closeBulletin(state, state.ansiUploads, ConfigLine::kUploadsAnsi);
+  written &= closeBulletin(state, state.plainUploads, ConfigLine::kUploadsPlain);
+  written &= closeBulletin(state, state.ansiStatistics, ConfigLine::kStatisticsAnsi);
+  written &= closeBulletin(state, state.plainStatistics, ConfigLine::kStatisticsPlain);
+  written &= closeBulletin(state, state.plainNetMail, ConfigLine::kNetMailPlain);
+  written &= closeBulletin(state, state.ansiNetMail, ConfigLine::kNetMailAnsi);
+  written &= closeBulletin(state, state.plainDownloads, ConfigLine::kDownloadsPlain);
+  written &= closeBulletin(state, state.ansiDownloads, ConfigLine::kDownloadsAnsi);
   if (!written || state.writeFailed) return kExitFailure;
   return exitCode;
 }
@@ -137,7 +137,7 @@ bool readRunConfiguration(RunState& state, const std::string& path) {
   if (!readConfiguration(resolveConfiguredPath(path), kKestrelBbsNameLimit, state.config))
     return false;
   applyLowerCaseNone(state.config);
-  state.centredBbsName = centreText(state.config.value(1), kCentredNameWidth);
+  state.centredBbsName = centreText(state.config.value(ConfigLine::kBbsName), kCentredNameWidth);
   return true;
 }
 

@@ -124,9 +124,9 @@ void writeStatisticsBulletin(RunState& state, std::string_view periodEndDate) {
   clearRow(console, 14);
   clearRow(console, 13);
   writeAt(console, 1, 13,
-          "Creating Statistic Files " + state.config.value(8) + " and " + state.config.value(7) +
+          "Creating Statistic Files " + state.config.value(ConfigLine::kStatisticsPlain) + " and " + state.config.value(ConfigLine::kStatisticsAnsi) +
               "...");
-  const StatisticsPeriod period{state.config.value(1), state.periodStartDate, periodEndDate};
+  const StatisticsPeriod period{state.config.value(ConfigLine::kBbsName), state.periodStartDate, periodEndDate};
   if (state.ansiStatistics) state.ansiStatistics->write(ansiStatisticsForm(state.counters, period));
   if (state.plainStatistics)
     state.plainStatistics->write(plainStatisticsForm(state.counters, period));

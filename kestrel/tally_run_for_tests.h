@@ -59,8 +59,8 @@ inline TallyRunResult runTally(const std::string& log, const TallyRunOptions& op
   ScreenConsole console;
   RunState state(console);
   state.sortOption = options.sortOption;
-  state.config.value(9) = options.ansiPath;
-  state.config.value(10) = options.plainPath;
+  state.config.value(ConfigLine::kDownloadsAnsi) = options.ansiPath;
+  state.config.value(ConfigLine::kDownloadsPlain) = options.plainPath;
   state.ansiDownloadsOn = !isNone(options.ansiPath);
   state.plainDownloadsOn = !isNone(options.plainPath);
   const auto finish = [&](const Status& status) {
