@@ -84,8 +84,8 @@ const std::string kMyBbsTitle =
 
 // Six users: a 30-character name, a place whose count byte (40) is over
 // its limit, a name of count 0 and a place of count 200, two equal last
-// calls, years 99 and 00, the earliest possible call, and a last record
-// that stops inside its last call.
+// calls, year 00 (2000) ranked above 99 (1999), the earliest possible
+// call, and a last record that stops inside its last call.
 std::string mixedUserFile() {
   std::string file =
       hostUserRecord({"Ann Able", "Boston, MA", "12-21-93 13:05", "555-111-2222", ""});
@@ -103,20 +103,20 @@ std::string mixedUserFile() {
 }
 
 const std::vector<std::string> kMixedRows = withPlaceholderRows({
+    "Zed Zero                Nowhere                 01-01-00 12:01 am ",
     "                                                12-31-99 11:59 pm ",
     "Ann Able                Boston, MA              12-21-93 01:05 pm ",
     "Bartholomew Montgomery  Saint-Jean-sur-Richeli  12-21-93 01:05 pm ",
     "Short Stop              Tail                    06-15-93 09 am ",
-    "Zed Zero                Nowhere                 01-01-00 12:01 am ",
 });
 
 const std::vector<std::string> kMixedLog = {
+    "Zed Zero              Nowhere               01-01-00 12:01 am  555-000-0001\n",
     "                                            12-31-99 11:59 pm  555-333-4444\n",
     "Ann Able              Boston, MA            12-21-93 01:05 pm  555-111-2222\n",
     "Bartholomew Montgomery Jones-XSaint-Jean-sur-Richelieu, Quebe12-21-93 01:05 pm  "
     "555-222-3333\n",
     "Short Stop            Tail                  06-15-93 09    am              \n",
-    "Zed Zero              Nowhere               01-01-00 12:01 am  555-000-0001\n",
 };
 
 // Runs in a scratch directory, which is the current one during the run.

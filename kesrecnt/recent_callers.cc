@@ -11,6 +11,15 @@ namespace {
 // The hour is at positions 10 and 11 of "MM-DD-YY HH:MM".
 constexpr size_t kHourPosition = 10;
 
+// Two-digit years from this one on belong to the 1900s, those below it
+// to the 2000s.
+constexpr int32_t kFirstYearOfLastCentury = 80;
+
+int32_t yearWithCentury(int32_t month, int32_t year) {
+  if (month < 1 || month > 12 || year < 0 || year > 99) return year;
+  return year + (year >= kFirstYearOfLastCentury ? 1900 : 2000);
+}
+
 void assign(std::string& to, std::string_view from) { to.assign(from.data(), from.size()); }
 
 void convertHour(CallerSlot& slot) {
@@ -33,7 +42,8 @@ void convertHour(CallerSlot& slot) {
 }  // namespace
 
 LastCallKey lastCallKey(std::string_view lastCall) {
-  return {datePairValue(lastCall, 7), datePairValue(lastCall, 1), datePairValue(lastCall, 4),
+  const int32_t month = datePairValue(lastCall, 1);
+  return {yearWithCentury(month, datePairValue(lastCall, 7)), month, datePairValue(lastCall, 4),
           datePairValue(lastCall, 10), datePairValue(lastCall, 13)};
 }
 

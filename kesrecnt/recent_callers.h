@@ -24,7 +24,12 @@ struct CallerSlot {
 
 // Year, month, day, hour and minute of a last call, in the order in which
 // they are compared; each is the two-character pair at its place read as
-// a decimal number (a missing pair reads 0).
+// a decimal number (a missing pair reads 0). In a date whose month is 1
+// to 12 the year is taken with its century, 80 to 99 as 1980 to 1999 and
+// 00 to 79 as 2000 to 2079, so that last night's callers rank above those
+// of the last century. Any other date (the placeholder's "00-00-00",
+// a user who never called) keeps its two-digit year and so ranks below
+// every real date.
 using LastCallKey = std::array<int32_t, 5>;
 LastCallKey lastCallKey(std::string_view lastCall);
 

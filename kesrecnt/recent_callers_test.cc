@@ -45,7 +45,6 @@ TEST(RecentCallers, KeepsTheMostRecentFirst) {
       {"equal last calls keep file order",
        {"05-05-93 10:10", "05-05-93 10:10", "05-05-93 10:10"},
        {"user 0", "user 1", "user 2"}},
-      {"year 00 is below 99", {"01-01-00 00:01", "12-31-99 23:59"}, {"user 1", "user 0"}},
       {"year before month before day",
        {"12-31-92 23:59", "01-01-93 00:00", "02-01-93 00:00", "02-02-93 00:00", "02-02-93 01:00",
         "02-02-93 01:01"},
@@ -58,6 +57,47 @@ TEST(RecentCallers, KeepsTheMostRecentFirst) {
   for (const auto& c : cases) {
     EXPECT_EQ(slotNames(offerAll(c.lastCalls)), withPlaceholders(c.order)) << c.what;
   }
+}
+
+TEST(RecentCallers, RanksTwoDigitYearsByCentury) {
+  static const struct {
+    const char* what;
+    std::vector<std::string> lastCalls;
+    std::vector<std::string> order;
+  } cases[] = {
+      {"last night in 26 above 98", {"12-31-98 23:59", "01-02-26 08:00"}, {"user 1", "user 0"}},
+      {"00 follows 99", {"12-31-99 23:59", "01-01-00 00:01"}, {"user 1", "user 0"}},
+      {"79 is the last year of the new century, 80 the first of the old",
+       {"01-01-79 00:00", "12-31-80 23:59", "06-01-81 12:00"},
+       {"user 0", "user 2", "user 1"}},
+      {"a month outside 1 to 12 keeps its year as read",
+       {"00-05-26 08:00", "13-05-26 08:00", "01-01-80 00:00"},
+       {"user 2", "user 1", "user 0"}},
+      {"a bad month's 99 stays below a real 80", {"13-01-99 00:00", "01-01-80 00:00"},
+       {"user 1", "user 0"}},
+      {"the empty slot and a user who never called still never enter",
+       {"00-00-00 00:00", "", "01-01-80 00:00"},
+       {"user 2"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(slotNames(offerAll(c.lastCalls)), withPlaceholders(c.order)) << c.what;
+  }
+}
+
+TEST(RecentCallers, TheCenturyChangesTheRankingNotTheText) {
+  RecentCallers callers = offerAll({"12-31-98 23:59", "01-02-26 08:00"});
+  EXPECT_EQ(callers.slot(0).lastCall, "01-02-26 08:00");
+  EXPECT_EQ(callers.slot(1).lastCall, "12-31-98 23:59");
+  static const struct {
+    const char* lastCall;
+    LastCallKey key;
+  } cases[] = {
+      {"12-31-98 23:59", {1998, 12, 31, 23, 59}}, {"01-02-26 08:00", {2026, 1, 2, 8, 0}},
+      {"06-15-00 10:00", {2000, 6, 15, 10, 0}},   {"00-00-00 00:00", {0, 0, 0, 0, 0}},
+      {"13-01-26 08:00", {26, 13, 1, 8, 0}},      {"01-01--5 00:00", {-5, 1, 1, 0, 0}},
+      {"12-21-9", {2009, 12, 21, 0, 0}},          {"", {0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lastCallKey(c.lastCall), c.key) << c.lastCall;
 }
 
 TEST(RecentCallers, DropsAllButTheTenMostRecent) {
