@@ -1,10 +1,11 @@
 // Tests of the small shared helpers: text formatting, decimal conversion,
-// centring, code page 437 literals.
+// centring, code page 437 literals, saturating counts.
 #include <gtest/gtest.h>
 
 #include "common/centred.h"
 #include "common/cp437.h"
 #include "common/decimal.h"
+#include "common/saturating.h"
 #include "common/text_format.h"
 
 namespace kestrel {
@@ -16,6 +17,48 @@ TEST(FormatText, FormatsAsPrintf) {
   EXPECT_EQ(formatText("%12s", "A.ZIP"), "       A.ZIP");
   EXPECT_EQ(formatText("%13d", 7), "            7");
   EXPECT_EQ(formatText("%s", std::string(1000, 'y').c_str()), std::string(1000, 'y'));
+}
+
+TEST(Saturating, StopsAtTheEndsOfTheType) {
+  static const struct {
+    int64_t start;
+    int64_t change;
+    int32_t wide;
+    int16_t narrow;
+  } cases[] = {
+      {0, 1, 1, 1},
+      {32766, 1, 32767, 32767},
+      {32767, 1, 32768, 32767},
+      {-32768, -1, -32769, -32768},
+      {2147483646, 1, 2147483647, 32767},
+      {2147483647, 1, 2147483647, 32767},
+      {2147483647, -2147483647, 0, -32768},
+      {-2147483647 - 1, -1, -2147483647 - 1, -32768},
+      {5, -7, -2, -2},
+  };
+  for (const auto& c : cases) {
+    int32_t wide = clampTo<int32_t>(c.start);
+    addSaturating(wide, c.change);
+    EXPECT_EQ(wide, c.wide) << c.start << " + " << c.change;
+    int16_t narrow = clampTo<int16_t>(c.start);
+    addSaturating(narrow, c.change);
+    EXPECT_EQ(narrow, c.narrow) << c.start << " + " << c.change << " in 16 bits";
+  }
+}
+
+TEST(Saturating, CountOneHoldsAtTheLargestValue) {
+  int16_t narrow = 32766;
+  countOne(narrow);
+  EXPECT_EQ(narrow, 32767);
+  countOne(narrow);
+  EXPECT_EQ(narrow, 32767);
+  int32_t wide = 2147483646;
+  countOne(wide);
+  countOne(wide);
+  EXPECT_EQ(wide, 2147483647);
+  int32_t negative = -2;
+  countOne(negative);
+  EXPECT_EQ(negative, -1);
 }
 
 TEST(DecimalValue, ConvertsLikeTheHostsCallerNumbers) {

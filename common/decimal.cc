@@ -1,4 +1,5 @@
 #include "common/decimal.h"
+#include "common/saturating.h"
 
 #include <limits>
 
@@ -19,13 +20,7 @@ int32_t decimalValue(std::string_view text) {
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     if (value <= kLimit) value = value * 10 + (text[i] - '0');
   }
-  if (negative) {
-    value = -value;
-    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-  }
-  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
+  return clampTo<int32_t>(negative ? -value : value);
 }
 
 }  // namespace kestrel

@@ -1,3 +1,4 @@
+#include "common/saturating.h"
 #include "common/tally_record.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ std::string_view TallyRecord::name() const {
 }
 
 void TallyRecord::addDownload() {
-  if (count < kMaxCount) ++count;
+  countOne(count);
 }
 
 TallyRecord decodeTallyRecord(const char* bytes) {

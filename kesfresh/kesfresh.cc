@@ -12,6 +12,7 @@
 #include "common/files.h"
 #include "common/host_user_record.h"
 #include "common/open_failure.h"
+#include "common/saturating.h"
 #include "common/status.h"
 #include "common/user_file_scan.h"
 #include "kesfresh/new_users_bulletin.h"
@@ -93,14 +94,13 @@ int32_t scanUserFile(Files& files, Console& console, const NewUserSelection& sel
   // "%ld to find all New Users!": the rest of the line moves only when
   // the count gains a digit.
   ProgressFigure figure(19, 13);
-  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
   while (reader.next(record)) {
-    if (userCount < kMost) ++userCount;
+    countOne(userCount);
     if (figure.show(console, userCount)) console.writeProgress(" to find all New Users!");
     if (!selection.isNewUser(record.firstCall())) continue;
     writeRow(files.ansi, record);
     writeRow(files.plain, record);
-    if (newUserCount < kMost) ++newUserCount;
+    countOne(newUserCount);
   }
   if (figure.finish(console)) console.writeProgress(" to find all New Users!");
   return newUserCount;

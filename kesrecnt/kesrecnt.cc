@@ -12,6 +12,7 @@
 #include "common/files.h"
 #include "common/host_user_record.h"
 #include "common/open_failure.h"
+#include "common/saturating.h"
 #include "common/status.h"
 #include "common/user_file_scan.h"
 #include "kesrecnt/last_callers_bulletin.h"
@@ -75,7 +76,7 @@ int32_t scanUserFile(ByteSource& userFile, Console& console, RecentCallers& call
   int32_t userCount = 0;
   ProgressFigure figure(49, 13);
   while (reader.next(record)) {
-    if (userCount < std::numeric_limits<int32_t>::max()) ++userCount;
+    countOne(userCount);
     figure.show(console, userCount);
     callers.offer(record);
   }

@@ -11,6 +11,7 @@
 #include "kestrel/uploads_bulletin.h"
 #include "common/decimal.h"
 #include "common/dos_path.h"
+#include "common/saturating.h"
 
 namespace kestrel {
 namespace {
@@ -23,10 +24,6 @@ struct PassValues {
   std::string periodEndDate;
   std::string userName;
 };
-
-void addSaturating(int32_t& counter) {
-  if (counter < INT32_MAX) ++counter;
-}
 
 Status openUploadsFile(RunState& state, ConfigLine line, UploadsForm form,
                        std::unique_ptr<OutputFile>& file) {
@@ -54,7 +51,7 @@ std::string_view readFollowingLine(RunState& state, DosLineReader& log) {
 
 void takeCallerRecord(RunState& state, DosLineReader& log, std::string_view line,
                       PassValues& values) {
-  addSaturating(state.counters.callers);
+  countOne(state.counters.callers);
   state.lastCallerNumberText = callerNumberText(line);
   state.console.moveTo(kCallerNumberColumn, kProgressRow);
   state.console.writeProgress("#" + state.lastCallerNumberText);
@@ -73,7 +70,7 @@ void takeUpload(RunState& state, DosLineReader& log, std::string_view line,
   const std::string description = uploadDescription(readFollowingLine(state, log));
   writeToUploads(state, uploadRow(UploadsForm::kAnsi, fileName, description, values.userName),
                  uploadRow(UploadsForm::kPlain, fileName, description, values.userName));
-  addSaturating(state.counters.filesUploaded);
+  countOne(state.counters.filesUploaded);
 }
 
 void takeLine(RunState& state, DosLineReader& log, std::string_view line, PassValues& values) {
@@ -84,7 +81,7 @@ void takeLine(RunState& state, DosLineReader& log, std::string_view line, PassVa
   else if (scan.holds(PassText::kUpload))
     takeUpload(state, log, line, values);
   else if (scan.holds(PassText::kNewUser))
-    addSaturating(state.counters.newUsers);
+    countOne(state.counters.newUsers);
 }
 
 Status startPass(RunState& state) {

@@ -7,6 +7,7 @@
 #include "kestrel/run_state.h"
 #include "kestrel/tally_files.h"
 #include "common/files.h"
+#include "common/saturating.h"
 
 namespace kestrel {
 namespace {
@@ -74,10 +75,7 @@ void tallyDownloadLine(RunState& state, std::string_view line) {
   sumDownloadTotalOnce(tally);
   if (!tally.tallyActive || state.currentCallerNumber == state.markerNumber) return;
   // A marked line counts for its file but not in the total.
-  if (line.find(kMarkedDownload) == std::string_view::npos &&
-      tally.downloadTotal < std::numeric_limits<int32_t>::max()) {
-    ++tally.downloadTotal;
-  }
+  if (line.find(kMarkedDownload) == std::string_view::npos) countOne(tally.downloadTotal);
   if (const auto name = downloadedFileName(line)) tally.table.countDownload(*name);
 }
 

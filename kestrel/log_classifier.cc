@@ -10,6 +10,7 @@
 
 #include "kestrel/download_tally.h"
 #include "kestrel/run_state.h"
+#include "common/saturating.h"
 
 namespace kestrel {
 namespace {
@@ -66,12 +67,6 @@ constexpr std::array<ClassifierRule, 41> kRules = {{
 constexpr std::string_view kDownloadText = "  Downloaded ";
 // The pass's own texts, in the order of PassText.
 constexpr std::array<std::string_view, 3> kPassTexts = {"CALLER #", "Uploaded", "NEW USER ADDED"};
-
-void addSaturating(int32_t& counter, int32_t change) {
-  const int64_t sum = int64_t{counter} + change;
-  counter = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                     std::numeric_limits<int32_t>::max()));
-}
 
 // Every text of the rules and of the pass, each once, in one matcher;
 // each rule and pass text as the set of matcher bits it needs.

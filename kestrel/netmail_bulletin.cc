@@ -8,6 +8,7 @@
 #include "kestrel/run_state.h"
 #include "common/dos_path.h"
 #include "common/line_reader.h"
+#include "common/saturating.h"
 #include "common/text_format.h"
 
 namespace kestrel {
@@ -33,7 +34,7 @@ NetMailCapture captureNetMailLog(ByteSource& log, Console& console, const std::s
   int32_t number = 0;
   while (reader.next(line)) {
     // The count serves only the display; it stops rather than wraps.
-    if (number < std::numeric_limits<int32_t>::max()) ++number;
+    countOne(number);
     console.moveTo(kLineNumberColumn, kProgressRow);
     console.writeProgress(formatText("%5d", number));
     captureNetMailLine(capture, line);

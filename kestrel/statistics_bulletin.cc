@@ -9,6 +9,7 @@
 #include "kestrel/bulletin_fields.h"
 #include "kestrel/run_state.h"
 #include "common/cp437.h"
+#include "common/saturating.h"
 
 namespace kestrel {
 namespace {
@@ -70,9 +71,7 @@ constexpr std::array<std::string_view, kStatisticsLines> kPlainLines = {
 // clang-format on
 
 int32_t monoUsers(const ActivityCounters& c) {
-  const int64_t difference = int64_t{c.callers} - c.ansiUsers;
-  return static_cast<int32_t>(std::clamp<int64_t>(difference, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return clampTo<int32_t>(int64_t{c.callers} - c.ansiUsers);
 }
 
 // Line k of both forms carries the same values.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include "common/saturating.h"
 
 namespace kestrel {
 namespace {
@@ -82,7 +83,7 @@ void TallyTable::applyPending() const {
   Slot& slot = slotFor(pendingRecord_.fileName, pendingHash_);
   countsInSlots_ = true;
   if (slot.positionPlusOne != 0) {
-    if (slot.count < TallyRecord::kMaxCount) ++slot.count;
+    countOne(slot.count);
     return;
   }
   records_.push_back(pendingRecord_);
@@ -106,9 +107,7 @@ const std::vector<TallyRecord>& TallyTable::records() const {
 int32_t TallyTable::sumOfCounts() const {
   int64_t sum = 0;
   for (const auto& record : records()) sum += record.count;
-  constexpr int64_t kHigh = std::numeric_limits<int32_t>::max();
-  constexpr int64_t kLow = std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(sum > kHigh ? kHigh : sum < kLow ? kLow : sum);
+  return clampTo<int32_t>(sum);
 }
 
 }  // namespace kestrel
