@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the suite (Release, in build-demo), copies the sample board of
+# Builds the six programs (Release, in build-demo), copies the sample board of
 # examples/ into a fresh scratch directory demo/, runs
 # "kestrel KESTREL.CFG S" there and lists the bulletins it wrote.
 #
@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake -S . -B build-demo -DCMAKE_BUILD_TYPE=Release -DKESTREL_TESTS=OFF >/dev/null
-cmake --build build-demo -j8 --target kestrel kesfresh kesrecnt kesorder >/dev/null
+cmake --build build-demo -j8 --target kestrel kesrecnt kesfresh kesorder kessetup kesview >/dev/null
 
 rm -rf demo
 mkdir -p demo/bulletins
