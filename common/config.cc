@@ -5,9 +5,10 @@
 
 namespace kestrel {
 
-bool readConfiguration(const std::string& path, size_t firstLineLimit, Configuration& out) {
+ReadOutcome readConfigurationFile(const std::string& path, size_t firstLineLimit,
+                                  Configuration& out) {
   auto source = openInputFile(path);
-  if (!source) return false;
+  if (!source) return ReadOutcome::kNotOpened;
   out = Configuration{};
   // The limit is that of the longest line; line 1 is cut shorter below.
   DosLineReader reader(*source, kConfigurationValueLimit + 1, LongLines::kCut);
@@ -18,7 +19,11 @@ bool readConfiguration(const std::string& path, size_t firstLineLimit, Configura
     const size_t limit = i == 0 ? firstLineLimit : kConfigurationValueLimit;
     out.line[i] = std::string(text.substr(0, limit));
   }
-  return true;
+  return reader.failed() ? ReadOutcome::kFailed : ReadOutcome::kRead;
+}
+
+bool readConfiguration(const std::string& path, size_t firstLineLimit, Configuration& out) {
+  return readConfigurationFile(path, firstLineLimit, out) == ReadOutcome::kRead;
 }
 
 void applyLowerCaseNone(Configuration& configuration) {

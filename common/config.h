@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/files.h"
+
 namespace kestrel {
 
 constexpr size_t kConfigurationLines = 16;
@@ -52,7 +54,10 @@ struct Configuration {
 // Reads the file at path. Each value is its line less the end of line,
 // taken unchanged otherwise (blanks belong to it). A line longer than its
 // limit is cut there and the rest of that line dropped, so every later
-// value keeps its line number. False when the file cannot be opened.
+// value keeps its line number.
+ReadOutcome readConfigurationFile(const std::string& path, size_t firstLineLimit,
+                                  Configuration& out);
+// The same, true only when the file was read whole.
 bool readConfiguration(const std::string& path, size_t firstLineLimit, Configuration& out);
 
 // The exact, case-sensitive test for the value that switches a file off.

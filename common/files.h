@@ -14,7 +14,8 @@
 namespace kestrel {
 
 // Opens path for reading only; nothing is locked. nullptr when the file
-// cannot be opened or is a directory. A path holding a zero byte names no
+// cannot be opened or is not a regular file (a directory, a FIFO, a
+// device). A path holding a zero byte names no
 // file, here and in OutputFile::create and fileExists.
 std::unique_ptr<ByteSource> openInputFile(const std::string& path);
 
@@ -59,8 +60,13 @@ bool removeFile(const std::string& path);
 // disk so that the rename survives a power cut.
 bool replaceFile(const std::string& from, const std::string& to);
 
-// Reads a whole (binary) file. False when it cannot be opened.
-bool readWholeFile(const std::string& path, std::string& bytes);
+enum class ReadOutcome {
+  kRead,       // bytes hold the whole file
+  kNotOpened,  // as openInputFile: missing, unreadable, not a regular file
+  kFailed,     // opened, but a read failed: bytes are not the whole file
+};
+// Reads a whole (binary) file.
+ReadOutcome readWholeFile(const std::string& path, std::string& bytes);
 
 // Writes bytes to a temporary name beside path, flushes it to disk and
 // renames it over path: at every moment path holds the old content or

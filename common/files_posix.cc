@@ -20,8 +20,33 @@ class FileSource : public ByteSource {
     for (;;) {
       const ssize_t got = ::read(fd_, buffer, size);
       if (got >= 0) return static_cast<size_t>(got);
-      if (errno != EINTR) return 0;
+      if (errno != EINTR) break;
     }
+    setFailed();
+    return 0;
+  }
+  size_t readAt(uint64_t offset, char* buffer, size_t size) override {
+    size_t done = 0;
+    while (done < size) {
+      const ssize_t got =
+          ::pread(fd_, buffer + done, size - done, static_cast<off_t>(offset + done));
+      if (got == 0) break;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        setFailed();
+        return 0;
+      }
+      done += static_cast<size_t>(got);
+    }
+    return done;
+  }
+  uint64_t size() override {
+    struct stat info;
+    if (::fstat(fd_, &info) != 0) {
+      setFailed();
+      return 0;
+    }
+    return static_cast<uint64_t>(info.st_size);
   }
 
  private:
@@ -66,10 +91,14 @@ bool syncDirectoryOf(const std::string& path) {
 
 std::unique_ptr<ByteSource> openInputFile(const std::string& path) {
   if (!namesAFile(path)) return nullptr;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO without a writer does not hold the open;
+  // only a regular file is taken (a FIFO or a device never ends or blocks),
+  // and its reads block as usual.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return nullptr;
   }
@@ -149,13 +178,13 @@ bool replaceFile(const std::string& from, const std::string& to) {
   return syncDirectoryOf(to);
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes) {
+ReadOutcome readWholeFile(const std::string& path, std::string& bytes) {
   auto source = openInputFile(path);
-  if (!source) return false;
+  if (!source) return ReadOutcome::kNotOpened;
   bytes.clear();
   char block[1 << 16];
   while (const size_t got = source->read(block, sizeof block)) bytes.append(block, got);
-  return true;
+  return source->failed() ? ReadOutcome::kFailed : ReadOutcome::kRead;
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode) {

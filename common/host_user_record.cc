@@ -33,6 +33,9 @@ void HostUserReader::refill() {
     if (got == 0) sourceDone_ = true;
     end_ += got;
   }
+  // A failed read gives no record at all, not a short one: the caller
+  // stops with the read failure.
+  if (source_.failed()) end_ = 0;
   const size_t partial = end_ % kHostUserRecordSize;
   if (partial != 0) {
     const size_t missing = kHostUserRecordSize - partial;

@@ -69,13 +69,14 @@ class HostUserRecord {
 // Reads the user file front to back in one pass, many records per read,
 // and hands out one record at a time. A last part shorter than a record
 // still counts as one, its missing bytes reading as zeros. A failed read
-// ends the file as its end does.
+// ends the records; failed() then tells it from the file's end.
 class HostUserReader {
  public:
   explicit HostUserReader(ByteSource& source);
 
   // The next record in file order; false at the end of the file.
   bool next(HostUserRecord& record);
+  bool failed() const { return source_.failed(); }
 
  private:
   void refill();

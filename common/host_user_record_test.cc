@@ -69,6 +69,8 @@ class TrickleSource : public ByteSource {
     position_ += n;
     return n;
   }
+  size_t readAt(uint64_t, char*, size_t) override { return 0; }
+  uint64_t size() override { return bytes_.size(); }
 
  private:
   std::string bytes_;
@@ -95,6 +97,28 @@ TEST(HostUserReader, GivesEveryRecordInFileOrderAcrossManyReads) {
   EXPECT_EQ(userNames(whole), expected);
   TrickleSource trickle(file.substr(0, 40 * kHostUserRecordSize));
   EXPECT_EQ(userNames(trickle), std::vector<std::string>(expected.begin(), expected.begin() + 40));
+}
+
+// A failed read gives no short record made of the bytes before it, and
+// says that the records are not all there.
+TEST(HostUserReader, AFailedReadEndsTheRecordsAndIsReported) {
+  std::string file;
+  for (int i = 0; i < 2500; ++i) file += hostUserRecord({"user " + std::to_string(i), "", "", "", ""});
+  for (const size_t failAfter : {size_t{0}, size_t{100}, 1500 * kHostUserRecordSize + 7}) {
+    FailingSource source(file, failAfter);
+    HostUserReader reader(source);
+    HostUserRecord record;
+    size_t records = 0;
+    while (reader.next(record)) ++records;
+    EXPECT_TRUE(reader.failed()) << failAfter;
+    EXPECT_LE(records * kHostUserRecordSize, failAfter) << failAfter;
+  }
+  StringSource whole(file);
+  HostUserReader reader(whole);
+  HostUserRecord record;
+  while (reader.next(record)) {
+  }
+  EXPECT_FALSE(reader.failed());
 }
 
 TEST(HostUserReader, EmptyFileGivesNoRecord) {

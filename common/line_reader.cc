@@ -26,6 +26,7 @@ void DosLineReader::fill(size_t want) {
     const size_t got = source_.read(buffer_.data() + end_, buffer_.size() - end_);
     if (got == 0) sourceDone_ = true;
     end_ += got;
+    consumed_ += got;
   }
 }
 
@@ -54,11 +55,11 @@ bool DosLineReader::next(std::string_view& line) {
     cutPending_ = false;
     skipRestOfLine();
   }
-  if (ended_) return false;
+  if (ended_ || source_.failed()) return false;
   // One raw byte more than the limit, since a CR LF pair is two bytes for
   // one character.
   fill(maxChars_ + 1);
-  if (position_ == end_) return false;
+  if (position_ == end_ || source_.failed()) return false;
   char* start = buffer_.data() + position_;
   const size_t window = std::min(end_ - position_, maxChars_ + 1);
   const auto* stop = static_cast<const char*>(std::memchr(start, kCtrlZ, window));
@@ -80,9 +81,9 @@ bool DosLineReader::next(std::string_view& line) {
     // The end of line is one character past the limit.
   }
   if (stop != nullptr) {
-    // Ctrl-Z before any end of line: the file ends here.
+    // Ctrl-Z before any end of line: the file ends here, at the Ctrl-Z.
     ended_ = true;
-    position_ = end_;
+    position_ += scan;
     line = std::string_view(start, scan);
     return scan > 0;
   }

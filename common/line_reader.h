@@ -10,6 +10,7 @@
 #ifndef KESTREL_COMMON_LINE_READER_H_
 #define KESTREL_COMMON_LINE_READER_H_
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -30,8 +31,13 @@ class DosLineReader {
 
   // Reads the next line into line, which stays valid until the next call.
   // It ends with "\n" when its end of line was read within the limit.
-  // Returns false at the end of the file, when nothing is left to read.
+  // Returns false at the end of the file, when nothing is left to read,
+  // and after a failed read.
   bool next(std::string_view& line);
+  // A read failed: the lines given so far are not the whole file.
+  bool failed() const { return source_.failed(); }
+  // The offset in the file of the first byte that the next line takes.
+  uint64_t offset() const { return consumed_ - (end_ - position_); }
 
  private:
   // Makes at least want bytes available from position_ on, unless the
@@ -45,6 +51,7 @@ class DosLineReader {
   std::vector<char> buffer_;
   size_t position_ = 0;
   size_t end_ = 0;
+  uint64_t consumed_ = 0;  // bytes taken from source_ so far
   bool sourceDone_ = false;
   bool ended_ = false;       // a Ctrl-Z was met: nothing more is read
   bool cutPending_ = false;  // the rest of the last line is still to be dropped

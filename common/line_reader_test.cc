@@ -67,5 +67,44 @@ TEST(DosLineReader, LongLineWithoutEndArrivesInParts) {
   EXPECT_EQ(lines.front(), std::string(256, 'x'));
 }
 
+// A failed read is never taken for the end of the file: the reader stops
+// giving lines and says why, wherever in the file the failure comes.
+TEST(DosLineReader, TellsAFailedReadFromTheEnd) {
+  std::string big;
+  for (int i = 0; i < 300000; ++i) big += "line " + std::to_string(i) + "\r\n";
+  for (const size_t failAfter : {size_t{0}, size_t{5}, size_t{1} << 20, big.size() - 3}) {
+    FailingSource source(big, failAfter);
+    DosLineReader reader(source, 256);
+    std::string_view line;
+    size_t lines = 0;
+    while (reader.next(line)) ++lines;
+    EXPECT_TRUE(reader.failed()) << failAfter;
+    EXPECT_LT(lines, 300000u) << failAfter;
+    EXPECT_FALSE(reader.next(line)) << "no line after the failure";
+  }
+  StringSource whole(big);
+  DosLineReader reader(whole, 256);
+  std::string_view line;
+  while (reader.next(line)) {
+  }
+  EXPECT_FALSE(reader.failed());
+}
+
+// offset() is where the next line starts in the raw bytes, whatever the
+// line ends and however the lines are split.
+TEST(DosLineReader, OffsetIsWhereTheNextLineStarts) {
+  const std::string bytes = "ab\r\ncdefgh\nij\x1a" "kl";
+  StringSource source(bytes);
+  DosLineReader reader(source, 4);
+  std::vector<uint64_t> starts;
+  std::string_view line;
+  for (;;) {
+    starts.push_back(reader.offset());
+    if (!reader.next(line)) break;
+  }
+  // "ab\n", "cdef", "gh\n", "ij", then the end at the Ctrl-Z.
+  EXPECT_EQ(starts, (std::vector<uint64_t>{0, 4, 8, 11, 13}));
+}
+
 }  // namespace
 }  // namespace kestrel

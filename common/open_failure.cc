@@ -9,38 +9,53 @@ std::string_view directionWord(Direction direction) {
   return direction == Direction::kInput ? "Input" : "Output";
 }
 
-}  // namespace
-
-int openFailureColumn(std::string_view path, Direction direction) {
-  // The unsigned subtraction wraps for a very long path; such a column is
-  // off the screen, and an off-screen column means column 1.
-  const unsigned width = static_cast<unsigned>(path.size() + directionWord(direction).size() + 41);
-  const unsigned column = 40u - width / 2u;
+// The column at which a row-7 message of width visible characters
+// starts. The unsigned subtraction wraps for a very long path; such a
+// column is off the screen, and an off-screen column means column 1.
+int centredColumn(size_t width) {
+  const unsigned column = 40u - static_cast<unsigned>(width) / 2u;
   if (column < 1u || column > static_cast<unsigned>(kScreenColumns)) return 1;
   return static_cast<int>(column);
 }
 
-void showOpenFailure(Console& console, std::string_view path, Direction direction) {
+void showOnRow7(Console& console, const std::string& text) {
   clearRow(console, 7);
-  console.moveTo(openFailureColumn(path, direction), 7);
-  std::string message = "\aError Opening ";
-  message += path;
-  message += " file for ";
-  message += directionWord(direction);
-  message += " ...... Aborting!\a";
-  console.write(message);
+  console.moveTo(centredColumn(text.size()), 7);
+  console.write("\a" + text + "\a");
+}
+
+}  // namespace
+
+int openFailureColumn(std::string_view path, Direction direction) {
+  // "Error Opening ", " file for " and " ...... Aborting!": 41 characters.
+  return centredColumn(path.size() + directionWord(direction).size() + 41);
+}
+
+void showOpenFailure(Console& console, std::string_view path, Direction direction) {
+  std::string text = "Error Opening ";
+  text += path;
+  text += " file for ";
+  text += directionWord(direction);
+  text += " ...... Aborting!";
+  showOnRow7(console, text);
 }
 
 void showWriteFailure(Console& console, std::string_view path) {
-  std::string message = "\aError Writing ";
-  message += path;
-  message += " file for Output ...... Incomplete!\a";
-  clearRow(console, 7);
-  // The same centring rule as the open failure: 49 fixed visible characters.
-  const unsigned width = static_cast<unsigned>(path.size() + 49);
-  const unsigned column = 40u - width / 2u;
-  console.moveTo(column < 1u || column > 80u ? 1 : static_cast<int>(column), 7);
-  console.write(message);
+  std::string text = "Error Writing ";
+  text += path;
+  text += " file for Output ...... Incomplete!";
+  showOnRow7(console, text);
+}
+
+std::string readFailureText(std::string_view path) {
+  std::string text = "Error Reading ";
+  text += path;
+  text += " file for Input ...... Aborting!";
+  return text;
+}
+
+void showReadFailure(Console& console, std::string_view path) {
+  showOnRow7(console, readFailureText(path));
 }
 
 }  // namespace kestrel

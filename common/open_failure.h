@@ -4,6 +4,7 @@
 #ifndef KESTREL_COMMON_OPEN_FAILURE_H_
 #define KESTREL_COMMON_OPEN_FAILURE_H_
 
+#include <string>
 #include <string_view>
 
 #include "common/console.h"
@@ -26,6 +27,13 @@ void showOpenFailure(Console& console, std::string_view path, Direction directio
 // ...... Incomplete!\a", centred on row 7 like the open failure. The
 // program goes on with its other files and ends with exit code 1.
 void showWriteFailure(Console& console, std::string_view path);
+
+// An input that was opened but failed while it was read (an I/O error):
+// what was read is not the whole file, so the program stops as it does
+// for an open failure, with nothing it keeps between runs changed.
+std::string readFailureText(std::string_view path);
+// readFailureText between bells, centred on row 7 like the open failure.
+void showReadFailure(Console& console, std::string_view path);
 
 }  // namespace kestrel
 

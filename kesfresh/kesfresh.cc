@@ -43,10 +43,11 @@ struct Files {
 
 Status readSettings(const std::string& configurationPath, Settings& settings) {
   Configuration configuration;
-  if (!readConfiguration(resolveConfiguredPath(configurationPath), kConfigurationValueLimit,
-                         configuration)) {
-    return Status::openFailure(configurationPath, Direction::kInput);
-  }
+  const Status read = inputStatus(
+      readConfigurationFile(resolveConfiguredPath(configurationPath), kConfigurationValueLimit,
+                            configuration),
+      configurationPath);
+  if (!read.isOk()) return read;
   settings.ansiPath = configuration.value(ConfigLine::kNewUsersAnsi);
   settings.plainPath = configuration.value(ConfigLine::kNewUsersPlain);
   settings.userFile = configuration.value(ConfigLine::kUserFile);
@@ -120,12 +121,17 @@ int run(const std::string& configurationPath, Console& console,
   Status status = readSettings(configurationPath, settings);
   if (status.isOk()) status = openFiles(settings, files);
   if (!status.isOk()) {
-    showOpenFailure(console, status.path(), status.direction());
+    showFailure(console, status);
     return kExitFailure;
   }
   const CalendarDate date = today();
   showScanStart(console);
   const int32_t newUserCount = scanUserFile(files, console, NewUserSelection(date));
+  if (files.userFile->failed()) {
+    // The users after the failed read are unknown: no bulletin is finished.
+    showFailure(console, Status::readFailure(settings.userFile));
+    return kExitFailure;
+  }
   const bool ansiWritten = finishBulletin(console, files.ansi, date, newUserCount);
   const bool plainWritten = finishBulletin(console, files.plain, date, newUserCount);
   return ansiWritten && plainWritten ? kExitSuccess : kExitFailure;

@@ -6,6 +6,7 @@
 
 #include "common/exit_codes.h"
 #include "common/files.h"
+#include "common/open_failure.h"
 #include "common/text_format.h"
 
 namespace kestrel {
@@ -73,7 +74,12 @@ int sortTallyFile(const std::string& path, std::string& messages) {
   std::string sorted;
   try {
     std::string bytes;
-    if (!fileExists(path) || !readWholeFile(path, bytes)) {
+    const ReadOutcome read = fileExists(path) ? readWholeFile(path, bytes) : ReadOutcome::kNotOpened;
+    if (read == ReadOutcome::kFailed) {
+      messages += readFailureText(path) + "\n";
+      return kExitFailure;
+    }
+    if (read != ReadOutcome::kRead) {
       messages += unableMessage("access", path);
       return kExitFailure;
     }

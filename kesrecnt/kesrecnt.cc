@@ -39,10 +39,11 @@ struct Files {
 
 Status readSettings(const std::string& configurationPath, Settings& settings) {
   Configuration configuration;
-  if (!readConfiguration(resolveConfiguredPath(configurationPath), kConfigurationValueLimit,
-                         configuration)) {
-    return Status::openFailure(configurationPath, Direction::kInput);
-  }
+  const Status read = inputStatus(
+      readConfigurationFile(resolveConfiguredPath(configurationPath), kConfigurationValueLimit,
+                            configuration),
+      configurationPath);
+  if (!read.isOk()) return read;
   settings.bbsName = configuration.value(ConfigLine::kBbsName).substr(0, kLastCallersBbsNameLimit);
   settings.userFile = configuration.value(ConfigLine::kUserFile);
   settings.ansiPath = configuration.value(ConfigLine::kLastCallersAnsi);
@@ -108,17 +109,22 @@ int run(const std::string& configurationPath, Console& console) {
   Status status = readSettings(configurationPath, settings);
   if (status.isOk()) status = openFiles(settings, files);
   if (!status.isOk()) {
-    showOpenFailure(console, status.path(), status.direction());
+    showFailure(console, status);
     return kExitFailure;
   }
   const std::string title = lastCallersTitle(settings.bbsName);
   RecentCallers callers;
   const int32_t userCount = scanUserFile(*files.userFile, console, callers);
+  if (files.userFile->failed()) {
+    // The last callers of the unread users are unknown: nothing is written.
+    showFailure(console, Status::readFailure(settings.userFile));
+    return kExitFailure;
+  }
   callers.toTwelveHourClock();
   bool allWritten = true;
   status = writeLog(console, userCount, callers, allWritten);
   if (!status.isOk()) {
-    showOpenFailure(console, status.path(), status.direction());
+    showFailure(console, status);
     return kExitFailure;
   }
   callers.cutNames(kLastCallersNameWidth);

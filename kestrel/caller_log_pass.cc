@@ -116,6 +116,9 @@ Status runCallerLogPass(RunState& state, DosLineReader& log) {
   PassValues values;
   std::string_view line;
   while (log.next(line)) takeLine(state, log, line, values);
+  // A log cut short by a failed read would give partial bulletins and
+  // tally the wrong callers: nothing of it is finished.
+  if (log.failed()) return Status::readFailure(state.config.value(ConfigLine::kCallerLog));
   return endPass(state, values);
 }
 

@@ -23,7 +23,8 @@ Status prepareLaterRun(DownloadTally& tally) {
   std::string bytes;
   // An existing tally that cannot be read must stop the run: taking it for
   // a first run would empty it.
-  if (!readWholeFile(kTallyFile, bytes)) return Status::openFailure(kTallyFile, Direction::kInput);
+  if (Status read = inputStatus(readWholeFile(kTallyFile, bytes), kTallyFile); !read.isOk())
+    return read;
   if (!createEmpty(kWorkingTallyFile)) {
     return Status::openFailure(kWorkingTallyFile, Direction::kOutput);
   }

@@ -50,6 +50,7 @@ Status writeNetMailBulletin(RunState& state) {
   if (log == nullptr) return Status::openFailure(logPath, Direction::kInput);
   Console& console = state.console;
   const NetMailCapture capture = captureNetMailLog(*log, console, logPath);
+  if (log->failed()) return Status::readFailure(logPath);
   log.reset();
 
   clearProgressArea(console);

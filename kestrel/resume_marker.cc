@@ -25,7 +25,7 @@ uint64_t checksum(std::string_view bytes) {
 
 bool tallyMatches(const std::string& fingerprint) {
   std::string tally;
-  if (!readWholeFile(kTallyFile, tally)) return false;
+  if (readWholeFile(kTallyFile, tally) != ReadOutcome::kRead) return false;
   return tallyFingerprint(tally) == fingerprint;
 }
 
@@ -75,7 +75,7 @@ void discardPendingMarker() {
 
 std::string recoverPendingMarker() {
   std::string fingerprint;
-  if (fileExists(kPendingMarkerFile) && readWholeFile(kMarkerCheckFile, fingerprint) &&
+  if (fileExists(kPendingMarkerFile) && readWholeFile(kMarkerCheckFile, fingerprint) == ReadOutcome::kRead &&
       tallyMatches(fingerprint)) {
     return finishPendingMarker() ? kMarkerFile : kPendingMarkerFile;
   }

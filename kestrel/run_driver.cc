@@ -54,6 +54,7 @@ Status runCallerLogPhase(RunState& state) {
   DosLineReader log(*state.callerLog, kLogLineLimit, LongLines::kSplit);
   std::string_view firstLine;
   if (log.next(firstLine)) state.periodStartDate = dateAfterOn(firstLine);
+  if (log.failed()) return Status::readFailure(logPath);
   Status status = openOutput(state, ConfigLine::kStatisticsAnsi, state.ansiStatistics);
   if (status.isOk()) status = openOutput(state, ConfigLine::kStatisticsPlain, state.plainStatistics);
   if (!status.isOk()) return status;
@@ -133,12 +134,13 @@ int shutdown(RunState& state, int exitCode) {
   return exitCode;
 }
 
-bool readRunConfiguration(RunState& state, const std::string& path) {
-  if (!readConfiguration(resolveConfiguredPath(path), kKestrelBbsNameLimit, state.config))
-    return false;
+Status readRunConfiguration(RunState& state, const std::string& path) {
+  const Status read = inputStatus(
+      readConfigurationFile(resolveConfiguredPath(path), kKestrelBbsNameLimit, state.config), path);
+  if (!read.isOk()) return read;
   applyLowerCaseNone(state.config);
   state.centredBbsName = centreText(state.config.value(ConfigLine::kBbsName), kCentredNameWidth);
-  return true;
+  return Status::ok();
 }
 
 }  // namespace
@@ -158,13 +160,13 @@ int runKestrel(int argc, char** argv, Console& console) {
   }
   const std::string configurationPath = argv[1];
   state.sortOption = static_cast<char>(std::toupper(static_cast<unsigned char>(argv[2][0])));
-  if (!readRunConfiguration(state, configurationPath)) {
-    showOpenFailure(console, configurationPath, Direction::kInput);
+  if (const Status read = readRunConfiguration(state, configurationPath); !read.isOk()) {
+    showFailure(console, read);
     return shutdown(state, kExitFailure);
   }
   const Status status = runPhases(state);
   if (!status.isOk()) {
-    showOpenFailure(console, status.path(), status.direction());
+    showFailure(console, status);
     return shutdown(state, kExitFailure);
   }
   storeMarker(state);

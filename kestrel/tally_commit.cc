@@ -47,7 +47,7 @@ bool sortWorkingTally(RunState& state, const TallySorter& sorter) {
   const char* path = workingTallyName(state.tally);
   sorter(path);
   std::string bytes;
-  if (!readWholeFile(path, bytes)) {
+  if (readWholeFile(path, bytes) != ReadOutcome::kRead) {
     reportFailure(state, path);
     return false;
   }

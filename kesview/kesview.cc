@@ -28,7 +28,7 @@ ViewResult runKesview(const std::vector<std::string>& arguments, bool onTerminal
   const std::string& path = arguments.back();
   if (!html && path.size() > 1 && path.front() == '-') return failure(kUsage);
   std::string bytes;
-  if (!readWholeFile(path, bytes)) {
+  if (readWholeFile(path, bytes) != ReadOutcome::kRead) {
     return failure("kesview: cannot read the bulletin file " + path + "\n");
   }
   const BulletinScreen screen = layBulletin(bytes);
