@@ -9,11 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "bulletins/bulletin_form.h"
 #include "kesfresh/new_user_selection.h"
 
 namespace kestrel {
-
-enum class BulletinForm { kAnsi, kPlain };
 
 std::string newUsersHeader(BulletinForm form);
 

@@ -166,8 +166,9 @@ TEST_F(CallerLogPassTest, SurvivesBadInput) {
       {"NUL and binary bytes",
        bytes("CALLER # 9\0\xff\r\n   N\0ME called at 1 on 01-01-93\r\n"
              "  Uploaded B\0.ZIP x\r\n  d\xfe\x1b\r\n"),
-       bytes("      B\0.ZIP  d\xfe\x1b") + std::string(39 + 2, ' ') + bytes("N\0ME") +
-           std::string(17, ' ') + "\r\n",
+       // A field ends at its zero byte, and the ESC is shown as a blank.
+       bytes("           B  d\xfe ") + std::string(39 + 2, ' ') + "N" + std::string(20, ' ') +
+           "\r\n",
        1},
       {"a line far over 256 characters", "  Uploaded " + longName + "\r\n",
        "AAAAAAAAAAAAA  " + std::string(42, 'A') + "A  " + std::string(21, ' ') + "\r\n", 0},

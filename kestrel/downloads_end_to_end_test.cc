@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "bulletins/downloads_text.h"
 #include "kestrel/downloads_bulletin.h"
 #include "kestrel/resume_marker.h"
 #include "kestrel/tally_run_for_tests.h"
@@ -67,9 +68,9 @@ TEST_F(DownloadsEndToEnd, RunsOverAGrowingLogCountEachDownloadOnce) {
   EXPECT_EQ(file("kestrel.dat"), "8\r\n");
   const auto records = decodeTallyRecords(tallyBytes(sorted));
   EXPECT_EQ(file("DL.TXT"),
-            crlf(downloadsBulletinText(DownloadsForm::kPlain, records, "01-05-93", 16)));
+            crlf(downloadsBulletinText(BulletinForm::kPlain, records, "01-05-93", 16)));
   EXPECT_EQ(file("DL.ANS"),
-            crlf(downloadsBulletinText(DownloadsForm::kAnsi, records, "01-05-93", 16)));
+            crlf(downloadsBulletinText(BulletinForm::kAnsi, records, "01-05-93", 16)));
 
   ASSERT_EQ(kestrel(log2).exitCode, 0);  // unchanged log
   EXPECT_EQ(tallyOf(file("kestally.dat")), sorted);

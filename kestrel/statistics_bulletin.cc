@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <limits>
 
-#include "kestrel/bulletin_fields.h"
+#include "bulletins/bulletin_fields.h"
 #include "kestrel/run_state.h"
 #include "common/cp437.h"
 #include "common/saturating.h"
@@ -81,7 +81,7 @@ std::string statisticsForm(const std::array<std::string_view, kStatisticsLines>&
   auto line = [&](size_t k, std::initializer_list<Field> values) {
     out += fillFields(cp437(lines[k - 1]), values);
   };
-  line(1, {p.bbsName});
+  line(1, {Field::asConfigured(p.bbsName)});
   line(2, {p.startDate, p.endDate});
   line(3, {});
   line(4, {c.doorBulletinsRead, c.ansiUsers});

@@ -1,6 +1,6 @@
 #include "kestrel/uploads_bulletin.h"
 
-#include "kestrel/bulletin_fields.h"
+#include "bulletins/bulletin_fields.h"
 #include "common/cp437.h"
 
 namespace kestrel {

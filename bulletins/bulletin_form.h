@@ -1,0 +1,13 @@
+// The two forms in which every bulletin is written: the ANSI form, with
+// colours and cursor movements, and the plain form, which puts the same
+// text in the same columns with blanks.
+#ifndef KESTREL_BULLETINS_BULLETIN_FORM_H_
+#define KESTREL_BULLETINS_BULLETIN_FORM_H_
+
+namespace kestrel {
+
+enum class BulletinForm { kAnsi, kPlain };
+
+}  // namespace kestrel
+
+#endif
