@@ -1,5 +1,6 @@
 #include "common/host_user_record.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kestrel {
@@ -9,10 +10,32 @@ namespace {
 // speed of copying the file.
 constexpr size_t kRecordsPerRead = 1024;
 
+// The largest count a count byte holds: the reader takes it as signed.
+constexpr size_t kLongestCount = 127;
+
+// The field in the record, cut to the room before nextOffset and to the
+// longest count.
+void putField(std::string& record, HostUserField field, size_t nextOffset,
+              std::string_view value) {
+  const size_t length = std::min({value.size(), nextOffset - field.offset - 1, kLongestCount});
+  record[field.offset] = static_cast<char>(length);
+  record.replace(field.offset + 1, length, value.substr(0, length));
+}
+
 }  // namespace
 
 HostUserReader::HostUserReader(ByteSource& source)
     : source_(source), buffer_(kRecordsPerRead * kHostUserRecordSize) {}
+
+std::string encodeHostUserRecord(const HostUserFields& fields, char filler) {
+  std::string record(kHostUserRecordSize, filler);
+  putField(record, kUserNameField, kCallingFromField.offset, fields.userName);
+  putField(record, kCallingFromField, kLastCallField.offset, fields.callingFrom);
+  putField(record, kLastCallField, kPhoneNumberField.offset, fields.lastCall);
+  putField(record, kPhoneNumberField, kFirstCallField.offset, fields.phoneNumber);
+  putField(record, kFirstCallField, kHostUserRecordSize, fields.firstCall);
+  return record;
+}
 
 bool HostUserReader::next(HostUserRecord& record) {
   if (position_ == end_) refill();

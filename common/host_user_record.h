@@ -1,7 +1,7 @@
 // The host's user file: a plain sequence of 315-byte records with no
-// header, one user each. Five fields are read, each a length-prefixed
-// string: a count byte, read as a signed 8-bit number, then the
-// characters (code page 437) with no terminator.
+// header, one user each; its reader and its writer. Five fields are read,
+// each a length-prefixed string: a count byte, read as a signed 8-bit
+// number, then the characters (code page 437) with no terminator.
 //
 //   offset  field        characters kept at most
 //      0    userName     30
@@ -15,6 +15,7 @@
 #define KESTREL_COMMON_HOST_USER_RECORD_H_
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,11 +25,24 @@ namespace kestrel {
 
 constexpr size_t kHostUserRecordSize = 315;
 
-constexpr size_t kUserNameLimit = 30;
-constexpr size_t kCallingFromLimit = 31;
-constexpr size_t kLastCallLimit = 14;
-constexpr size_t kPhoneNumberLimit = 13;
-constexpr size_t kFirstCallLimit = 9;
+// A field of the record: the offset of its count byte and the number of
+// characters a reader keeps of it.
+struct HostUserField {
+  size_t offset;
+  size_t limit;
+};
+
+inline constexpr HostUserField kUserNameField{0, 30};
+inline constexpr HostUserField kCallingFromField{31, 31};
+inline constexpr HostUserField kLastCallField{77, 14};
+inline constexpr HostUserField kPhoneNumberField{92, 13};
+inline constexpr HostUserField kFirstCallField{143, 9};
+
+constexpr size_t kUserNameLimit = kUserNameField.limit;
+constexpr size_t kCallingFromLimit = kCallingFromField.limit;
+constexpr size_t kLastCallLimit = kLastCallField.limit;
+constexpr size_t kPhoneNumberLimit = kPhoneNumberField.limit;
+constexpr size_t kFirstCallLimit = kFirstCallField.limit;
 
 // The value of the length-prefixed string whose count byte is at offset
 // of record (kHostUserRecordSize bytes). A count of 0 or a count byte of
@@ -45,6 +59,10 @@ inline std::string_view lengthPrefixedField(const char* record, size_t offset, s
   return {characters, length};
 }
 
+inline std::string_view lengthPrefixedField(const char* record, HostUserField field) {
+  return lengthPrefixedField(record, field.offset, field.limit);
+}
+
 // One record of the user file, viewed in place. The fields stay valid
 // until the reader that gave the record reads again.
 class HostUserRecord {
@@ -52,15 +70,11 @@ class HostUserRecord {
   HostUserRecord() = default;
   explicit HostUserRecord(const char* bytes) : bytes_(bytes) {}
 
-  std::string_view userName() const { return lengthPrefixedField(bytes_, 0, kUserNameLimit); }
-  std::string_view callingFrom() const {
-    return lengthPrefixedField(bytes_, 31, kCallingFromLimit);
-  }
-  std::string_view lastCall() const { return lengthPrefixedField(bytes_, 77, kLastCallLimit); }
-  std::string_view phoneNumber() const {
-    return lengthPrefixedField(bytes_, 92, kPhoneNumberLimit);
-  }
-  std::string_view firstCall() const { return lengthPrefixedField(bytes_, 143, kFirstCallLimit); }
+  std::string_view userName() const { return lengthPrefixedField(bytes_, kUserNameField); }
+  std::string_view callingFrom() const { return lengthPrefixedField(bytes_, kCallingFromField); }
+  std::string_view lastCall() const { return lengthPrefixedField(bytes_, kLastCallField); }
+  std::string_view phoneNumber() const { return lengthPrefixedField(bytes_, kPhoneNumberField); }
+  std::string_view firstCall() const { return lengthPrefixedField(bytes_, kFirstCallField); }
 
  private:
   const char* bytes_ = nullptr;
@@ -87,6 +101,22 @@ class HostUserReader {
   size_t end_ = 0;
   bool sourceDone_ = false;
 };
+
+// The five fields of a record to be written, as plain text.
+struct HostUserFields {
+  std::string userName;
+  std::string callingFrom;
+  std::string lastCall;
+  std::string phoneNumber;
+  std::string firstCall;
+};
+
+// One record of kHostUserRecordSize bytes: each field's length as its
+// count byte, then its characters. A field is cut to its room, the bytes
+// up to the next field's count byte (more than a reader keeps: a host may
+// store a longer value than is read), and to 127, the largest count a
+// signed count byte holds. Every other byte is filler.
+std::string encodeHostUserRecord(const HostUserFields& fields, char filler = '\0');
 
 }  // namespace kestrel
 

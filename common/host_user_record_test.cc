@@ -12,6 +12,7 @@
 namespace kestrel {
 namespace {
 
+using testing::cutInside;
 using testing::hostUserRecord;
 using testing::setCountByte;
 using testing::UserFields;
@@ -35,8 +36,9 @@ TEST(LengthPrefixedField, ReadsTheSignedCountCutToTheLimit) {
       {30, 9, std::string(9, 'n')},
   };
   for (const auto& c : cases) {
-    setCountByte(record, 0, c.count);
-    EXPECT_EQ(lengthPrefixedField(record.data(), 0, c.limit), c.value) << int{c.count};
+    setCountByte(record, kUserNameField, c.count);
+    EXPECT_EQ(lengthPrefixedField(record.data(), kUserNameField.offset, c.limit), c.value)
+        << int{c.count};
   }
 }
 
@@ -52,11 +54,57 @@ TEST(HostUserRecord, TakesTheFiveFieldsAtTheirOffsets) {
 
 TEST(HostUserRecord, CutsOverLongCountsAndEndsAtAZeroByte) {
   std::string bytes = hostUserRecord({std::string(30, 'n'), std::string(31, 'p'), "", "", ""});
-  setCountByte(bytes, 31, 40);  // reaches into the bytes after the place
+  setCountByte(bytes, kCallingFromField, 40);  // reaches into the bytes after the place
   bytes[5] = '\0';              // a terminated string ends at its zero
   const HostUserRecord record(bytes.data());
   EXPECT_EQ(record.callingFrom(), std::string(31, 'p'));
   EXPECT_EQ(record.userName(), "nnnn");
+}
+
+TEST(HostUserRecordWriter, CutsEachFieldToItsRoomAndFillsTheRest) {
+  // Every value far longer than any room: each is cut before the next
+  // field's count byte, so every field still reads back.
+  const HostUserFields fields{std::string(400, 'n'), std::string(400, 'p'), std::string(400, 'l'),
+                              std::string(400, 't'), std::string(400, 'f')};
+  const std::string bytes = encodeHostUserRecord(fields, '\xEE');
+  ASSERT_EQ(bytes.size(), kHostUserRecordSize);
+  const HostUserRecord record(bytes.data());
+  EXPECT_EQ(record.userName(), std::string(kUserNameLimit, 'n'));
+  EXPECT_EQ(record.callingFrom(), std::string(kCallingFromLimit, 'p'));
+  EXPECT_EQ(record.lastCall(), std::string(kLastCallLimit, 'l'));
+  EXPECT_EQ(record.phoneNumber(), std::string(kPhoneNumberLimit, 't'));
+  EXPECT_EQ(record.firstCall(), std::string(kFirstCallLimit, 'f'));
+  // The room runs to the next count byte: a place longer than is read is
+  // stored up to it, and the count byte says so.
+  const HostUserField next[] = {kCallingFromField, kLastCallField, kPhoneNumberField,
+                                kFirstCallField};
+  const HostUserField fieldsInOrder[] = {kUserNameField, kCallingFromField, kLastCallField,
+                                         kPhoneNumberField};
+  for (size_t i = 0; i < 4; ++i) {
+    const size_t room = next[i].offset - fieldsInOrder[i].offset - 1;
+    EXPECT_EQ(static_cast<unsigned char>(bytes[fieldsInOrder[i].offset]), room) << i;
+  }
+  // The last room is longer than a signed count byte can say.
+  EXPECT_EQ(static_cast<unsigned char>(bytes[kFirstCallField.offset]), 127);
+}
+
+TEST(HostUserRecordWriter, ShortFieldsLeaveTheFillerBetweenThem) {
+  const std::string bytes = encodeHostUserRecord(kAnn, '\xEE');
+  const HostUserRecord record(bytes.data());
+  EXPECT_EQ(record.userName(), kAnn.userName);
+  EXPECT_EQ(record.firstCall(), kAnn.firstCall);
+  // Count byte plus characters for each field; every other byte filler.
+  std::string expected(kHostUserRecordSize, '\xEE');
+  const std::pair<HostUserField, std::string> placed[] = {
+      {kUserNameField, kAnn.userName},       {kCallingFromField, kAnn.callingFrom},
+      {kLastCallField, kAnn.lastCall},       {kPhoneNumberField, kAnn.phoneNumber},
+      {kFirstCallField, kAnn.firstCall}};
+  for (const auto& [field, value] : placed) {
+    expected[field.offset] = static_cast<char>(value.size());
+    expected.replace(field.offset + 1, value.size(), value);
+  }
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(encodeHostUserRecord({}), std::string(kHostUserRecordSize, '\0'));
 }
 
 // Gives its bytes a few at a time, as a pipe or an interrupted read can.
@@ -130,7 +178,7 @@ TEST(HostUserReader, ShortLastRecordCountsWithZerosForItsMissingBytes) {
   const std::string first = hostUserRecord(kAnn);
   // The last record stops inside its place: the count byte says 10.
   const std::string last = hostUserRecord({"Bo", "Rome, Italy", "01-02-94 10:00", "", ""});
-  StringSource source(first + last.substr(0, 31 + 1 + 4));
+  StringSource source(first + cutInside(last, kCallingFromField, 4));
   HostUserReader reader(source);
   HostUserRecord record;
   ASSERT_TRUE(reader.next(record));

@@ -19,6 +19,7 @@ namespace {
 
 using testing::configurationText;
 using testing::crlf;
+using testing::cutInside;
 using testing::hostUserRecord;
 using testing::readFile;
 using testing::setCountByte;
@@ -82,12 +83,12 @@ std::string december93Users() {
   file += hostUserRecord({"Bartholomew Montgomery Jones-X",
                           "Saint-Jean-sur-Richelieu, Quebec, Canada", "", "", "12-05-93"});
   std::string unnamed = hostUserRecord({"Gone", "Lost", "", "", "12-31-93"});
-  setCountByte(unnamed, 0, 200);
+  setCountByte(unnamed, kUserNameField, 200);
   file += unnamed;
   file += hostUserRecord({"Old Timer", "Salem", "", "", "12-02-92"});
   file += hostUserRecord({"Novem Ber", "Rome", "", "", "11-30-93"});
   const std::string last = hostUserRecord({"Cut Short", "Tail", "", "", "12-20-93"});
-  return file + last.substr(0, 143 + 1 + 4);  // "12-2", then zeros
+  return file + cutInside(last, kFirstCallField, 4);  // "12-2", then zeros
 }
 
 const std::vector<Row> kDecember93Rows = {

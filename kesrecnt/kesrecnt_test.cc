@@ -18,6 +18,7 @@ namespace {
 
 using testing::configurationText;
 using testing::crlf;
+using testing::cutInside;
 using testing::hostUserRecord;
 using testing::readFile;
 using testing::setCountByte;
@@ -93,13 +94,13 @@ std::string mixedUserFile() {
       hostUserRecord({"Bartholomew Montgomery Jones-X", "Saint-Jean-sur-Richelieu, Quebec, Canada",
                       "12-21-93 13:05", "555-222-3333", ""});
   std::string unnamed = hostUserRecord({"Gone", "Lost", "12-31-99 23:59", "555-333-4444", ""});
-  setCountByte(unnamed, 0, 0);
-  setCountByte(unnamed, 31, 200);
+  setCountByte(unnamed, kUserNameField, 0);
+  setCountByte(unnamed, kCallingFromField, 200);
   file += unnamed;
   file += hostUserRecord({"Zed Zero", "Nowhere", "01-01-00 00:01", "555-000-0001", ""});
   file += hostUserRecord({"Nobody Home", "Void", "00-00-00 00:00", "555-999-9999", ""});
   const std::string last = hostUserRecord({"Short Stop", "Tail", "06-15-93 09:45", "555-5", ""});
-  return file + last.substr(0, 77 + 1 + 11);
+  return file + cutInside(last, kLastCallField, 11);
 }
 
 const std::vector<std::string> kMixedRows = withPlaceholderRows({

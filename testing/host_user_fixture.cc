@@ -3,28 +3,15 @@
 #include <array>
 
 namespace kestrel::testing {
-namespace {
 
-void putField(std::string& record, size_t offset, const std::string& value) {
-  record[offset] = static_cast<char>(value.size());
-  record.replace(offset + 1, value.size(), value);
+std::string hostUserRecord(const UserFields& fields) { return encodeHostUserRecord(fields, '\xEE'); }
+
+void setCountByte(std::string& record, HostUserField field, unsigned char count) {
+  record[field.offset] = static_cast<char>(count);
 }
 
-}  // namespace
-
-std::string hostUserRecord(const UserFields& fields) {
-  std::string record(315, '\xEE');
-  putField(record, 0, fields.userName);
-  putField(record, 31, fields.callingFrom);
-  putField(record, 77, fields.lastCall);
-  putField(record, 92, fields.phoneNumber);
-  putField(record, 143, fields.firstCall);
-  record.resize(315);
-  return record;
-}
-
-void setCountByte(std::string& record, size_t offset, unsigned char count) {
-  record[offset] = static_cast<char>(count);
+std::string cutInside(const std::string& record, HostUserField field, size_t characters) {
+  return record.substr(0, field.offset + 1 + characters);
 }
 
 std::string configurationText(const std::vector<std::pair<int, std::string>>& lines) {

@@ -6,24 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "common/host_user_record.h"
+
 namespace kestrel::testing {
 
-// The five fields of a user record. Each is stored with its own length
-// as the count byte.
-struct UserFields {
-  std::string userName;
-  std::string callingFrom;
-  std::string lastCall;
-  std::string phoneNumber;
-  std::string firstCall;
-};
+using UserFields = HostUserFields;
 
-// One 315-byte record; every byte outside the five fields is 0xEE, so a
-// reader that strays outside a field shows it.
+// One record from the product's writer; every byte outside the five
+// fields is 0xEE, so a reader that strays outside a field shows it.
 std::string hostUserRecord(const UserFields& fields);
 
-// A record whose count byte at offset is count, whatever the characters.
-void setCountByte(std::string& record, size_t offset, unsigned char count);
+// Gives field the count byte count, whatever its characters.
+void setCountByte(std::string& record, HostUserField field, unsigned char count);
+
+// The first bytes of record, up to and including the first characters
+// of field: a file that ends inside that field.
+std::string cutInside(const std::string& record, HostUserField field, size_t characters);
 
 // A 16-line configuration with CR LF line ends from pairs of a line
 // number (from 1) and its value. Lines not given are "unused".

@@ -11,7 +11,7 @@
 #include "tools/kesgen/board_names.h"
 #include "tools/kesgen/event_texts.h"
 #include "tools/kesgen/tally_writer.h"
-#include "tools/kesgen/user_file_writer.h"
+#include "common/host_user_record.h"
 #include "testing/test_support.h"
 
 namespace kestrel::bench {
@@ -132,27 +132,25 @@ TEST(BoardGeneratorTest, LogSizeTargetIsReachedAtACallerBoundary) {
   EXPECT_GT(summary.log.callers, 100u);
 }
 
-TEST(BoardGeneratorTest, UserRecordsPutTheFiveFieldsAtTheirOffsets) {
-  const std::string record =
-      userRecord({std::string(40, 'N'), "SALEM, MA", "03-15-93 14:02", "555-123-4567", "01-02-93"});
-  ASSERT_EQ(record.size(), kUserRecordSize);
-  EXPECT_EQ(record[0], 30);  // cut to the room before the next field
-  EXPECT_EQ(record.substr(1, 30), std::string(30, 'N'));
-  EXPECT_EQ(record.substr(31, 10), "\x09SALEM, MA");
-  EXPECT_EQ(record.substr(77, 15),
-            "\x0e"
-            "03-15-93 14:02");
-  EXPECT_EQ(record.substr(92, 13),
-            "\x0c"
-            "555-123-4567");
-  EXPECT_EQ(record.substr(143, 9),
-            "\x08"
-            "01-02-93");
-  EXPECT_EQ(record.substr(152), std::string(kUserRecordSize - 152, '\0'));
-
+TEST(BoardGeneratorTest, UserFileHoldsReadableUsersWithDatesInTheHostsForm) {
   TempDir dir;
   generate(smallBoard(dir.path()));
-  EXPECT_EQ(readFile(dir.file("SFUSERS.DAT")).size(), 25 * kUserRecordSize);
+  const std::string file = readFile(dir.file("SFUSERS.DAT"));
+  ASSERT_EQ(file.size(), 25 * kHostUserRecordSize);
+  for (size_t at = 0; at < file.size(); at += kHostUserRecordSize) {
+    const HostUserRecord user(file.data() + at);
+    EXPECT_FALSE(user.userName().empty()) << at;
+    EXPECT_FALSE(user.callingFrom().empty()) << at;
+    EXPECT_EQ(user.lastCall().size(), 14u) << user.lastCall();
+    EXPECT_EQ(user.lastCall()[8], ' ') << user.lastCall();
+    EXPECT_EQ(user.phoneNumber().size(), 12u) << user.phoneNumber();
+    EXPECT_EQ(user.firstCall().size(), 8u) << user.firstCall();
+    // The last call is never before the first: compare year, month, day.
+    const auto ymd = [](std::string_view date) {
+      return std::string(date.substr(6, 2)) + std::string(date.substr(0, 5));
+    };
+    EXPECT_LE(ymd(user.firstCall()), ymd(user.lastCall().substr(0, 8))) << at;
+  }
 }
 
 TEST(BoardGeneratorTest, SortedTallyHoldsDistinctNamesInByteOrderWithTheTextBeside) {

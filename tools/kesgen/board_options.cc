@@ -82,7 +82,9 @@ const char* boardUsage() {
          "  --tally T         tally records with T distinct names (0: none)\n"
          "  --sorted          the tally in file-name order\n"
          "  --today Y-M-D     date of the newest call (1993-03-15)\n"
-         "  --local-config    the configurations name the input files without a directory\n";
+         "  --local-config    the configurations name the input files without a directory\n"
+         "or: kesgen --sample-users FILE\n"
+         "Writes the sample board's user file (examples/SFUSERS.DAT) to FILE.\n";
 }
 
 bool parseBoardOptions(const std::vector<std::string>& arguments, BoardOptions& options,

@@ -1,11 +1,12 @@
 // kesgen: writes a generated board of any size for the benchmarks and
-// the samples.
+// the samples, or the sample board's user file.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tools/kesgen/board_generator.h"
 #include "tools/kesgen/board_options.h"
+#include "tools/kesgen/sample_users.h"
 #include "common/exit_codes.h"
 
 int main(int argc, char** argv) {
@@ -15,8 +16,13 @@ int main(int argc, char** argv) {
     std::fputs(boardUsage(), stdout);
     return kestrel::kExitSuccess;
   }
-  BoardOptions options;
   std::string error;
+  if (arguments.size() == 2 && arguments[0] == "--sample-users") {
+    if (writeSampleUserFile(arguments[1], error)) return kestrel::kExitSuccess;
+    std::fprintf(stderr, "kesgen: %s\n", error.c_str());
+    return kestrel::kExitFailure;
+  }
+  BoardOptions options;
   if (!parseBoardOptions(arguments, options, error)) {
     std::fprintf(stderr, "kesgen: %s\n%s", error.c_str(), boardUsage());
     return kestrel::kExitFailure;
