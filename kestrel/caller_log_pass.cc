@@ -8,7 +8,7 @@
 #include "kestrel/log_classifier.h"
 #include "kestrel/run_state.h"
 #include "kestrel/statistics_bulletin.h"
-#include "kestrel/uploads_bulletin.h"
+#include "bulletins/uploads_text.h"
 #include "common/decimal.h"
 #include "common/dos_path.h"
 #include "common/saturating.h"
@@ -25,7 +25,7 @@ struct PassValues {
   std::string userName;
 };
 
-Status openUploadsFile(RunState& state, ConfigLine line, UploadsForm form,
+Status openUploadsFile(RunState& state, ConfigLine line, BulletinForm form,
                        std::unique_ptr<OutputFile>& file) {
   const std::string& path = state.config.value(line);
   if (isNone(path)) return Status::ok();
@@ -68,8 +68,8 @@ void takeUpload(RunState& state, DosLineReader& log, std::string_view line,
                 const PassValues& values) {
   const std::string fileName = uploadedFileName(line);
   const std::string description = uploadDescription(readFollowingLine(state, log));
-  writeToUploads(state, uploadRow(UploadsForm::kAnsi, fileName, description, values.userName),
-                 uploadRow(UploadsForm::kPlain, fileName, description, values.userName));
+  writeToUploads(state, uploadRow(BulletinForm::kAnsi, fileName, description, values.userName),
+                 uploadRow(BulletinForm::kPlain, fileName, description, values.userName));
   countOne(state.counters.filesUploaded);
 }
 
@@ -85,9 +85,9 @@ void takeLine(RunState& state, DosLineReader& log, std::string_view line, PassVa
 }
 
 Status startPass(RunState& state) {
-  Status status = openUploadsFile(state, ConfigLine::kUploadsAnsi, UploadsForm::kAnsi, state.ansiUploads);
+  Status status = openUploadsFile(state, ConfigLine::kUploadsAnsi, BulletinForm::kAnsi, state.ansiUploads);
   if (!status.isOk()) return status;
-  status = openUploadsFile(state, ConfigLine::kUploadsPlain, UploadsForm::kPlain, state.plainUploads);
+  status = openUploadsFile(state, ConfigLine::kUploadsPlain, BulletinForm::kPlain, state.plainUploads);
   if (!status.isOk()) return status;
   state.plainDownloadsOn = !isNone(state.config.value(ConfigLine::kDownloadsPlain));
   state.ansiDownloadsOn = !isNone(state.config.value(ConfigLine::kDownloadsAnsi));
@@ -100,8 +100,8 @@ Status endPass(RunState& state, const PassValues& values) {
   const int32_t uploaded = state.counters.filesUploaded;
   writeToUploads(
       state,
-      uploadsSummary(UploadsForm::kAnsi, state.periodStartDate, values.periodEndDate, uploaded),
-      uploadsSummary(UploadsForm::kPlain, state.periodStartDate, values.periodEndDate, uploaded));
+      uploadsSummary(BulletinForm::kAnsi, state.periodStartDate, values.periodEndDate, uploaded),
+      uploadsSummary(BulletinForm::kPlain, state.periodStartDate, values.periodEndDate, uploaded));
   writeStatisticsBulletin(state, values.periodEndDate);
   if (state.ansiDownloadsOn || state.plainDownloadsOn)
     return writeDownloadsBulletin(state, values.periodEndDate);

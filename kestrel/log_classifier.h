@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "kestrel/activity_counters.h"
+#include "bulletins/activity_counters.h"
 #include "kestrel/text_matcher.h"
 
 namespace kestrel {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "kestrel/activity_counters.h"
+#include "bulletins/activity_counters.h"
 #include "kestrel/download_tally.h"
 #include "common/byte_source.h"
 #include "common/config.h"

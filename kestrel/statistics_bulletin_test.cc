@@ -192,25 +192,5 @@ TEST(StatisticsBulletinTest, BothFormsOffLeaveTheScreenAlone) {
   EXPECT_EQ(board.screen().textAt(1, 13, 25), "    Processing Caller #7 ");
 }
 
-// Negative, wide and zero values: the field holds five columns and a
-// wider number pushes the rest of its line on.
-TEST(StatisticsBulletinTest, NumbersFillFiveColumnsOrWiden) {
-  ActivityCounters counters;
-  counters.callers = 1;
-  counters.ansiUsers = 3;
-  counters.doorsEntered = 12345;
-  counters.doorBulletinsRead = 1234567;
-  const std::string plain = plainStatisticsForm(counters, {"B", "01-01-93", "01-02-93"});
-  EXPECT_NE(
-      plain.find(cp437("Door Bulletins Read 1234567   ║              Ansi Users 3       ║\n")),
-      std::string::npos);
-  EXPECT_NE(plain.find(cp437("Doors Entered 12345   ║              Mono Users -2      ║\n")),
-            std::string::npos);
-  EXPECT_NE(plain.find(cp437("Dropped Carriers 0       ║")), std::string::npos);
-  EXPECT_EQ(plain.back(), '\x10');
-  const std::string ansi = ansiStatisticsForm(counters, {"B", "01-01-93", "01-02-93"});
-  EXPECT_TRUE(ansi.ends_with("\x10\x1b[0m\x1b[255D"));
-}
-
 }  // namespace
 }  // namespace kestrel

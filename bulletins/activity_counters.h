@@ -1,8 +1,8 @@
 // The event counts of one run, printed by the uploads and statistics
 // bulletins. Counts are 32-bit and never wrap: a wider number widens its
 // field in the bulletin.
-#ifndef KESTREL_KESTREL_ACTIVITY_COUNTERS_H_
-#define KESTREL_KESTREL_ACTIVITY_COUNTERS_H_
+#ifndef KESTREL_BULLETINS_ACTIVITY_COUNTERS_H_
+#define KESTREL_BULLETINS_ACTIVITY_COUNTERS_H_
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "kestrel/uploads_bulletin.h"
+#include "bulletins/uploads_text.h"
 
 #include "bulletins/bulletin_fields.h"
 #include "common/cp437.h"
@@ -10,7 +10,9 @@ namespace {
 struct FormLines {
   std::string_view ansi;
   std::string_view plain;
-  std::string_view of(UploadsForm form) const { return form == UploadsForm::kAnsi ? ansi : plain; }
+  std::string_view of(BulletinForm form) const {
+    return form == BulletinForm::kAnsi ? ansi : plain;
+  }
 };
 
 // clang-format off
@@ -42,14 +44,14 @@ constexpr FormLines kSummary = {
 
 }  // namespace
 
-std::string uploadsHeader(UploadsForm form) { return cp437(kHeader.of(form)); }
+std::string uploadsHeader(BulletinForm form) { return cp437(kHeader.of(form)); }
 
-std::string uploadRow(UploadsForm form, std::string_view fileName, std::string_view description,
+std::string uploadRow(BulletinForm form, std::string_view fileName, std::string_view description,
                       std::string_view userName) {
   return fillFields(kRow.of(form), {fileName, description, userName});
 }
 
-std::string uploadsSummary(UploadsForm form, std::string_view startDate, std::string_view endDate,
+std::string uploadsSummary(BulletinForm form, std::string_view startDate, std::string_view endDate,
                            int32_t filesUploaded) {
   return fillFields(cp437(kSummary.of(form)), {startDate, endDate, filesUploaded});
 }
