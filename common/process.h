@@ -16,6 +16,12 @@ std::string findCompanion(const std::string& program);
 // status is not looked at.
 bool runCompanion(const std::string& program, const std::string& argument);
 
+// Every program calls this first. A standard output that goes away (a
+// closed pipe, as "kestrel ... | head -1") then fails its writes, which
+// the program reports, instead of killing it in the middle of its work,
+// perhaps between two steps of putting a file in place.
+void ignoreBrokenPipe();
+
 }  // namespace kestrel
 
 #endif

@@ -1,3 +1,7 @@
 #include "kesfresh/kesfresh.h"
+#include "common/process.h"
 
-int main(int argc, char** argv) { return kestrel::runKesfresh(argc, argv); }
+int main(int argc, char** argv) {
+  kestrel::ignoreBrokenPipe();
+  return kestrel::runKesfresh(argc, argv);
+}

@@ -3,8 +3,10 @@
 
 #include "common/exit_codes.h"
 #include "kesorder/tally_sorter.h"
+#include "common/process.h"
 
 int main(int argc, char** argv) {
+  kestrel::ignoreBrokenPipe();
   std::string messages;
   const int code = kestrel::runKesorder(argc, argv, messages);
   std::fwrite(messages.data(), 1, messages.size(), stdout);

@@ -1,3 +1,7 @@
 #include "kesrecnt/kesrecnt.h"
+#include "common/process.h"
 
-int main(int argc, char** argv) { return kestrel::runKesrecnt(argc, argv); }
+int main(int argc, char** argv) {
+  kestrel::ignoreBrokenPipe();
+  return kestrel::runKesrecnt(argc, argv);
+}

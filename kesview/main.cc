@@ -5,8 +5,10 @@
 #include "common/exit_codes.h"
 #include "kesview/kesview.h"
 #include "kesview/output_target.h"
+#include "common/process.h"
 
 int main(int argc, char** argv) {
+  kestrel::ignoreBrokenPipe();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const kestrel::ViewResult result =
       kestrel::runKesview(arguments, kestrel::standardOutputIsTerminal());
