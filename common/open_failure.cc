@@ -18,13 +18,13 @@ int centredColumn(size_t width) {
   return static_cast<int>(column);
 }
 
-void showOnRow7(Console& console, const std::string& text) {
+}  // namespace
+
+void showStopMessage(Console& console, std::string_view text) {
   clearRow(console, 7);
   console.moveTo(centredColumn(text.size()), 7);
-  console.write("\a" + text + "\a");
+  console.write("\a" + std::string(text) + "\a");
 }
-
-}  // namespace
 
 int openFailureColumn(std::string_view path, Direction direction) {
   // "Error Opening ", " file for " and " ...... Aborting!": 41 characters.
@@ -37,14 +37,14 @@ void showOpenFailure(Console& console, std::string_view path, Direction directio
   text += " file for ";
   text += directionWord(direction);
   text += " ...... Aborting!";
-  showOnRow7(console, text);
+  showStopMessage(console, text);
 }
 
 void showWriteFailure(Console& console, std::string_view path) {
   std::string text = "Error Writing ";
   text += path;
   text += " file for Output ...... Incomplete!";
-  showOnRow7(console, text);
+  showStopMessage(console, text);
 }
 
 std::string readFailureText(std::string_view path) {
@@ -55,7 +55,7 @@ std::string readFailureText(std::string_view path) {
 }
 
 void showReadFailure(Console& console, std::string_view path) {
-  showOnRow7(console, readFailureText(path));
+  showStopMessage(console, readFailureText(path));
 }
 
 }  // namespace kestrel

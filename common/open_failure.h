@@ -28,6 +28,10 @@ void showOpenFailure(Console& console, std::string_view path, Direction directio
 // program goes on with its other files and ends with exit code 1.
 void showWriteFailure(Console& console, std::string_view path);
 
+// Any other message that stops a program: text between bells, centred on
+// row 7 by the open failure's rule.
+void showStopMessage(Console& console, std::string_view text);
+
 // An input that was opened but failed while it was read (an I/O error):
 // what was read is not the whole file, so the program stops as it does
 // for an open failure, with nothing it keeps between runs changed.

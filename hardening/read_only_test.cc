@@ -33,7 +33,7 @@ TEST(ReadOnlyDirectory, EachProgramNamesTheFileItCannotCreateAndEndsWithOne) {
        "Error Opening out/STA.ANS file for Output ...... Aborting!"},
       {true,
        {"kestrel", "KESTREL.CFG", "S"},
-       "Error Opening kestally.new file for Output ...... Aborting!"},
+       "Another kestrel run is working in this directory"},
       {true, {"kesorder", "kestally.dat"}, "Unable to write file kestally.tmp........terminating"},
       {true,
        {"kesrecnt", "KESTREL.CFG"},

@@ -7,6 +7,7 @@
 #include "kestrel/caller_log_pass.h"
 #include "kestrel/download_tally.h"
 #include "kestrel/netmail_bulletin.h"
+#include "kestrel/run_lock.h"
 #include "kestrel/run_state.h"
 #include "common/centred.h"
 #include "common/console.h"
@@ -162,6 +163,12 @@ int runKestrel(int argc, char** argv, Console& console) {
   state.sortOption = static_cast<char>(std::toupper(static_cast<unsigned char>(argv[2][0])));
   if (const Status read = readRunConfiguration(state, configurationPath); !read.isOk()) {
     showFailure(console, read);
+    return shutdown(state, kExitFailure);
+  }
+  // Held until the run has ended, its companions included.
+  const std::unique_ptr<RunLock> lock = RunLock::acquire();
+  if (!lock) {
+    showStopMessage(console, kRunLockMessage);
     return shutdown(state, kExitFailure);
   }
   const Status status = runPhases(state);

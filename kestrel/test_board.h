@@ -5,6 +5,7 @@
 #define KESTREL_KESTREL_TEST_BOARD_H_
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +40,9 @@ class TestBoard {
   std::string read(const std::string& name) const { return readFile(dir_.file(name)); }
   std::string readLine(int n) const { return readFile(line(n)); }
 
-  // Runs kestrel with the configuration and the option.
+  // Runs kestrel with the configuration and the option, in the board's
+  // directory: the files a run keeps there (its lock, the tally) are the
+  // board's own, whatever else runs beside the test.
   int run(const std::string& option = "S") {
     writeFile(configurationPath(), configuration());
     return runWith({"kestrel", configurationPath(), option});
@@ -49,7 +52,11 @@ class TestBoard {
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     console_ = std::make_unique<ScreenConsole>();
-    return runKestrel(static_cast<int>(arguments.size()), argv.data(), *console_);
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    const int code = runKestrel(static_cast<int>(arguments.size()), argv.data(), *console_);
+    std::filesystem::current_path(saved);
+    return code;
   }
 
   // Rows first to last of the screen as one text, blanks at its end
