@@ -57,11 +57,13 @@ TEST(PlainConsole, PrintsEachMessageOnceInTheOrderWritten) {
   clearRow(console, 13);
   writeAt(console, 1, 13, "Creating Statistic Files a and b...");
   showOpenFailure(console, "x.dat", Direction::kOutput);
+  showFailureReason(console, "Permission denied");
   console.flush();
   EXPECT_EQ(lines, (std::vector<std::string>{"Orv Software Presents!",
                                              "Processing Caller #32",
                                              "Creating Statistic Files a and b...",
-                                             "Error Opening x.dat file for Output ...... Aborting!"}));
+                                             "Error Opening x.dat file for Output ...... Aborting!",
+                                             "Permission denied"}));
 }
 
 TEST(OpenFailure, CentresTheMessageOnRowSeven) {
@@ -72,6 +74,17 @@ TEST(OpenFailure, CentresTheMessageOnRowSeven) {
   showOpenFailure(console, "", Direction::kInput);
   EXPECT_EQ(console.screen().textAt(17, 7, 46), "Error Opening  file for Input ...... Aborting!");
   EXPECT_EQ(console.screen().bells(), 2);
+}
+
+TEST(OpenFailure, TheReasonIsCentredOnRowEight) {
+  ScreenConsole console;
+  showFailureReason(console, "No such file or directory");  // 25 characters
+  EXPECT_EQ(console.screen().textAt(28, 8, 25), "No such file or directory");
+  showFailureReason(console, std::string(100, 'r'));
+  EXPECT_EQ(console.screen().textAt(1, 8, 80), std::string(80, 'r'));
+  ScreenConsole untouched;
+  showFailureReason(untouched, "");
+  EXPECT_FALSE(untouched.screen().touched(1, 8));
 }
 
 }  // namespace

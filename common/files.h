@@ -1,7 +1,7 @@
 // Files as the suite uses them: inputs opened read-only without locking
-// (the host may be writing them), outputs created or emptied and written
-// through a buffer whose every failure is remembered, and the atomic
-// replacement of one file by another. The POSIX side is files_posix.cc.
+// (the host may be writing them), outputs written through a buffer whose
+// every failure is remembered, and files replaced whole. The POSIX side is
+// files_posix.cc and replacement_posix.cc.
 #ifndef KESTREL_COMMON_FILES_H_
 #define KESTREL_COMMON_FILES_H_
 
@@ -15,9 +15,24 @@ namespace kestrel {
 
 // Opens path for reading only; nothing is locked. nullptr when the file
 // cannot be opened or is not a regular file (a directory, a FIFO, a
-// device). A path holding a zero byte names no
-// file, here and in OutputFile::create and fileExists.
-std::unique_ptr<ByteSource> openInputFile(const std::string& path);
+// device); then *reason, when given, says why (the system's text for the
+// error, or kNotARegularFile). A path holding a zero byte names no
+// file, here and in OutputFile::create, OutputFile::replace and
+// fileExists.
+std::unique_ptr<ByteSource> openInputFile(const std::string& path, std::string* reason = nullptr);
+constexpr const char* kNotARegularFile = "Not a regular file";
+
+// Permission bits of a file replaced whole where no file stood before
+// (the umask's bits are taken off). A file that replaces another takes
+// the bits of the one it replaces instead, less the umask's bits.
+constexpr unsigned kNewFileMode = 0666;
+// For files that hold what others must not read (callers' phone numbers).
+constexpr unsigned kPrivateFileMode = 0600;
+
+// The start of the name of every temporary file that OutputFile::replace
+// makes beside a final name "NAME": ".NAME.kes-" and six random letters
+// or digits.
+constexpr const char* kTemporaryInfix = ".kes-";
 
 class OutputFile {
  public:
@@ -26,8 +41,46 @@ class OutputFile {
     kBinary,  // bytes as they are
   };
 
-  // Creates path, or empties an existing file. nullptr when that fails.
+  // Creates path, or empties an existing file, and writes it in place.
+  // nullptr when that fails. Only for files that are themselves working
+  // copies; every file that readers see is made with replace.
   static std::unique_ptr<OutputFile> create(const std::string& path, Mode mode);
+
+  // A file replaced whole. Readers of path see the old file (or none)
+  // until commit() succeeds, then the new one whole; never a part.
+  //
+  // replace() is the moment the file is "opened": it creates a temporary
+  // file beside the final name (".NAME.kes-XXXXXX", unpredictable,
+  // O_CREAT|O_EXCL|O_NOFOLLOW, mode 0600) and removes the temporary files
+  // that an earlier run killed outright left for that name. nullptr when
+  // the file cannot be made; *reason then says why. The final name:
+  // - a symbolic link is followed only when it belongs to the user
+  //   running (then the file it names is the one replaced); a link of
+  //   anybody else's is refused;
+  // - a directory is refused; an existing file that this user may not
+  //   write is refused, as an open for writing would be;
+  // - a character device or FIFO (/dev/null, a pipe) cannot be replaced:
+  //   it is written in place, and commit() only flushes it.
+  // The temporary file is on the fatal-signal cleanup list (see
+  // common/fatal_signal.h) until it is renamed or removed.
+  //
+  // commit(): writes out the buffer, flushes the file to disk, gives it
+  // its permission bits (those of the file it replaces, or newFileMode,
+  // less the umask's bits) and the group of the file it replaces where the
+  // user may set it, renames it over the final name and flushes the
+  // directory. False when any write or step failed; then the temporary
+  // file is removed and the final name is as it was. close() is commit().
+  //
+  // abandon(), and the destructor of a replacing file that was neither
+  // committed nor abandoned: the temporary file is removed and the final
+  // name stays as it was. A program that stops part-way simply drops its
+  // files.
+  static std::unique_ptr<OutputFile> replace(const std::string& path, Mode mode,
+                                             std::string* reason = nullptr,
+                                             unsigned newFileMode = kNewFileMode);
+  bool commit();
+  void abandon();
+
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -39,11 +92,17 @@ class OutputFile {
   // flush and the close succeeded. Further calls return the same answer.
   bool close();
   bool failed() const { return failed_; }
+  // The system's text for the first failure; empty while none happened.
+  const std::string& failureReason() const { return failureReason_; }
+  // The path the file was opened under (the final name for replace).
   const std::string& path() const { return path_; }
 
  private:
+  struct Replacement;
   OutputFile(int fd, std::string path, Mode mode);
   void flushBuffer();
+  void fail(int error);
+  bool install();
 
   int fd_;
   std::string path_;
@@ -51,6 +110,8 @@ class OutputFile {
   std::string buffer_;
   bool failed_ = false;
   bool closed_ = false;
+  std::string failureReason_;
+  std::unique_ptr<Replacement> replacement_;
 };
 
 bool fileExists(const std::string& path);
@@ -68,10 +129,14 @@ enum class ReadOutcome {
 // Reads a whole (binary) file.
 ReadOutcome readWholeFile(const std::string& path, std::string& bytes);
 
-// Writes bytes to a temporary name beside path, flushes it to disk and
-// renames it over path: at every moment path holds the old content or
-// the new one, whole. False (and path untouched) when any step fails.
-bool writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode);
+// Writes bytes as one file replaced whole (OutputFile::replace, then
+// commit): at every moment path holds the old content or the new one,
+// whole. False (and path untouched) when any step fails.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode,
+                         unsigned newFileMode = kNewFileMode);
+
+// The system's text for an error number (strerror).
+std::string systemErrorText(int error);
 
 }  // namespace kestrel
 

@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "common/files.h"
+#include "common/replacement.h"
 
 namespace kestrel {
 namespace {
@@ -66,6 +68,10 @@ bool writeAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+}  // namespace
+
+namespace files_detail {
+
 std::string directoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -87,20 +93,32 @@ bool syncDirectoryOf(const std::string& path) {
   return ok;
 }
 
-}  // namespace
+}  // namespace files_detail
 
-std::unique_ptr<ByteSource> openInputFile(const std::string& path) {
-  if (!namesAFile(path)) return nullptr;
+using files_detail::namesAFile;
+using files_detail::syncDirectoryOf;
+
+std::string systemErrorText(int error) { return std::strerror(error); }
+
+std::unique_ptr<ByteSource> openInputFile(const std::string& path, std::string* reason) {
+  const auto refuse = [reason](std::string why) {
+    if (reason != nullptr) *reason = std::move(why);
+    return nullptr;
+  };
+  if (!namesAFile(path)) return refuse(systemErrorText(ENOENT));
   // Non-blocking, so that a FIFO without a writer does not hold the open;
   // only a regular file is taken (a FIFO or a device never ends or blocks),
   // and its reads block as usual.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return refuse(systemErrorText(errno));
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    const bool regular = S_ISREG(info.st_mode);
     ::close(fd);
-    return nullptr;
+    if (S_ISDIR(info.st_mode)) return refuse(systemErrorText(EISDIR));
+    return refuse(regular ? systemErrorText(error) : std::string(kNotARegularFile));
   }
   return std::make_unique<FileSource>(fd);
 }
@@ -117,11 +135,22 @@ OutputFile::OutputFile(int fd, std::string path, Mode mode)
   buffer_.reserve(kOutputBuffer + 2);
 }
 
-OutputFile::~OutputFile() { close(); }
+OutputFile::~OutputFile() {
+  if (replacement_ != nullptr && !closed_) {
+    abandon();
+  } else {
+    close();
+  }
+}
+
+void OutputFile::fail(int error) {
+  if (!failed_) failureReason_ = systemErrorText(error);
+  failed_ = true;
+}
 
 void OutputFile::write(std::string_view bytes) {
   if (closed_) {
-    failed_ = true;
+    fail(EBADF);
     return;
   }
   if (mode_ == Mode::kBinary) {
@@ -142,21 +171,23 @@ void OutputFile::write(std::string_view bytes) {
 }
 
 void OutputFile::flushBuffer() {
-  if (!buffer_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size())) failed_ = true;
+  if (!buffer_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size())) fail(errno);
   buffer_.clear();
 }
 
 bool OutputFile::sync() {
   if (closed_) return !failed_;
   flushBuffer();
-  if (::fsync(fd_) != 0) failed_ = true;
+  // A device or a pipe cannot be flushed to a disk; that is no failure.
+  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) fail(errno);
   return !failed_;
 }
 
 bool OutputFile::close() {
+  if (replacement_ != nullptr) return commit();
   if (closed_) return !failed_;
   flushBuffer();
-  if (::close(fd_) != 0) failed_ = true;
+  if (::close(fd_) != 0) fail(errno);
   closed_ = true;
   return !failed_;
 }
@@ -187,17 +218,12 @@ ReadOutcome readWholeFile(const std::string& path, std::string& bytes) {
   return source->failed() ? ReadOutcome::kFailed : ReadOutcome::kRead;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode) {
-  const std::string temporary = path + ".partial";
-  auto out = OutputFile::create(temporary, mode);
+bool writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode,
+                         unsigned newFileMode) {
+  auto out = OutputFile::replace(path, mode, nullptr, newFileMode);
   if (!out) return false;
   out->write(bytes);
-  const bool written = out->sync() && out->close();
-  if (!written || !replaceFile(temporary, path)) {
-    removeFile(temporary);
-    return false;
-  }
-  return true;
+  return out->commit();
 }
 
 }  // namespace kestrel

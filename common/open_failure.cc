@@ -58,4 +58,12 @@ void showReadFailure(Console& console, std::string_view path) {
   showStopMessage(console, readFailureText(path));
 }
 
+void showFailureReason(Console& console, std::string_view reason) {
+  if (reason.empty()) return;
+  clearRow(console, 8);
+  const size_t half = reason.size() / 2;
+  console.moveTo(half >= 40 ? 1 : static_cast<int>(40 - half), 8);
+  console.write(reason);
+}
+
 }  // namespace kestrel

@@ -39,6 +39,11 @@ std::string readFailureText(std::string_view path);
 // readFailureText between bells, centred on row 7 like the open failure.
 void showReadFailure(Console& console, std::string_view path);
 
+// The line under an open, read or write failure that says why: reason
+// centred on row 8 (off a terminal, the line after the message). Nothing
+// when reason is empty.
+void showFailureReason(Console& console, std::string_view reason);
+
 }  // namespace kestrel
 
 #endif

@@ -1,6 +1,7 @@
 // The outcome of a step that can end a program through the open-failure
 // stop: either go on, or stop with the path that failed and how: it could
-// not be opened (in its direction), or it failed while it was read.
+// not be opened (in its direction), or it failed while it was read; with
+// the reason shown on the line after the message.
 #ifndef KESTREL_COMMON_STATUS_H_
 #define KESTREL_COMMON_STATUS_H_
 
@@ -17,11 +18,11 @@ class [[nodiscard]] Status {
   enum class Kind { kOk, kOpenFailure, kReadFailure };
 
   static Status ok() { return Status(); }
-  static Status openFailure(std::string path, Direction direction) {
-    return Status(Kind::kOpenFailure, std::move(path), direction);
+  static Status openFailure(std::string path, Direction direction, std::string reason = {}) {
+    return Status(Kind::kOpenFailure, std::move(path), direction, std::move(reason));
   }
-  static Status readFailure(std::string path) {
-    return Status(Kind::kReadFailure, std::move(path), Direction::kInput);
+  static Status readFailure(std::string path, std::string reason = {}) {
+    return Status(Kind::kReadFailure, std::move(path), Direction::kInput, std::move(reason));
   }
 
   bool isOk() const { return kind_ == Kind::kOk; }
@@ -29,14 +30,18 @@ class [[nodiscard]] Status {
   // The path as the configuration or command line gave it.
   const std::string& path() const { return path_; }
   Direction direction() const { return direction_; }
+  // Why it failed (the system's text, or the configuration line an output
+  // collides with); empty when not known.
+  const std::string& reason() const { return reason_; }
 
  private:
   Status() = default;
-  Status(Kind kind, std::string path, Direction direction)
-      : kind_(kind), path_(std::move(path)), direction_(direction) {}
+  Status(Kind kind, std::string path, Direction direction, std::string reason)
+      : kind_(kind), path_(std::move(path)), direction_(direction), reason_(std::move(reason)) {}
   Kind kind_ = Kind::kOk;
   std::string path_;
   Direction direction_ = Direction::kInput;
+  std::string reason_;
 };
 
 // What reading an input gave, as a status naming it by shownPath.
@@ -46,14 +51,15 @@ inline Status inputStatus(ReadOutcome outcome, std::string shownPath) {
   return Status::openFailure(std::move(shownPath), Direction::kInput);
 }
 
-// The row-7 message of a failed status: the open failure or the read
-// failure for its path.
+// The row-7 message of a failed status (the open failure or the read
+// failure for its path) and its reason on row 8.
 inline void showFailure(Console& console, const Status& status) {
   if (status.kind() == Status::Kind::kReadFailure) {
     showReadFailure(console, status.path());
   } else {
     showOpenFailure(console, status.path(), status.direction());
   }
+  showFailureReason(console, status.reason());
 }
 
 }  // namespace kestrel

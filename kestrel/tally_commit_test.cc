@@ -151,8 +151,8 @@ TEST_F(TallyCommit, FingerprintThatDoesNotMatchDiscardsTheStagedMarker) {
 TEST_F(TallyCommit, MarkerThatCannotBeStagedLeavesTheOldTallyInPlace) {
   runTally(kLog1);
   const Snapshot old = snapshot();
-  // The staged marker's temporary name is taken by a directory.
-  std::filesystem::create_directory("kestrel.new.partial");
+  // The staged marker's name is a link into a directory that does not exist.
+  std::filesystem::create_symlink("no-such-directory/kestrel.new", "kestrel.new");
   const auto failed = runTally(kLog2);
   EXPECT_TRUE(failed.writeFailed);
   EXPECT_NE(failed.screen.rowText(7).find("Error Writing kestrel.dat file"), std::string::npos);
@@ -160,7 +160,7 @@ TEST_F(TallyCommit, MarkerThatCannotBeStagedLeavesTheOldTallyInPlace) {
   EXPECT_EQ(snapshot().marker, old.marker);
   EXPECT_FALSE(fileExists(kMarkerCheckFile));
 
-  std::filesystem::remove("kestrel.new.partial");
+  std::filesystem::remove("kestrel.new");
   runTally(kLog2);
   EXPECT_EQ(tallyOf(snapshot().tally),
             (std::vector<NameCount>{{"A.ZIP", 2}, {"B.ZIP", 1}, {"C.ZIP", 1}}));

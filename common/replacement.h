@@ -1,0 +1,37 @@
+// The part of an OutputFile that replace() adds: where the file goes when
+// it is committed, and the temporary file it is written to until then.
+// Shared by files_posix.cc and replacement_posix.cc only.
+#ifndef KESTREL_COMMON_REPLACEMENT_H_
+#define KESTREL_COMMON_REPLACEMENT_H_
+
+#include <string>
+
+#include "common/fatal_signal.h"
+#include "common/files.h"
+
+namespace kestrel {
+
+struct OutputFile::Replacement {
+  // The name renamed over: the configured name, or the file that a link of
+  // the user's own names.
+  std::string finalPath;
+  // Empty for a device or FIFO, which is written in place.
+  std::string temporaryPath;
+  CleanupHandle cleanup = kNoCleanup;
+  unsigned newFileMode = kNewFileMode;
+};
+
+namespace files_detail {
+
+// "." for a name without a slash.
+std::string directoryOf(const std::string& path);
+// False for the empty path and one holding a zero byte.
+bool namesAFile(const std::string& path);
+// Flushes the directory entry of path to disk.
+bool syncDirectoryOf(const std::string& path);
+
+}  // namespace files_detail
+
+}  // namespace kestrel
+
+#endif
