@@ -12,6 +12,12 @@
 
 namespace kestrel {
 
+// A text as "%s" takes it: a C string ends at its first zero byte, so the
+// bytes from there on are not part of it.
+constexpr std::string_view fieldText(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+
 // One value: a signed number for "%d", a text for "%s". A text is caller
 // text unless made by asConfigured: its control bytes are written as
 // blanks (bulletins/caller_text.h). Only the BBS name of the configuration
@@ -32,9 +38,7 @@ class Field {
   bool isNumber() const { return isNumber_; }
   int32_t number() const { return number_; }
   bool neutralise() const { return neutralise_; }
-  // The text as "%s" takes it: a C string ends at its first zero byte,
-  // so the bytes from there on are not part of it.
-  std::string_view text() const { return text_.substr(0, text_.find('\0')); }
+  std::string_view text() const { return fieldText(text_); }
 
  private:
   bool isNumber_ = false;

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "kestrel/netmail_capture.h"
-#include "kestrel/netmail_forms.h"
+#include "bulletins/netmail_text.h"
 #include "common/byte_source.h"
 #include "common/line_reader.h"
 #include "fuzz/dos_text_model.h"
 #include "fuzz/finding.h"
 #include "fuzz/fuzz_targets.h"
+#include "kestrel/netmail_capture.h"
 
 namespace kestrel::fuzz {
 namespace {
@@ -68,9 +68,10 @@ std::string fuzzNetMail(std::string_view input) {
                  "read " + std::to_string(n) + " parts, want " + std::to_string(want.size()));
   checkCapture(capture, findings);
   const std::string centredName = "    Fuzzed Board BBS     ";
-  checkForm(plainNetMailForm(capture, centredName), "\x0c\x05\n", 17, findings);
-  checkForm(ansiNetMailForm(capture, centredName), "\x1b[0;1m \x1b[D\x0c \x1b[D\x05\n", 20,
-            findings);
+  checkForm(netMailBulletinText(BulletinForm::kPlain, shownFigures(capture), centredName),
+            "\x0c\x05\n", 17, findings);
+  checkForm(netMailBulletinText(BulletinForm::kAnsi, shownFigures(capture), centredName),
+            "\x1b[0;1m \x1b[D\x0c \x1b[D\x05\n", 20, findings);
   return findings.text();
 }
 

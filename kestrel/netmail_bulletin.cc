@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <limits>
 
-#include "kestrel/netmail_capture.h"
-#include "kestrel/netmail_forms.h"
-#include "kestrel/run_state.h"
+#include "bulletins/netmail_text.h"
 #include "common/dos_path.h"
 #include "common/line_reader.h"
 #include "common/saturating.h"
 #include "common/text_format.h"
+#include "kestrel/netmail_capture.h"
+#include "kestrel/run_state.h"
 
 namespace kestrel {
 namespace {
@@ -55,11 +55,15 @@ Status writeNetMailBulletin(RunState& state) {
 
   clearProgressArea(console);
   writeAt(console, 1, kProgressRow,
-          formatText("Creating Net-Mail Files %s and %s...", state.config.value(ConfigLine::kNetMailPlain).c_str(),
+          formatText("Creating Net-Mail Files %s and %s...",
+                     state.config.value(ConfigLine::kNetMailPlain).c_str(),
                      state.config.value(ConfigLine::kNetMailAnsi).c_str()));
   if (state.plainNetMail)
-    state.plainNetMail->write(plainNetMailForm(capture, state.centredBbsName));
-  if (state.ansiNetMail) state.ansiNetMail->write(ansiNetMailForm(capture, state.centredBbsName));
+    state.plainNetMail->write(
+        netMailBulletinText(BulletinForm::kPlain, shownFigures(capture), state.centredBbsName));
+  if (state.ansiNetMail)
+    state.ansiNetMail->write(
+        netMailBulletinText(BulletinForm::kAnsi, shownFigures(capture), state.centredBbsName));
   return Status::ok();
 }
 

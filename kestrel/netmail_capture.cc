@@ -46,4 +46,9 @@ void captureNetMailLine(NetMailCapture& capture, std::string_view line) {
   capture.lastRunTotal = capture.totalSentLine;
 }
 
+NetMailFigures shownFigures(const NetMailCapture& capture) {
+  return {capture.lastRunDate,  capture.importedLine, capture.routedLine,
+          capture.rejectedLine, capture.passedOnLine, capture.lastRunTotal};
+}
+
 }  // namespace kestrel

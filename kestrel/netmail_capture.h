@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "bulletins/netmail_text.h"
+
 namespace kestrel {
 
 // Every text starts empty; a field that holds a line holds it without its
@@ -29,6 +31,9 @@ struct NetMailCapture {
 // anywhere in the line, each test independently of the others. A zero
 // byte ends the line's text, as it ends the text that the bulletin prints.
 void captureNetMailLine(NetMailCapture& capture, std::string_view line);
+
+// The texts of capture that the bulletin shows (they stay capture's).
+NetMailFigures shownFigures(const NetMailCapture& capture);
 
 }  // namespace kestrel
 

@@ -1,8 +1,8 @@
-#include "kestrel/netmail_forms.h"
+#include "bulletins/netmail_text.h"
 
+#include "bulletins/bulletin_fields.h"
 #include "common/centred.h"
 #include "common/cp437.h"
-#include "common/text_format.h"
 
 namespace kestrel {
 namespace {
@@ -66,46 +66,47 @@ constexpr FormWrite kAnsiForm[] = {
 
 // The texts that the writes print.
 struct FormTexts {
-  std::string bbsName;
-  std::string date;
-  const NetMailCapture& capture;
+  std::string_view centredBbsName;
+  std::string date;  // centred
+  const NetMailFigures& figures;
 };
 
-const std::string& textOf(Value value, const FormTexts& texts) {
+Field valueOf(Value value, const FormTexts& texts) {
   switch (value) {
     case Value::kDate:
       return texts.date;
     case Value::kImported:
-      return texts.capture.importedLine;
+      return texts.figures.importedLine;
     case Value::kRouted:
-      return texts.capture.routedLine;
+      return texts.figures.routedLine;
     case Value::kRejected:
-      return texts.capture.rejectedLine;
+      return texts.figures.rejectedLine;
     case Value::kPassedOn:
-      return texts.capture.passedOnLine;
+      return texts.figures.passedOnLine;
     case Value::kTotal:
-      return texts.capture.lastRunTotal;
+      return texts.figures.lastRunTotal;
     case Value::kBbsName:
     case Value::kNone:
       break;
   }
-  return texts.bbsName;
+  return Field::asConfigured(texts.centredBbsName);
 }
 
 // The glyphs are turned into bytes before the value goes in, so that code
-// page 437 bytes in a value pass through untouched.
+// page 437 bytes in a value pass through untouched. The date is centred
+// on the text that its field takes.
 template <size_t N>
-std::string renderForm(const FormWrite (&form)[N], const NetMailCapture& capture,
+std::string renderForm(const FormWrite (&form)[N], const NetMailFigures& figures,
                        std::string_view centredBbsName) {
-  const FormTexts texts{std::string(centredBbsName), centreText(capture.lastRunDate, kDateWidth),
-                        capture};
+  const FormTexts texts{centredBbsName, centreText(fieldText(figures.lastRunDate), kDateWidth),
+                        figures};
   std::string out;
   for (const FormWrite& write : form) {
     const std::string literal = cp437(write.literal);
     if (write.value == Value::kNone) {
       out += literal;
     } else {
-      out += formatText(literal.c_str(), textOf(write.value, texts).c_str());
+      appendFields(out, literal, {valueOf(write.value, texts)});
     }
   }
   return out;
@@ -113,12 +114,10 @@ std::string renderForm(const FormWrite (&form)[N], const NetMailCapture& capture
 
 }  // namespace
 
-std::string plainNetMailForm(const NetMailCapture& capture, std::string_view centredBbsName) {
-  return renderForm(kPlainForm, capture, centredBbsName);
-}
-
-std::string ansiNetMailForm(const NetMailCapture& capture, std::string_view centredBbsName) {
-  return renderForm(kAnsiForm, capture, centredBbsName);
+std::string netMailBulletinText(BulletinForm form, const NetMailFigures& figures,
+                                std::string_view centredBbsName) {
+  return form == BulletinForm::kAnsi ? renderForm(kAnsiForm, figures, centredBbsName)
+                                     : renderForm(kPlainForm, figures, centredBbsName);
 }
 
 }  // namespace kestrel
