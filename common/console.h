@@ -90,6 +90,19 @@ std::unique_ptr<Console> makeConsole();
 // that was lost. Returns the exit code to end with.
 int finishConsole(std::unique_ptr<Console> console, int exitCode);
 
+// The status row, under the title: where each phase says what it does and
+// counts its progress.
+constexpr int kStatusRow = 13;
+
+// Starts a phase's message: clears the status row and the row under it
+// (which a longer message before may have reached) and writes text at
+// column of the status row.
+void showStatus(Console& console, int column, std::string_view text);
+// The same, but the row under the status row keeps what it holds: the
+// caller log pass and each bulletin that kesrecnt writes clear only the
+// status row.
+void showStatusRowOnly(Console& console, int column, std::string_view text);
+
 // Moves to (column, row) and writes text there.
 void writeAt(Console& console, int column, int row, std::string_view text);
 // Clears row from column 1 to the right edge.

@@ -34,6 +34,25 @@ TEST(ScreenModel, BellTakesNoColumn) {
   EXPECT_EQ(console.screen().bells(), 2);
 }
 
+TEST(ScreenModel, StatusClearsTheRowUnderItUnlessAskedToLeaveIt) {
+  // A message of 120 characters runs on into the row under the status row.
+  const auto rows = [](void (*show)(Console&, int, std::string_view)) {
+    ScreenConsole console;
+    writeAt(console, 1, 12, "above");
+    writeAt(console, 1, kStatusRow, std::string(120, 'x'));
+    show(console, 5, "next");
+    return std::vector<std::string>{console.screen().rowText(12),
+                                    console.screen().rowText(kStatusRow),
+                                    console.screen().rowText(kStatusRow + 1)};
+  };
+  const std::string blank(80, ' ');
+  const std::string above = "above" + std::string(75, ' ');
+  const std::string next = "    next" + std::string(72, ' ');
+  EXPECT_EQ(rows(showStatus), (std::vector<std::string>{above, next, blank}));
+  EXPECT_EQ(rows(showStatusRowOnly),
+            (std::vector<std::string>{above, next, std::string(40, 'x') + std::string(40, ' ')}));
+}
+
 TEST(ScreenConsole, LineInputEditsAndLimits) {
   ScreenConsole console("abc\x7f" "d\x1b[Dx\x1b[A\r" "123456\r");
   console.moveTo(10, 5);
@@ -53,9 +72,7 @@ TEST(PlainConsole, PrintsEachMessageOnceInTheOrderWritten) {
     console.moveTo(23, 13);
     console.writeProgress(n);
   }
-  clearRow(console, 14);
-  clearRow(console, 13);
-  writeAt(console, 1, 13, "Creating Statistic Files a and b...");
+  showStatus(console, 1, "Creating Statistic Files a and b...");
   showOpenFailure(console, "x.dat", Direction::kOutput);
   showFailureReason(console, "Permission denied");
   console.flush();

@@ -121,4 +121,14 @@ void clearRow(Console& console, int row) {
   console.clearToEndOfRow();
 }
 
+void showStatus(Console& console, int column, std::string_view text) {
+  clearRow(console, kStatusRow + 1);
+  showStatusRowOnly(console, column, text);
+}
+
+void showStatusRowOnly(Console& console, int column, std::string_view text) {
+  clearRow(console, kStatusRow);
+  writeAt(console, column, kStatusRow, text);
+}
+
 }  // namespace kestrel

@@ -74,9 +74,7 @@ Status openFiles(const Settings& settings, Files& files) {
 
 void showScanStart(Console& console) {
   console.setTextColour(kYellow);
-  clearRow(console, 13);
-  clearRow(console, 14);
-  writeAt(console, 5, 13, "Checking User ");
+  showStatus(console, 5, "Checking User ");
 }
 
 void writeRow(Bulletin& bulletin, const HostUserRecord& record) {
@@ -94,7 +92,7 @@ int32_t scanUserFile(Files& files, Console& console, const NewUserSelection& sel
   int32_t newUserCount = 0;
   // "%ld to find all New Users!": the rest of the line moves only when
   // the count gains a digit.
-  ProgressFigure figure(19, 13);
+  ProgressFigure figure(19, kStatusRow);
   while (reader.next(record)) {
     countOne(userCount);
     if (figure.show(console, userCount)) console.writeProgress(" to find all New Users!");

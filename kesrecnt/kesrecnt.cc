@@ -69,13 +69,11 @@ Status openFiles(const Settings& settings, Files& files) {
 
 int32_t scanUserFile(ByteSource& userFile, Console& console, RecentCallers& callers) {
   console.setTextColour(kYellow);
-  clearRow(console, 13);
-  clearRow(console, 14);
-  writeAt(console, 5, 13, "Looking for Last 10 Callers Processing User ");
+  showStatus(console, 5, "Looking for Last 10 Callers Processing User ");
   HostUserReader reader(userFile);
   HostUserRecord record;
   int32_t userCount = 0;
-  ProgressFigure figure(49, 13);
+  ProgressFigure figure(49, kStatusRow);
   while (reader.next(record)) {
     countOne(userCount);
     figure.show(console, userCount);
@@ -97,8 +95,7 @@ Status writeLog(Console& console, int32_t userCount, const RecentCallers& caller
 
 bool writeBulletin(Console& console, OutputFile& file, const std::string& shownPath,
                    const std::string& text) {
-  clearRow(console, 13);
-  writeAt(console, 1, 13, "Now Creating " + shownPath + " file!");
+  showStatusRowOnly(console, 1, "Now Creating " + shownPath + " file!");
   file.write(text);
   return finishOutput(console, file, shownPath);
 }

@@ -16,7 +16,6 @@
 namespace kestrel {
 namespace {
 
-constexpr int kProgressRow = 13;
 constexpr int kCallerNumberColumn = 23;
 
 // What the pass keeps from line to line besides the run state.
@@ -53,7 +52,7 @@ void takeCallerRecord(RunState& state, DosLineReader& log, std::string_view line
                       PassValues& values) {
   countOne(state.counters.callers);
   state.lastCallerNumberText = callerNumberText(line);
-  state.console.moveTo(kCallerNumberColumn, kProgressRow);
+  state.console.moveTo(kCallerNumberColumn, kStatusRow);
   state.console.writeProgress("#" + state.lastCallerNumberText);
   state.currentCallerNumber = decimalValue(state.lastCallerNumberText);
   state.markerNumber = decimalValue(state.resumeMarkerText);
@@ -91,8 +90,7 @@ Status startPass(RunState& state) {
   if (!status.isOk()) return status;
   state.plainDownloadsOn = !isNone(state.config.value(ConfigLine::kDownloadsPlain));
   state.ansiDownloadsOn = !isNone(state.config.value(ConfigLine::kDownloadsAnsi));
-  clearRow(state.console, kProgressRow);
-  writeAt(state.console, 5, kProgressRow, "Processing Caller ");
+  showStatusRowOnly(state.console, 5, "Processing Caller ");
   return Status::ok();
 }
 

@@ -9,15 +9,9 @@
 namespace kestrel {
 namespace {
 
-void sayOnRow13(Console& console, int column, const std::string& text) {
-  clearRow(console, 14);
-  clearRow(console, 13);
-  writeAt(console, column, 13, text);
-}
-
 void sortIfAsked(RunState& state, bool& saved) {
   if (state.sortOption != 'S' || !saved) return;
-  sayOnRow13(state.console, 5, "Sorting Download Data......Hang on a Minute!");
+  showStatus(state.console, 5, "Sorting Download Data......Hang on a Minute!");
   saved = sortWorkingTally(state);
 }
 
@@ -43,7 +37,7 @@ Status writeDownloadsBulletin(RunState& state, std::string_view periodEndDate) {
   bool saved = saveWorkingTally(state);
   sortIfAsked(state, saved);
   if (Status opened = openBulletinFiles(state); !opened.isOk()) return opened;
-  sayOnRow13(state.console, 1,
+  showStatus(state.console, 1,
              formatText("Creating Downloads Files %s and %s...", state.config.value(ConfigLine::kDownloadsPlain).c_str(),
                         state.config.value(ConfigLine::kDownloadsAnsi).c_str()));
   const auto& records = state.tally.table.records();

@@ -17,17 +17,10 @@ namespace {
 // Characters of one read, the line end included; a longer line comes in
 // parts, each taken as a line of its own.
 constexpr size_t kLogPartLimit = 255;
-constexpr int kProgressRow = 13;
 constexpr int kLineNumberColumn = 19;
 
-void clearProgressArea(Console& console) {
-  clearRow(console, kProgressRow + 1);
-  clearRow(console, kProgressRow);
-}
-
 NetMailCapture captureNetMailLog(ByteSource& log, Console& console, const std::string& logPath) {
-  clearProgressArea(console);
-  writeAt(console, 5, kProgressRow, formatText("Reading Line #%5d of %s", 1, logPath.c_str()));
+  showStatus(console, 5, formatText("Reading Line #%5d of %s", 1, logPath.c_str()));
   NetMailCapture capture;
   DosLineReader reader(log, kLogPartLimit, LongLines::kSplit);
   std::string_view line;
@@ -35,7 +28,7 @@ NetMailCapture captureNetMailLog(ByteSource& log, Console& console, const std::s
   while (reader.next(line)) {
     // The count serves only the display; it stops rather than wraps.
     countOne(number);
-    console.moveTo(kLineNumberColumn, kProgressRow);
+    console.moveTo(kLineNumberColumn, kStatusRow);
     console.writeProgress(formatText("%5d", number));
     captureNetMailLine(capture, line);
   }
@@ -53,11 +46,10 @@ Status writeNetMailBulletin(RunState& state) {
   if (log->failed()) return Status::readFailure(logPath);
   log.reset();
 
-  clearProgressArea(console);
-  writeAt(console, 1, kProgressRow,
-          formatText("Creating Net-Mail Files %s and %s...",
-                     state.config.value(ConfigLine::kNetMailPlain).c_str(),
-                     state.config.value(ConfigLine::kNetMailAnsi).c_str()));
+  showStatus(console, 1,
+             formatText("Creating Net-Mail Files %s and %s...",
+                        state.config.value(ConfigLine::kNetMailPlain).c_str(),
+                        state.config.value(ConfigLine::kNetMailAnsi).c_str()));
   if (state.plainNetMail)
     state.plainNetMail->write(
         netMailBulletinText(BulletinForm::kPlain, shownFigures(capture), state.centredBbsName));

@@ -8,9 +8,7 @@ namespace kestrel {
 void writeStatisticsBulletin(RunState& state, std::string_view periodEndDate) {
   if (state.ansiStatistics == nullptr && state.plainStatistics == nullptr) return;
   Console& console = state.console;
-  clearRow(console, 14);
-  clearRow(console, 13);
-  writeAt(console, 1, 13,
+  showStatus(console, 1,
           "Creating Statistic Files " + state.config.value(ConfigLine::kStatisticsPlain) + " and " + state.config.value(ConfigLine::kStatisticsAnsi) +
               "...");
   const StatisticsPeriod period{state.config.value(ConfigLine::kBbsName), state.periodStartDate, periodEndDate};
