@@ -15,7 +15,7 @@
 
 #include "common/cp437.h"
 #include "common/text_format.h"
-#include "kesview/bulletin_interpreter.h"
+#include "kesview/screen_rows_for_tests.h"
 #include "kesview/sample_board_for_tests.h"
 #include "kesview/statistics_forms_for_tests.h"
 
@@ -45,7 +45,7 @@ std::string trimmed(std::string text) {
 }
 
 std::vector<std::string> screenRows(const std::string& bulletin) {
-  const BulletinScreen screen = layBulletin(bulletin);
+  const testing::ScreenRows screen = testing::layOut(bulletin);
   std::vector<std::string> rows;
   for (int row = 1; row <= screen.rowCount(); ++row) rows.push_back(trimmed(screen.rowText(row)));
   return rows;

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "kesview/bulletin_screen.h"
+#include "kesview/row_sink.h"
 
 namespace kestrel {
 
@@ -19,7 +19,11 @@ namespace kestrel {
 //   every other control byte take no column and show nothing; 0x1A
 //   (Ctrl-Z) ends the bulletin, as it ends every text file the suite reads.
 // - Every other byte is a code page 437 glyph in the current colours.
-BulletinScreen layBulletin(std::string_view bulletin);
+//
+// The rows of the screen that stays at the end go to sink, top to bottom.
+// Only what follows the last form feed stays, so a bulletin that holds
+// one is read twice: once to find where that screen begins, once to draw it.
+void layBulletin(std::string_view bulletin, RowSink& sink);
 
 }  // namespace kestrel
 

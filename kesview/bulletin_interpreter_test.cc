@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "common/cp437.h"
-#include "kesview/screen_text.h"
+#include "kesview/screen_rows_for_tests.h"
 
 namespace kestrel {
 namespace {
+
+using testing::layOut;
+using testing::plainScreenText;
+using testing::terminalScreenText;
 
 std::string rows(const std::vector<std::string>& texts) {
   std::string out;
@@ -44,6 +48,11 @@ TEST(BulletinInterpreterTest, PutsTheTextWhereATerminalWould) {
       {"80 glyphs and a line end take one row", eighty + "\r\nb", {eighty, "b"}},
       {"a move cancels the pending wrap", eighty + "\x1b[DX", {std::string(78, 'a') + "Xa"}},
       {"form feed clears the screen", "old\r\nrows\x0cnew\r\nend", {"new", "end"}},
+      {"the last of several form feeds counts", "a\x0c" "b\r\n\x0c" "c\x0c" "d", {"d"}},
+      {"a form feed with nothing drawn after it leaves no rows", "abc\r\n\x0c\r\n\r\n", {}},
+      {"a form feed after Ctrl-Z is not reached", "a\x1a\x0c" "b", {"a"}},
+      {"a broken sequence does not hide a form feed", "old\x1b[1\x0cnew", {"new"}},
+      {"rows passed through above a glyph show", "\r\n\n\r\nx", {"", "", "", "x"}},
       {"host control bytes take no column",
        "\x02\x03"
        "a\x05"
@@ -67,7 +76,7 @@ TEST(BulletinInterpreterTest, PutsTheTextWhereATerminalWould) {
       {"trailing blanks trimmed", "ab   \r\n\x1b[43m   \r\nc", {"ab", "", "c"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(plainScreenText(layBulletin(c.bulletin)), rows(c.expectedRows)) << c.name;
+    EXPECT_EQ(plainScreenText(c.bulletin), rows(c.expectedRows)) << c.name;
   }
 }
 
@@ -94,9 +103,12 @@ TEST(BulletinInterpreterTest, ColoursEachCellAsTheSequencesSay) {
       {"a blank shows its background", "\x1b[32;41m \x1b[0m", 1, kGreen, kRed},
       {"a cursor move paints nothing", "\x1b[33;44ma\x1b[Cb", 2, kLightGrey, kBlack},
       {"unknown parameters change nothing", "\x1b[32m\x1b[4;5;7mx", 1, kGreen, kBlack},
+      {"colours set before a form feed hold after it", "\x1b[1;31;44mold\x0cx", 1, kLightRed,
+       kBlue},
+      {"colours set after the last form feed", "\x0c\x1b[32mold\x0c\x1b[33mx", 1, kBrown, kBlack},
   };
   for (const auto& c : cases) {
-    const BulletinScreen screen = layBulletin(c.bulletin);
+    const testing::ScreenRows screen = layOut(c.bulletin);
     const Cell& cell = screen.cell(c.column, 1);
     EXPECT_EQ(cell.foreground, c.foreground) << c.name;
     EXPECT_EQ(cell.background, c.background) << c.name;
@@ -106,7 +118,7 @@ TEST(BulletinInterpreterTest, ColoursEachCellAsTheSequencesSay) {
 TEST(BulletinInterpreterTest, TheScreenGrowsDownwardAsFarAsTheBulletinNeeds) {
   std::string bulletin;
   for (int line = 1; line <= 60; ++line) bulletin += "line " + std::to_string(line) + "\r\n";
-  const BulletinScreen screen = layBulletin(bulletin);
+  const testing::ScreenRows screen = layOut(bulletin);
   EXPECT_EQ(screen.rowCount(), 60);
   EXPECT_EQ(screen.rowText(60).substr(0, 7), "line 60");
 }
@@ -118,7 +130,7 @@ TEST(ScreenTextTest, ATerminalGetsColoursAndAResetAtEveryRowEnd) {
       {"a\r\n\r\n\x1b[31mb", "\x1b[0;37;40ma\x1b[0m\n\x1b[0m\n\x1b[0;31;40mb\x1b[0m\n"},
   };
   for (const auto& [bulletin, expected] : cases) {
-    EXPECT_EQ(terminalScreenText(layBulletin(bulletin)), expected);
+    EXPECT_EQ(terminalScreenText(bulletin), expected);
   }
 }
 

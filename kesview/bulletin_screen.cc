@@ -5,16 +5,15 @@
 namespace kestrel {
 namespace {
 
-const Cell kBlankCell{};
+const ScreenRow kBlankRow{};
 
 }  // namespace
 
 void BulletinScreen::put(char glyph, int foreground, int background) {
   if (wrapPending_) newLine();
-  if (static_cast<int>(rows_.size()) < row_) rows_.resize(static_cast<size_t>(row_));
-  Cell& target = rows_[static_cast<size_t>(row_ - 1)][static_cast<size_t>(column_ - 1)];
-  target =
+  row_[static_cast<size_t>(column_ - 1)] =
       Cell{glyph, static_cast<unsigned char>(foreground), static_cast<unsigned char>(background)};
+  rowDrawn_ = true;
   if (column_ == kScreenColumns) {
     wrapPending_ = true;
   } else {
@@ -28,7 +27,11 @@ void BulletinScreen::carriageReturn() {
 }
 
 void BulletinScreen::newLine() {
-  ++row_;
+  if (rowDrawn_) {
+    finish();
+  } else {
+    ++pendingBlankRows_;
+  }
   carriageReturn();
 }
 
@@ -42,21 +45,16 @@ void BulletinScreen::back(int columns) {
   wrapPending_ = false;
 }
 
-void BulletinScreen::clear() {
-  rows_.clear();
-  row_ = 1;
-  carriageReturn();
+void BulletinScreen::finish() {
+  if (!rowDrawn_) return;
+  handOnPendingBlankRows();
+  sink_.row(row_);
+  row_ = kBlankRow;
+  rowDrawn_ = false;
 }
 
-const Cell& BulletinScreen::cell(int column, int row) const {
-  if (row < 1 || row > rowCount() || column < 1 || column > kScreenColumns) return kBlankCell;
-  return rows_[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
-}
-
-std::string BulletinScreen::rowText(int row) const {
-  std::string text;
-  for (int column = 1; column <= kScreenColumns; ++column) text += cell(column, row).glyph;
-  return text;
+void BulletinScreen::handOnPendingBlankRows() {
+  for (; pendingBlankRows_ > 0; --pendingBlankRows_) sink_.row(kBlankRow);
 }
 
 }  // namespace kestrel

@@ -1,20 +1,19 @@
 // The screen a bulletin is laid on: 80 columns, as many rows as it
 // needs, a cursor, and the terminal rules for putting glyphs there.
+// The cursor never goes up, so a row is finished once the cursor leaves
+// it, and the screen holds only the row the cursor is on.
 #ifndef KESTREL_KESVIEW_BULLETIN_SCREEN_H_
 #define KESTREL_KESVIEW_BULLETIN_SCREEN_H_
 
-#include <array>
-#include <string>
-#include <vector>
+#include <cstdint>
 
-#include "common/console.h"
-#include "common/screen_model.h"
+#include "kesview/row_sink.h"
 
 namespace kestrel {
 
 class BulletinScreen {
  public:
-  using Row = std::array<Cell, kScreenColumns>;
+  explicit BulletinScreen(RowSink& sink) : sink_(sink) {}
 
   // Puts a code page 437 glyph at the cursor in the given colours and
   // steps right. Wrapping is deferred as on a VT100: a glyph in column 80
@@ -28,25 +27,24 @@ class BulletinScreen {
   // Cursor moves within the row, stopping at column 1 and column 80.
   void forward(int columns);
   void back(int columns);
-  // Empties the screen; the cursor goes to column 1 of row 1.
-  void clear();
-
-  // Rows from 1 up to the last one that holds a glyph put there (blank or
-  // not); rows the cursor merely passed through below it do not count.
-  int rowCount() const { return static_cast<int>(rows_.size()); }
-  // Columns and rows from 1; a cell nothing was put in is a blank, light
-  // grey on black.
-  const Cell& cell(int column, int row) const;
-  // The row's 80 glyphs, code page 437.
-  std::string rowText(int row) const;
-  int cursorColumn() const { return column_; }
-  int cursorRow() const { return row_; }
+  // Hands on the row the cursor is on, when a glyph was put in it. The
+  // screen's rows run from 1 to the last one that holds a glyph put there
+  // (blank or not); rows the cursor merely passed through below it do
+  // not count, while those above it go to the sink as blank rows. The
+  // cursor stays where it is, on a row that is blank again.
+  void finish();
 
  private:
+  void handOnPendingBlankRows();
+
+  RowSink& sink_;
+  ScreenRow row_{};
+  bool rowDrawn_ = false;
+  // Rows passed through with nothing put in them, not yet handed on:
+  // they show only if a drawn row follows.
+  int64_t pendingBlankRows_ = 0;
   int column_ = 1;
-  int row_ = 1;
   bool wrapPending_ = false;
-  std::vector<Row> rows_;
 };
 
 }  // namespace kestrel

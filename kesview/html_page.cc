@@ -51,30 +51,40 @@ void appendRun(const Cell& colours, std::string_view glyphs, std::string& out) {
   out += "</span>";
 }
 
-void appendRow(const BulletinScreen& screen, int row, std::string& out) {
-  const std::string glyphs = screen.rowText(row);
-  int start = 1;
-  for (int column = 2; column <= kScreenColumns + 1; ++column) {
-    const Cell& first = screen.cell(start, row);
-    if (column <= kScreenColumns && screen.cell(column, row).foreground == first.foreground &&
-        screen.cell(column, row).background == first.background) {
-      continue;
-    }
-    appendRun(first, std::string_view(glyphs).substr(start - 1, column - start), out);
-    start = column;
-  }
-  out += '\n';
+bool sameColours(const Cell& a, const Cell& b) {
+  return a.foreground == b.foreground && a.background == b.background;
 }
 
 }  // namespace
 
-std::string htmlPage(const BulletinScreen& screen, std::string_view title) {
-  std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
-  appendEscaped(title, out);
-  out += "</title>\n<style>\n" + styleSheet() + "</style>\n</head>\n<body>\n<pre class=\"screen\">";
-  for (int row = 1; row <= screen.rowCount(); ++row) appendRow(screen, row, out);
-  out += "</pre>\n</body>\n</html>\n";
-  return out;
+HtmlPage::HtmlPage(TextOut out, std::string_view title) : out_(std::move(out)) {
+  text_ = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+  appendEscaped(title, text_);
+  text_ += "</title>\n<style>\n" + styleSheet() + "</style>\n</head>\n<body>\n<pre class=\"screen\">";
+  out_(text_);
 }
+
+void HtmlPage::row(const ScreenRow& cells) {
+  // Runs of equal rows (the blank rows of a long gap above all) are made once.
+  if (madeAny_ && cells == last_) {
+    out_(text_);
+    return;
+  }
+  last_ = cells;
+  madeAny_ = true;
+  text_.clear();
+  std::string glyphs;
+  for (const Cell& cell : cells) glyphs += cell.glyph;
+  size_t start = 0;
+  for (size_t column = 1; column <= cells.size(); ++column) {
+    if (column < cells.size() && sameColours(cells[column], cells[start])) continue;
+    appendRun(cells[start], std::string_view(glyphs).substr(start, column - start), text_);
+    start = column;
+  }
+  text_ += '\n';
+  out_(text_);
+}
+
+void HtmlPage::finish() { out_("</pre>\n</body>\n</html>\n"); }
 
 }  // namespace kestrel

@@ -5,14 +5,15 @@
 #include <string>
 
 #include "common/cp437.h"
-#include "kesview/bulletin_interpreter.h"
+#include "kesview/screen_rows_for_tests.h"
 
 namespace kestrel {
 namespace {
 
+using testing::htmlPage;
+
 TEST(HtmlPageTest, EveryCellOfEveryRowInRunsOfEqualColours) {
-  const std::string page = htmlPage(
-      layBulletin("\x1b[1;36m<a&b>\x1b[0m\r\n\x1b[43m" + cp437("═") + "\x1b[40m"), "BULLET3.CLR");
+  const std::string page = htmlPage("\x1b[1;36m<a&b>\x1b[0m\r\n\x1b[43m" + cp437("═") + "\x1b[40m", "BULLET3.CLR");
   const std::string row1 = "<span class=\"f11 b0\">&lt;a&amp;b&gt;</span><span class=\"f7 b0\">" +
                            std::string(75, ' ') + "</span>\n";
   const std::string row2 =
@@ -26,7 +27,7 @@ TEST(HtmlPageTest, EveryCellOfEveryRowInRunsOfEqualColours) {
 }
 
 TEST(HtmlPageTest, TheTitleIsEscapedAndThePageNeedsNothingFromOutside) {
-  const std::string page = htmlPage(layBulletin("x"), "a<b>&\"c\".ans");
+  const std::string page = htmlPage("x", "a<b>&\"c\".ans");
   EXPECT_NE(page.find("<title>a&lt;b&gt;&amp;&quot;c&quot;.ans</title>"), std::string::npos);
   for (const char* outside : {"<script", "<img", "<link", "url(", "@import", "http"}) {
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;

@@ -1,7 +1,9 @@
 #include "kesview/kesview.h"
 
+#include <new>
+
 #include "common/exit_codes.h"
-#include "common/files.h"
+#include "kesview/bulletin_file.h"
 #include "kesview/bulletin_interpreter.h"
 #include "kesview/html_page.h"
 #include "kesview/screen_text.h"
@@ -11,7 +13,7 @@ namespace {
 
 constexpr const char* kUsage = "usage: kesview [--html] FILE\n";
 
-ViewResult failure(std::string message) { return ViewResult{kExitFailure, "", std::move(message)}; }
+ViewResult failure(std::string message) { return ViewResult{kExitFailure, std::move(message)}; }
 
 // The page goes on the board's public web site: its title names the
 // bulletin, not the directory it lies in on the host.
@@ -20,21 +22,53 @@ std::string fileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
+std::string readFailure(BulletinFileRead read, const std::string& path) {
+  switch (read) {
+    case BulletinFileRead::kNotRegular:
+      return "kesview: the bulletin file " + path + " is not a regular file\n";
+    case BulletinFileRead::kTooLarge:
+      return "kesview: the bulletin file " + path + " is larger than 16 MiB\n";
+    default:
+      return "kesview: cannot read the bulletin file " + path + "\n";
+  }
+}
 
-ViewResult runKesview(const std::vector<std::string>& arguments, bool onTerminal) {
+void show(const std::string& bytes, bool html, bool onTerminal, const std::string& path,
+          const TextOut& out) {
+  if (html) {
+    HtmlPage page(out, fileName(path));
+    layBulletin(bytes, page);
+    page.finish();
+  } else if (onTerminal) {
+    TerminalScreenText text(out);
+    layBulletin(bytes, text);
+  } else {
+    PlainScreenText text(out);
+    layBulletin(bytes, text);
+  }
+}
+
+ViewResult view(const std::vector<std::string>& arguments, bool onTerminal, const TextOut& out) {
   const bool html = !arguments.empty() && arguments.front() == "--html";
   if (arguments.size() != (html ? 2u : 1u)) return failure(kUsage);
   const std::string& path = arguments.back();
   if (!html && path.size() > 1 && path.front() == '-') return failure(kUsage);
   std::string bytes;
-  if (readWholeFile(path, bytes) != ReadOutcome::kRead) {
-    return failure("kesview: cannot read the bulletin file " + path + "\n");
+  const BulletinFileRead read = readBulletinFile(path, bytes);
+  if (read != BulletinFileRead::kRead) return failure(readFailure(read, path));
+  show(bytes, html, onTerminal, path, out);
+  return ViewResult{kExitSuccess, ""};
+}
+
+}  // namespace
+
+ViewResult runKesview(const std::vector<std::string>& arguments, bool onTerminal,
+                      const TextOut& out) {
+  try {
+    return view(arguments, onTerminal, out);
+  } catch (const std::bad_alloc&) {
+    return failure("kesview: out of memory\n");
   }
-  const BulletinScreen screen = layBulletin(bytes);
-  if (html) return ViewResult{kExitSuccess, htmlPage(screen, fileName(path)), ""};
-  return ViewResult{kExitSuccess, onTerminal ? terminalScreenText(screen) : plainScreenText(screen),
-                    ""};
 }
 
 }  // namespace kestrel

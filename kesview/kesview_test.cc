@@ -51,7 +51,7 @@ TEST(KesviewTest, AFileThatCannotBeReadOrAWrongCommandLineEndsWithCode1) {
     EXPECT_EQ(run.exitCode, 1) << argv.size();
     EXPECT_EQ(run.output, "usage: kesview [--html] FILE\n") << argv.size();
   }
-  for (const std::string missing : {"NOSUCH.CLR", "."}) {
+  for (const std::string missing : {"NOSUCH.CLR", "no/such/dir/B.CLR"}) {
     for (const std::string mode : {"", "--html"}) {
       std::vector<std::string> argv = {programPath("kesview")};
       if (!mode.empty()) argv.push_back(mode);

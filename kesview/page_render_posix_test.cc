@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "testing/test_support.h"
-#include "kesview/bulletin_interpreter.h"
+#include "kesview/screen_rows_for_tests.h"
 #include "kesview/html_page.h"
 #include "kesview/sample_board_for_tests.h"
 
@@ -183,7 +183,7 @@ TEST(PageRenderTest, ChromiumShowsTheStatisticsBulletinCellByCell) {
   ASSERT_EQ(page.exitCode, 0) << page.output;
   writeFile(dir.file("page.html"), page.output);
 
-  const BulletinScreen screen = layBulletin(bulletin);
+  const testing::ScreenRows screen = testing::layOut(bulletin);
   ASSERT_EQ(screen.rowCount(), 23);
   const int rowsHigh = screen.rowCount() * kRowHeightPixels;
   std::vector<std::string> command = {findOnPath("timeout"),

@@ -14,48 +14,43 @@ int sgrColour(int colour) {
 }
 
 bool isBlankOnBlack(const Cell& cell) { return cell.glyph == ' ' && cell.background == kBlack; }
-
-// The number of columns worth writing: up to the last cell that shows.
-int usedColumns(const BulletinScreen& screen, int row, bool (*empty)(const Cell&)) {
-  int columns = kScreenColumns;
-  while (columns > 0 && empty(screen.cell(columns, row))) --columns;
-  return columns;
-}
-
 bool isBlankGlyph(const Cell& cell) { return cell.glyph == ' '; }
 
-void appendTerminalRow(const BulletinScreen& screen, int row, std::string& out) {
-  const Cell* shown = nullptr;
-  const int columns = usedColumns(screen, row, isBlankOnBlack);
-  for (int column = 1; column <= columns; ++column) {
-    const Cell& cell = screen.cell(column, row);
-    if (shown == nullptr || cell.foreground != shown->foreground ||
-        cell.background != shown->background) {
-      out += formatText("\x1b[0;%d;%dm", 30 + sgrColour(cell.foreground),
-                        40 + sgrColour(cell.background));
-    }
-    shown = &cell;
-    out += cp437GlyphUtf8(static_cast<unsigned char>(cell.glyph));
-  }
-  out += "\x1b[0m\n";
+// The number of columns worth writing: up to the last cell that shows.
+size_t usedColumns(const ScreenRow& cells, bool (*empty)(const Cell&)) {
+  size_t columns = cells.size();
+  while (columns > 0 && empty(cells[columns - 1])) --columns;
+  return columns;
 }
 
 }  // namespace
 
-std::string plainScreenText(const BulletinScreen& screen) {
-  std::string out;
-  for (int row = 1; row <= screen.rowCount(); ++row) {
-    const int columns = usedColumns(screen, row, isBlankGlyph);
-    out += cp437ToUtf8(screen.rowText(row).substr(0, static_cast<size_t>(columns)));
-    out += '\n';
+void PlainScreenText::row(const ScreenRow& cells) {
+  text_.clear();
+  const size_t columns = usedColumns(cells, isBlankGlyph);
+  for (size_t column = 0; column < columns; ++column) {
+    text_ += cp437GlyphUtf8(static_cast<unsigned char>(cells[column].glyph));
   }
-  return out;
+  text_ += '\n';
+  out_(text_);
 }
 
-std::string terminalScreenText(const BulletinScreen& screen) {
-  std::string out;
-  for (int row = 1; row <= screen.rowCount(); ++row) appendTerminalRow(screen, row, out);
-  return out;
+void TerminalScreenText::row(const ScreenRow& cells) {
+  text_.clear();
+  const Cell* shown = nullptr;
+  const size_t columns = usedColumns(cells, isBlankOnBlack);
+  for (size_t column = 0; column < columns; ++column) {
+    const Cell& cell = cells[column];
+    if (shown == nullptr || cell.foreground != shown->foreground ||
+        cell.background != shown->background) {
+      text_ += formatText("\x1b[0;%d;%dm", 30 + sgrColour(cell.foreground),
+                          40 + sgrColour(cell.background));
+    }
+    shown = &cell;
+    text_ += cp437GlyphUtf8(static_cast<unsigned char>(cell.glyph));
+  }
+  text_ += "\x1b[0m\n";
+  out_(text_);
 }
 
 }  // namespace kestrel
