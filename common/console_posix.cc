@@ -14,6 +14,7 @@
 #include "common/exit_codes.h"
 #include "common/line_input.h"
 #include "common/plain_console.h"
+#include "common/standard_output.h"
 #include "common/terminal_console.h"
 
 namespace kestrel {
@@ -190,18 +191,10 @@ std::unique_ptr<Console> makeTerminalConsole() {
   return std::make_unique<PosixTerminalConsole>(std::move(io));
 }
 
-bool wantsTerminal() {
-  const char* forced = std::getenv("KESTREL_CONSOLE");
-  if (forced != nullptr && std::strcmp(forced, "terminal") == 0) return true;
-  if (forced != nullptr && std::strcmp(forced, "plain") == 0) return false;
-  const char* term = std::getenv("TERM");
-  return ::isatty(STDOUT_FILENO) && (term == nullptr || std::strcmp(term, "dumb") != 0);
-}
-
 }  // namespace
 
 std::unique_ptr<Console> makeConsole() {
-  if (wantsTerminal()) return makeTerminalConsole();
+  if (standardOutputIsTerminal()) return makeTerminalConsole();
   return std::make_unique<PlainConsole>(printPlainLine, readAnswerLine);
 }
 
@@ -212,10 +205,7 @@ int finishConsole(std::unique_ptr<Console> console, int exitCode) {
   // The shell's prompt comes next: on the bottom row, below the screen
   // the program drew, not over it.
   if (onTerminal) writeAll("\x1b[25;1H");
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) outputFailed = true;
-  if (!outputFailed) return exitCode;
-  std::fputs("Error Writing standard output ...... Incomplete!\n", stderr);
-  return exitCode == kExitSuccess ? kExitFailure : exitCode;
+  return finishStandardOutput(exitCode, outputFailed);
 }
 
 }  // namespace kestrel

@@ -51,5 +51,17 @@ TEST_F(StandardOutput, AProgramWhoseOutputIsLostEndsWithOne) {
   }
 }
 
+// kesorder prints only when it fails; a message that does not arrive is
+// still reported, and the run keeps its own exit code.
+TEST_F(StandardOutput, KesorderReportsAMessageThatWasLost) {
+  const std::string commandLine = programPath("kesorder") + " no-such-tally.dat";
+  const auto kept = runTo(commandLine, "/dev/null");
+  EXPECT_EQ(kept.exitCode, 1);
+  EXPECT_EQ(kept.output.find("standard output"), std::string::npos) << kept.output;
+  const auto lost = runTo(commandLine, "/dev/full");
+  EXPECT_EQ(lost.exitCode, 1);
+  EXPECT_NE(lost.output.find("Error Writing standard output"), std::string::npos) << lost.output;
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <string>
 
-#include "common/exit_codes.h"
 #include "kesorder/tally_sorter.h"
 #include "common/process.h"
+#include "common/standard_output.h"
 
 int main(int argc, char** argv) {
   kestrel::ignoreBrokenPipe();
@@ -12,8 +12,5 @@ int main(int argc, char** argv) {
   std::fwrite(messages.data(), 1, messages.size(), stdout);
   // A message that could not be printed changes nothing about the tally,
   // but success is not claimed for a run whose output was lost.
-  if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && code == kestrel::kExitSuccess) {
-    return kestrel::kExitFailure;
-  }
-  return code;
+  return kestrel::finishStandardOutput(code);
 }

@@ -1,9 +1,11 @@
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "kesview/output_target.h"
+#include "common/exit_codes.h"
+#include "common/standard_output.h"
 
 namespace kestrel {
 
@@ -13,6 +15,13 @@ bool standardOutputIsTerminal() {
   if (forced != nullptr && std::strcmp(forced, "plain") == 0) return false;
   const char* term = std::getenv("TERM");
   return ::isatty(STDOUT_FILENO) != 0 && (term == nullptr || std::strcmp(term, "dumb") != 0);
+}
+
+int finishStandardOutput(int exitCode, bool writeFailed) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) writeFailed = true;
+  if (!writeFailed) return exitCode;
+  std::fputs("Error Writing standard output ...... Incomplete!\n", stderr);
+  return exitCode == kExitSuccess ? kExitFailure : exitCode;
 }
 
 }  // namespace kestrel
