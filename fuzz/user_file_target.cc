@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "bulletins/caller_text.h"
+#include "bulletins/new_users_text.h"
 #include "common/byte_source.h"
 #include "common/cp437.h"
 #include "common/decimal.h"
@@ -10,10 +12,9 @@
 #include "common/user_file_scan.h"
 #include "fuzz/finding.h"
 #include "fuzz/fuzz_targets.h"
-#include "kesrecnt/last_callers_bulletin.h"
-#include "kesrecnt/recent_callers.h"
 #include "kesfresh/new_user_selection.h"
-#include "kesfresh/new_users_bulletin.h"
+#include "kesrecnt/last_callers_log.h"
+#include "kesrecnt/recent_callers.h"
 
 namespace kestrel::fuzz {
 namespace {
@@ -57,10 +58,11 @@ CalendarDate todayFor(std::string_view input) {
 void checkNewUserRow(const HostUserRecord& record, std::string& row, Findings& findings) {
   makeNewUserRow(BulletinForm::kPlain, record.userName(), record.callingFrom(), record.firstCall(),
                  row);
-  const std::string name(record.userName());
-  const std::string place(record.callingFrom());
+  // The bulletin shows the user file's control bytes as blanks.
+  const std::string name = neutralised(record.userName());
+  const std::string place = neutralised(record.callingFrom());
   const std::string want = "  " + name + std::string(33 - name.size(), '.') + place +
-                           std::string(33 - place.size(), '.') + std::string(record.firstCall()) +
+                           std::string(33 - place.size(), '.') + neutralised(record.firstCall()) +
                            "\n";
   findings.expectEqual("new user row", row, want);
 }
@@ -105,10 +107,12 @@ std::string fuzzUserFile(std::string_view input) {
       "log starts wrong");
   callers.cutNames(kLastCallersNameWidth);
   const std::string title = lastCallersTitle("Fuzzed Board BBS");
-  const std::string plain = plainLastCallers(title, callers);
+  const std::string plain =
+      lastCallersBulletinText(BulletinForm::kPlain, title, bulletinRows(callers));
   findings.check(plain.rfind("\x02\n", 0) == 0 && plain.ends_with(cp437("╛\x10")),
                  "plain bulletin: " + visible(plain));
-  findings.check(ansiLastCallers(title, callers).ends_with("\x1b[40m\x1b[43m\x1b[0m\x10"),
+  findings.check(lastCallersBulletinText(BulletinForm::kAnsi, title, bulletinRows(callers))
+                     .ends_with("\x1b[40m\x1b[43m\x1b[0m\x10"),
                  "ANSI bulletin does not end as its form does");
   return findings.text();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "bulletins/new_users_text.h"
 #include "common/config.h"
 #include "common/console.h"
 #include "common/dos_path.h"
@@ -15,7 +16,7 @@
 #include "common/saturating.h"
 #include "common/status.h"
 #include "common/user_file_scan.h"
-#include "kesfresh/new_users_bulletin.h"
+#include "kesfresh/new_user_selection.h"
 
 namespace kestrel {
 namespace {
@@ -43,10 +44,9 @@ struct Files {
 
 Status readSettings(const std::string& configurationPath, Settings& settings) {
   Configuration configuration;
-  const Status read = inputStatus(
-      readConfigurationFile(resolveConfiguredPath(configurationPath), kConfigurationValueLimit,
-                            configuration),
-      configurationPath);
+  const Status read = inputStatus(readConfigurationFile(resolveConfiguredPath(configurationPath),
+                                                        kConfigurationValueLimit, configuration),
+                                  configurationPath);
   if (!read.isOk()) return read;
   settings.ansiPath = configuration.value(ConfigLine::kNewUsersAnsi);
   settings.plainPath = configuration.value(ConfigLine::kNewUsersPlain);
@@ -108,7 +108,9 @@ int32_t scanUserFile(Files& files, Console& console, const NewUserSelection& sel
 bool finishBulletin(Console& console, Bulletin& bulletin, const CalendarDate& today,
                     int32_t newUserCount) {
   if (!bulletin.file) return true;
-  bulletin.file->write(newUsersTrailer(bulletin.form, today, newUserCount));
+  const std::string year = twoDigitYearText(today.year);
+  bulletin.file->write(
+      newUsersTrailer(bulletin.form, {today.month, today.day, year}, newUserCount));
   return finishOutput(console, *bulletin.file, bulletin.shownPath);
 }
 

@@ -15,7 +15,7 @@
 #include "common/saturating.h"
 #include "common/status.h"
 #include "common/user_file_scan.h"
-#include "kesrecnt/last_callers_bulletin.h"
+#include "kesrecnt/last_callers_log.h"
 #include "kesrecnt/recent_callers.h"
 
 namespace kestrel {
@@ -39,10 +39,9 @@ struct Files {
 
 Status readSettings(const std::string& configurationPath, Settings& settings) {
   Configuration configuration;
-  const Status read = inputStatus(
-      readConfigurationFile(resolveConfiguredPath(configurationPath), kConfigurationValueLimit,
-                            configuration),
-      configurationPath);
+  const Status read = inputStatus(readConfigurationFile(resolveConfiguredPath(configurationPath),
+                                                        kConfigurationValueLimit, configuration),
+                                  configurationPath);
   if (!read.isOk()) return read;
   settings.bbsName = configuration.value(ConfigLine::kBbsName).substr(0, kLastCallersBbsNameLimit);
   settings.userFile = configuration.value(ConfigLine::kUserFile);
@@ -125,13 +124,14 @@ int run(const std::string& configurationPath, Console& console) {
     return kExitFailure;
   }
   callers.cutNames(kLastCallersNameWidth);
+  const auto rows = bulletinRows(callers);
   if (files.ansi) {
-    allWritten &=
-        writeBulletin(console, *files.ansi, settings.ansiPath, ansiLastCallers(title, callers));
+    allWritten &= writeBulletin(console, *files.ansi, settings.ansiPath,
+                                lastCallersBulletinText(BulletinForm::kAnsi, title, rows));
   }
   if (files.plain) {
-    allWritten &=
-        writeBulletin(console, *files.plain, settings.plainPath, plainLastCallers(title, callers));
+    allWritten &= writeBulletin(console, *files.plain, settings.plainPath,
+                                lastCallersBulletinText(BulletinForm::kPlain, title, rows));
   }
   return allWritten ? kExitSuccess : kExitFailure;
 }

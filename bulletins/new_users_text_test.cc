@@ -1,6 +1,6 @@
 // Tests of the new users bulletin's texts: header, rows with their dots,
 // trailer, in both forms.
-#include "kesfresh/new_users_bulletin.h"
+#include "bulletins/new_users_text.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(NewUsersBulletin, AnsiFormWholeBulletin) {
   const std::string bulletin =
       newUsersHeader(BulletinForm::kAnsi) +
       newUserRow(BulletinForm::kAnsi, "Ann Able", "Boston, MA", "05-02-93") +
-      newUsersTrailer(BulletinForm::kAnsi, {1993, 5, 17}, 1);
+      newUsersTrailer(BulletinForm::kAnsi, {5, 17, "93"}, 1);
   const std::string expected = cp437(
       "\x1b[0;1;32m╒" + equalsRule(66) + "╤" + equalsRule(9) + "╕\n" +
       "│         \x1b[33m NEW USER NAME                 \x1b[31m CALLING FROM             "
@@ -42,7 +42,7 @@ TEST(NewUsersBulletin, PlainFormWholeBulletin) {
   const std::string bulletin =
       newUsersHeader(BulletinForm::kPlain) +
       newUserRow(BulletinForm::kPlain, "Ann Able", "Boston, MA", "01-02-00") +
-      newUsersTrailer(BulletinForm::kPlain, {2000, 1, 9}, 123456);
+      newUsersTrailer(BulletinForm::kPlain, {1, 9, "00"}, 123456);
   const std::string expected =
       cp437("╒" + equalsRule(66) + "╤" + equalsRule(9) + "╕\n" +
             "│          NEW USER NAME                  CALLING FROM             │   DATE  │\n" +
@@ -71,13 +71,13 @@ TEST(NewUsersBulletin, DotsFillNameAndPlaceTo33Columns) {
 
 TEST(NewUsersBulletin, TrailerCountIsRightAlignedInSixColumns) {
   static const struct {
-    CalendarDate today;
+    NewUsersToday today;
     int32_t count;
     const char* middle;
   } cases[] = {
-      {{2026, 12, 22}, 0, "NEW USERS FROM 12-01-26 to 12-22-26       NUMBER OF NEW USERS      0"},
-      {{2000, 1, 1}, 42, "NEW USERS FROM 01-01-00 to 01-01-00       NUMBER OF NEW USERS     42"},
-      {{1993, 10, 5},
+      {{12, 22, "26"}, 0, "NEW USERS FROM 12-01-26 to 12-22-26       NUMBER OF NEW USERS      0"},
+      {{1, 1, "00"}, 42, "NEW USERS FROM 01-01-00 to 01-01-00       NUMBER OF NEW USERS     42"},
+      {{10, 5, "93"},
        1234567,
        "NEW USERS FROM 10-01-93 to 10-05-93       NUMBER OF NEW USERS 1234567"},
   };
@@ -86,6 +86,28 @@ TEST(NewUsersBulletin, TrailerCountIsRightAlignedInSixColumns) {
     EXPECT_NE(trailer.find(cp437("│   ") + c.middle + cp437("     │\n")), std::string::npos)
         << c.middle;
   }
+}
+
+// Every value of a row comes from the user file, where callers choose
+// their name and place: control bytes are shown as blanks, and the dots
+// still fill each field to 33 columns.
+TEST(NewUsersBulletin, CallerTextInEveryFieldOfARowIsShownWithBlanks) {
+  const std::string hostile = "\x1b[2J\x01\x1f\x7f\xe1";
+  const std::string shown = " [2J   \xe1";
+  for (BulletinForm form : {BulletinForm::kAnsi, BulletinForm::kPlain}) {
+    EXPECT_EQ(newUserRow(form, hostile, "P", "D"), newUserRow(form, shown, "P", "D"));
+    EXPECT_EQ(newUserRow(form, "N", hostile, "D"), newUserRow(form, "N", shown, "D"));
+    EXPECT_EQ(newUserRow(form, "N", "P", hostile), newUserRow(form, "N", "P", shown));
+  }
+  EXPECT_EQ(newUserRow(BulletinForm::kPlain, hostile, "P", "12-01-26"),
+            "  " + shown + std::string(25, '.') + "P" + std::string(32, '.') + "12-01-26\n");
+}
+
+// A zero byte ends a field as it ends a C string; the dots make up for
+// what it cut.
+TEST(NewUsersBulletin, AZeroByteEndsAFieldAndTheDotsFillTheRest) {
+  EXPECT_EQ(newUserRow(BulletinForm::kPlain, std::string("AB\0CD", 5), "P", "12-01-26"),
+            "  AB" + std::string(31, '.') + "P" + std::string(32, '.') + "12-01-26\n");
 }
 
 }  // namespace
