@@ -1,9 +1,8 @@
 // kesview holds a bounded amount of memory whatever it is pointed at: it
 // refuses what is not a regular file and files over 16 MiB, draws a long
 // bulletin row by row, and ends with a message when memory runs out.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -15,8 +14,8 @@ namespace {
 
 using testing::programPath;
 using testing::readFile;
-using testing::RunResult;
 using testing::runProgram;
+using testing::RunResult;
 using testing::TempDir;
 using testing::writeFile;
 
@@ -40,8 +39,8 @@ struct ViewRun {
 // (by default into dir/out).
 ViewRun kesview(const TempDir& dir, const std::vector<std::string>& arguments, long limit,
                 const std::string& sink = "> out") {
-  std::vector<std::string> argv = {"/bin/sh", "-c", "{ \"$@\"; echo $? > rc; } " + sink, "sh",
-                                   "timeout", "20"};
+  std::vector<std::string> argv = {"/bin/sh", "-c",      "{ \"$@\"; echo $? > rc; } " + sink,
+                                   "sh",      "timeout", "20"};
   if (!kUnderAddressSanitizer) {
     argv.insert(argv.end(), {"prlimit", "--as=" + std::to_string(limit)});
   }
@@ -61,12 +60,9 @@ TEST(KesviewBoundedMemory, RefusesWhatIsNotASmallRegularFile) {
     const char* path;
     const char* complaint;
   } cases[] = {
-      {"/dev/zero", "is not a regular file"},
-      {"/dev/urandom", "is not a regular file"},
-      {"fifo", "is not a regular file"},
-      {".", "is not a regular file"},
-      {"big.ans", "is larger than 16 MiB"},
-      {"just-over.ans", "is larger than 16 MiB"},
+      {"/dev/zero", "is not a regular file"}, {"/dev/urandom", "is not a regular file"},
+      {"fifo", "is not a regular file"},      {".", "is not a regular file"},
+      {"big.ans", "is larger than 16 MiB"},   {"just-over.ans", "is larger than 16 MiB"},
   };
   for (const auto& c : cases) {
     for (const std::string mode : {"", "--html"}) {
@@ -75,8 +71,8 @@ TEST(KesviewBoundedMemory, RefusesWhatIsNotASmallRegularFile) {
       arguments.push_back(c.path);
       const ViewRun run = kesview(dir, arguments, kAddressSpaceLimit);
       EXPECT_EQ(run.exitCode, 1) << c.path << mode;
-      EXPECT_EQ(run.errors, "kesview: the bulletin file " + std::string(c.path) + " " +
-                                c.complaint + "\n")
+      EXPECT_EQ(run.errors,
+                "kesview: the bulletin file " + std::string(c.path) + " " + c.complaint + "\n")
           << c.path << mode;
       EXPECT_EQ(readFile(dir.file("out")), "") << c.path << mode;
     }
@@ -96,7 +92,8 @@ TEST(KesviewBoundedMemory, ABulletinOfLineEndsIsDrawnRowByRow) {
   const ViewRun plain = kesview(dir, {"tall.ans"}, kAddressSpaceLimit);
   EXPECT_EQ(plain.exitCode, 0) << plain.errors;
   EXPECT_EQ(plain.errors, "");
-  EXPECT_TRUE(readFile(dir.file("out")) == std::string(static_cast<size_t>(lineEnds), '\n') + "x\n");
+  EXPECT_TRUE(readFile(dir.file("out")) ==
+              std::string(static_cast<size_t>(lineEnds), '\n') + "x\n");
 
   // The page of the glyph alone, and the tall one under a name of the
   // same length: the same but for the blank rows between the head and the

@@ -15,8 +15,8 @@
 
 #include "common/cp437.h"
 #include "common/text_format.h"
-#include "kesview/screen_rows_for_tests.h"
 #include "kesview/sample_board_for_tests.h"
+#include "kesview/screen_rows_for_tests.h"
 #include "kesview/statistics_forms_for_tests.h"
 
 namespace kestrel {

@@ -48,9 +48,17 @@ TEST(BulletinInterpreterTest, PutsTheTextWhereATerminalWould) {
       {"80 glyphs and a line end take one row", eighty + "\r\nb", {eighty, "b"}},
       {"a move cancels the pending wrap", eighty + "\x1b[DX", {std::string(78, 'a') + "Xa"}},
       {"form feed clears the screen", "old\r\nrows\x0cnew\r\nend", {"new", "end"}},
-      {"the last of several form feeds counts", "a\x0c" "b\r\n\x0c" "c\x0c" "d", {"d"}},
+      {"the last of several form feeds counts",
+       "a\x0c"
+       "b\r\n\x0c"
+       "c\x0c"
+       "d",
+       {"d"}},
       {"a form feed with nothing drawn after it leaves no rows", "abc\r\n\x0c\r\n\r\n", {}},
-      {"a form feed after Ctrl-Z is not reached", "a\x1a\x0c" "b", {"a"}},
+      {"a form feed after Ctrl-Z is not reached",
+       "a\x1a\x0c"
+       "b",
+       {"a"}},
       {"a broken sequence does not hide a form feed", "old\x1b[1\x0cnew", {"new"}},
       {"rows passed through above a glyph show", "\r\n\n\r\nx", {"", "", "", "x"}},
       {"host control bytes take no column",

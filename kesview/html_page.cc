@@ -60,7 +60,8 @@ bool sameColours(const Cell& a, const Cell& b) {
 HtmlPage::HtmlPage(TextOut out, std::string_view title) : out_(std::move(out)) {
   text_ = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
   appendEscaped(title, text_);
-  text_ += "</title>\n<style>\n" + styleSheet() + "</style>\n</head>\n<body>\n<pre class=\"screen\">";
+  text_ +=
+      "</title>\n<style>\n" + styleSheet() + "</style>\n</head>\n<body>\n<pre class=\"screen\">";
   out_(text_);
 }
 

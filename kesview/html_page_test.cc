@@ -13,7 +13,8 @@ namespace {
 using testing::htmlPage;
 
 TEST(HtmlPageTest, EveryCellOfEveryRowInRunsOfEqualColours) {
-  const std::string page = htmlPage("\x1b[1;36m<a&b>\x1b[0m\r\n\x1b[43m" + cp437("═") + "\x1b[40m", "BULLET3.CLR");
+  const std::string page =
+      htmlPage("\x1b[1;36m<a&b>\x1b[0m\r\n\x1b[43m" + cp437("═") + "\x1b[40m", "BULLET3.CLR");
   const std::string row1 = "<span class=\"f11 b0\">&lt;a&amp;b&gt;</span><span class=\"f7 b0\">" +
                            std::string(75, ' ') + "</span>\n";
   const std::string row2 =

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "kesview/kesview.h"
 #include "common/process.h"
 #include "common/standard_output.h"
+#include "kesview/kesview.h"
 
 int main(int argc, char** argv) {
   kestrel::ignoreBrokenPipe();

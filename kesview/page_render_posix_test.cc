@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "testing/test_support.h"
-#include "kesview/screen_rows_for_tests.h"
 #include "kesview/html_page.h"
 #include "kesview/sample_board_for_tests.h"
+#include "kesview/screen_rows_for_tests.h"
+#include "testing/test_support.h"
 
 namespace kestrel {
 namespace {
