@@ -1,7 +1,9 @@
-#include "kesrecnt/kesrecnt.h"
+#include "common/memory_exhaustion.h"
 #include "common/process.h"
+#include "kesrecnt/kesrecnt.h"
 
 int main(int argc, char** argv) {
   kestrel::ignoreBrokenPipe();
-  return kestrel::runKesrecnt(argc, argv);
+  return kestrel::runUnlessMemoryRunsOut("kesrecnt",
+                                         [&] { return kestrel::runKesrecnt(argc, argv); });
 }

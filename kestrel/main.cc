@@ -1,7 +1,9 @@
-#include "kestrel/run_driver.h"
+#include "common/memory_exhaustion.h"
 #include "common/process.h"
+#include "kestrel/run_driver.h"
 
 int main(int argc, char** argv) {
   kestrel::ignoreBrokenPipe();
-  return kestrel::runKestrel(argc, argv);
+  return kestrel::runUnlessMemoryRunsOut("kestrel",
+                                         [&] { return kestrel::runKestrel(argc, argv); });
 }
