@@ -8,60 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "common/saturating.h"
 #include "kestrel/download_tally.h"
 #include "kestrel/run_state.h"
-#include "common/saturating.h"
 
 namespace kestrel {
 namespace {
-
-using AC = ActivityCounters;
-
-// clang-format off
-constexpr std::array<ClassifierRule, 41> kRules = {{
-    /*  1 */ {"Non-Public msg entered at", "", &AC::privateMessages, +1},
-    /*  2 */ {" Public msg entered at", "", &AC::publicMessages, +1},
-    /*  3 */ {"Message deleted at", "", &AC::messagesDeleted, +1},
-    /*  4 */ {"Comment left for Sysop at ", "", &AC::sysopComments, +1},
-    /*  5 */ {"LAKOTA used at", "", &AC::lakotaUses, +1},
-    /*  6 */ {"Special message sent and erased!", "", &AC::specialMessages, +1},
-    /*  7 */ {"300 bps.", "", &AC::connects300, +1},
-    /*  8 */ {"1200 bps.", "", &AC::connects1200, +1},
-    /*  9 */ {"2400 bps.", "", &AC::connects2400, +1},
-    /* 10 */ {"4800 bps.", "", &AC::connects4800, +1},
-    /* 11 */ {"9600 bps.", "", &AC::connects9600, +1},
-    /* 12 */ {"7200 bps.", "", &AC::connects7200, +1},
-    /* 13 */ {"14400 bps.", "", &AC::connects14400, +1},
-    /* 14 */ {"19200 bps.", "", &AC::connects19200, +1},
-    /* 15 */ {"38400 bps.", "", &AC::connects38400, +1},
-    /* 16 */ {"57600 bps.", "", &AC::connects57600, +1},
-    /* 17 */ {"Error Correction Connection.", "", &AC::errorCorrectionConnects, +1},
-    /* 18 */ {"Door Bulletin No.", "", &AC::doorBulletinsRead, +1},
-    /* 19 */ {"Executed Door", "", &AC::doorsEntered, +1},
-    /* 20 */ {"Improper return from door at", "", &AC::droppedCarriers, +1},
-    /* 21 */ {"EXTENSION", "", &AC::menuExtensions, +1},
-    /* 22 */ {"  SFEXTEND - ", " Entered At ", &AC::menuExtensions, +1},
-    /* 23 */ {"  SFExtend - ", " Entered At ", &AC::menuExtensions, +1},
-    /* 24 */ {"ANSI Color Graphics Selected.", "", &AC::ansiUsers, +1},
-    /* 25 */ {"Requested CHAT at", "", &AC::chatRequests, +1},
-    /* 26 */ {"  Bulletin No. ", "", &AC::mainBulletinsRead, +1},
-    /* 27 */ {"No activity log off at", "", &AC::noActivityLogoffs, +1},
-    /* 28 */ {"Changed password at", "", &AC::passwordChanges, +1},
-    /* 29 */ {"Incorrect password at ", "", &AC::passwordFailures, +1},
-    /* 30 */ {"  Downloaded ", "", &AC::filesDownloaded, +1},
-    /* 31 */ {"  Downloaded >> ", "", &AC::filesDownloaded, -1},
-    /* 32 */ {"External file transfer at ", "", &AC::externalProtocols, +1},
-    /* 33 */ {" added to BBS listing at ", "", &AC::bbsNumbersAdded, +1},
-    /* 34 */ {"Security level changed per U/D ratio breech.", "", &AC::ratioBreeches, +1},
-    /* 35 */ {"Security level changed per U/D ratio correction.", "", &AC::ratioCorrections, +1},
-    /* 36 */ {" - Net-Mail - ", "", &AC::netMailEntered, +1},
-    /* 37 */ {" (NC) at ", "", &AC::freeDownloads, +1},
-    /* 38 */ {"Batch transfer invoked at ", "", &AC::batchProtocols, +1},
-    /* 39 */ {"FOR SYSOP ONLY at ", "", &AC::sysopUploads, +1},
-    /* 40 */ {"  LOCAL LOG ON", "", &AC::localLogons, +1},
-    /* 41 */ {"Changed phone number (OLD #", "", &AC::phoneChanges, +1},
-}};
-// clang-format on
 
 // The line that goes to the download tally.
 constexpr std::string_view kDownloadText = "  Downloaded ";
@@ -72,9 +24,9 @@ constexpr std::array<std::string_view, 3> kPassTexts = {"CALLER #", "Uploaded", 
 // each rule and pass text as the set of matcher bits it needs.
 class Classifier {
  public:
-  Classifier() {
-    for (size_t i = 0; i < kRules.size(); ++i) {
-      const ClassifierRule& rule = kRules[i];
+  Classifier() : rules_(classifierRules()) {
+    for (size_t i = 0; i < rules_.size(); ++i) {
+      const ClassifierRule& rule = rules_[i];
       const TextMask first = bitOf(rule.text);
       TextMask need = first;
       if (!rule.alsoText.empty()) need |= bitOf(rule.alsoText);
@@ -106,7 +58,7 @@ class Classifier {
     for (; firstTexts != 0; firstTexts &= firstTexts - 1) {
       const size_t rule = ruleOfText_[static_cast<size_t>(std::countr_zero(firstTexts))];
       if ((found & ruleNeeds_[rule]) == ruleNeeds_[rule])
-        addSaturating(counters.*kRules[rule].counter, kRules[rule].change);
+        addSaturating(counters.*rules_[rule].counter, rules_[rule].change);
     }
   }
 
@@ -116,6 +68,7 @@ class Classifier {
     return TextMask{1} << (at - texts_.begin());
   }
 
+  std::span<const ClassifierRule> rules_;  // constant data, ready before any constructor
   std::vector<std::string> texts_;
   std::vector<TextMask> ruleNeeds_;
   std::array<size_t, TextMatcher::kMaxTexts> ruleOfText_{};
@@ -131,8 +84,6 @@ class Classifier {
 const Classifier kClassifier;
 
 }  // namespace
-
-std::span<const ClassifierRule> classifierRules() { return kRules; }
 
 bool LogLineScan::holds(PassText text) const { return (found_ & kClassifier.passBit(text)) != 0; }
 

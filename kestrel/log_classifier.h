@@ -8,24 +8,12 @@
 #include <string_view>
 
 #include "bulletins/activity_counters.h"
+#include "bulletins/classifier_rules.h"
 #include "kestrel/text_matcher.h"
 
 namespace kestrel {
 
 struct RunState;
-
-// One rule: a line that holds text (and alsoText, when that is not empty)
-// changes counter by change. A line counts once however often it holds
-// the text.
-struct ClassifierRule {
-  std::string_view text;
-  std::string_view alsoText;
-  int32_t ActivityCounters::*counter;
-  int32_t change;
-};
-
-// The rules in their fixed order.
-std::span<const ClassifierRule> classifierRules();
 
 // The texts that the caller log pass looks for itself.
 enum class PassText { kCallerRecord, kUpload, kNewUser };

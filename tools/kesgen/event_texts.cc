@@ -1,52 +1,28 @@
 #include "tools/kesgen/event_texts.h"
 
+#include <algorithm>
+
+#include "bulletins/classifier_rules.h"
+
 namespace kestrel::bench {
+namespace {
+
+void addOnce(std::vector<std::string_view>& texts, std::string_view text) {
+  if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end())
+    texts.push_back(text);
+}
+
+}  // namespace
 
 const std::vector<std::string_view>& eventTexts() {
-  static const std::vector<std::string_view> texts = {
-      "Non-Public msg entered at",
-      " Public msg entered at",
-      "Message deleted at",
-      "Comment left for Sysop at ",
-      "LAKOTA used at",
-      "Special message sent and erased!",
-      "300 bps.",
-      "1200 bps.",
-      "2400 bps.",
-      "4800 bps.",
-      "9600 bps.",
-      "7200 bps.",
-      "14400 bps.",
-      "19200 bps.",
-      "38400 bps.",
-      "57600 bps.",
-      "Error Correction Connection.",
-      "Door Bulletin No.",
-      "Executed Door",
-      "Improper return from door at",
-      "EXTENSION",
-      "  SFEXTEND - ",
-      "  SFExtend - ",
-      " Entered At ",
-      "ANSI Color Graphics Selected.",
-      "Requested CHAT at",
-      "  Bulletin No. ",
-      "No activity log off at",
-      "Changed password at",
-      "Incorrect password at ",
-      "  Downloaded ",
-      "  Downloaded >> ",
-      "External file transfer at ",
-      " added to BBS listing at ",
-      "Security level changed per U/D ratio breech.",
-      "Security level changed per U/D ratio correction.",
-      " - Net-Mail - ",
-      " (NC) at ",
-      "Batch transfer invoked at ",
-      "FOR SYSOP ONLY at ",
-      "  LOCAL LOG ON",
-      "Changed phone number (OLD #",
-  };
+  static const std::vector<std::string_view> texts = [] {
+    std::vector<std::string_view> out;
+    for (const ClassifierRule& rule : classifierRules()) {
+      addOnce(out, rule.text);
+      addOnce(out, rule.alsoText);
+    }
+    return out;
+  }();
   return texts;
 }
 

@@ -1,0 +1,30 @@
+// The rules by which caller-log lines are counted as the events that the
+// statistics bulletin shows: each text of the host's log and the counter
+// it changes.
+#ifndef KESTREL_BULLETINS_CLASSIFIER_RULES_H_
+#define KESTREL_BULLETINS_CLASSIFIER_RULES_H_
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "bulletins/activity_counters.h"
+
+namespace kestrel {
+
+// One rule: a line that holds text (and alsoText, when that is not empty)
+// changes counter by change. A line counts once however often it holds
+// the text. Every rule's text is its own; an alsoText may be shared.
+struct ClassifierRule {
+  std::string_view text;
+  std::string_view alsoText;
+  int32_t ActivityCounters::*counter;
+  int32_t change;
+};
+
+// The 41 rules in their fixed order.
+std::span<const ClassifierRule> classifierRules();
+
+}  // namespace kestrel
+
+#endif
