@@ -45,6 +45,17 @@ std::string targetName(const ::testing::TestParamInfo<FuzzTarget>& target) {
   return target.param.name;
 }
 
+// The build's list of fuzz programs (and fuzz.sh, which reads it) must
+// name exactly the bodies served here, in the same order.
+TEST(FuzzTargetList, TheBuildListsEveryBodyByName) {
+  std::string names;
+  for (const FuzzTarget& target : fuzzTargets()) {
+    if (!names.empty()) names += ',';
+    names += target.name;
+  }
+  EXPECT_EQ(names, KESTREL_FUZZ_TARGETS);
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
                          ::testing::ValuesIn(fuzzTargets().begin(), fuzzTargets().end()),
                          targetName);

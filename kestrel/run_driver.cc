@@ -15,11 +15,11 @@
 #include "common/exit_codes.h"
 #include "common/line_reader.h"
 #include "common/process.h"
+#include "common/version.h"
 
 namespace kestrel {
 namespace {
 
-constexpr const char* kVersion = "2.10";
 constexpr size_t kCentredNameWidth = 25;
 // Characters of one caller-log read, the line end included.
 constexpr size_t kLogLineLimit = 256;

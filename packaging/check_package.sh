@@ -21,7 +21,7 @@ package=$(find "$work/out" -maxdepth 1 -name '*.deb')
 
 field() { dpkg-deb -f "$package" "$1"; }
 [ "$(field Package)" = kestrel ] || fail "Package is '$(field Package)'"
-[ "$(field Version)" = 2.10 ] || fail "Version is '$(field Version)'"
+[ "$(field Version)" = "$KESTREL_VERSION" ] || fail "Version is '$(field Version)', not $KESTREL_VERSION"
 [ "$(field Section)" = comm ] || fail "Section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"

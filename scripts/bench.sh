@@ -54,8 +54,8 @@ fi
 if [ -z "$bin_dir" ]; then
   jobs=$(nproc)
   [ "$jobs" -gt 8 ] && jobs=8
-  cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKESTREL_TESTS=OFF >/dev/null
-  cmake --build build-bench -j "$jobs" --target kestrel kesorder kesrecnt kesfresh kesgen kestime
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$jobs" --target kestrel kesorder kesrecnt kesfresh kesgen kestime
   bin_dir=$source_dir/build-bench/bin
 fi
 bin_dir=$(cd "$bin_dir" && pwd)

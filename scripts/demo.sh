@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the six programs (Release, in build-demo), copies the sample board of
-# examples/ into a fresh scratch directory demo/, runs
+# Builds the programs (the preset "release", in build-bench), copies the
+# sample board of examples/ into a fresh scratch directory demo/, runs
 # "kestrel KESTREL.CFG S" there and lists the bulletins it wrote.
 #
 #   scripts/demo.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build-demo -DCMAKE_BUILD_TYPE=Release -DKESTREL_TESTS=OFF >/dev/null
-cmake --build build-demo -j8 --target kestrel kesrecnt kesfresh kesorder kessetup kesview >/dev/null
+cmake --preset release >/dev/null
+mapfile -t programs <build-bench/programs.txt
+cmake --build --preset release -j8 --target "${programs[@]}" >/dev/null
 
 rm -rf demo
 mkdir -p demo/bulletins
@@ -16,7 +17,7 @@ cp examples/KESTREL.CFG examples/CALLERS.LOG examples/CNACT.LOG examples/SFUSERS
 
 cd demo
 status=0
-../build-demo/bin/kestrel KESTREL.CFG S || status=$?
+../build-bench/bin/kestrel KESTREL.CFG S || status=$?
 echo
 echo "kestrel ended with exit code $status in $(pwd)"
 echo "Bulletins (configuration line, file, bytes):"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer under AddressSanitizer and
-# UBSan, in build-fuzz, and runs each for a set time.
+# UBSan (the preset "fuzz" of CMakePresets.json, in build-fuzz), and runs
+# each for a set time.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]    default: 60 seconds, every target
 #
@@ -17,17 +18,15 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then
-  targets=(configuration caller_log netmail user_file tally_sort)
-fi
 build=build-fuzz
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
-sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKESTREL_TESTS=OFF -DKESTREL_FUZZ=ON -DCMAKE_CXX_FLAGS="$sanitizers" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+cmake --preset fuzz >/dev/null
+# Every target the build knows of, unless some were named.
+if [ ${#targets[@]} -eq 0 ]; then
+  mapfile -t targets <"$build/fuzz-targets.txt"
+fi
+cmake --build --preset fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 failed=0
 summary=()
