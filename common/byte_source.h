@@ -22,12 +22,18 @@ class ByteSource {
   virtual uint64_t size() = 0;
   // A read failed: what was read is not the whole data.
   bool failed() const { return failed_; }
+  // The system's text for the first failed read; empty when not known.
+  const std::string& failureReason() const { return failureReason_; }
 
  protected:
-  void setFailed() { failed_ = true; }
+  void setFailed(std::string reason = {}) {
+    if (!failed_) failureReason_ = std::move(reason);
+    failed_ = true;
+  }
 
  private:
   bool failed_ = false;
+  std::string failureReason_;
 };
 
 class StringSource : public ByteSource {

@@ -166,10 +166,27 @@ std::string resolveDosPath(const std::string& path, const DriveMap& drives,
   return walkFromCurrentDirectory(path, drives, currentDirectory, resolved) ? resolved : path;
 }
 
-std::string resolveConfiguredPath(const std::string& configuredPath) {
+namespace {
+
+const DriveMap& environmentDrives() {
   static const DriveMap drives = driveMapFromEnvironment();
+  return drives;
+}
+
+}  // namespace
+
+std::string resolveConfiguredPath(const std::string& configuredPath) {
+  const DriveMap& drives = environmentDrives();
   if (!drives.anyMapped()) return configuredPath;
   return resolveDosPath(configuredPath, drives, canonicalDirectory("."));
 }
+
+char unmappedDriveLetter(const std::string& configuredPath) {
+  if (!hasDriveLetter(configuredPath)) return 0;
+  if (!environmentDrives().directoryOf(configuredPath[0]).empty()) return 0;
+  return upper(configuredPath[0]);
+}
+
+std::string driveVariableName(char letter) { return kVariablePrefix + std::string(1, letter); }
 
 }  // namespace kestrel

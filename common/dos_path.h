@@ -54,6 +54,13 @@ std::string resolveDosPath(const std::string& path, const DriveMap& drives,
 // environment on the first call.
 std::string resolveConfiguredPath(const std::string& configuredPath);
 
+// The drive letter (in capitals) of a configured path that begins with a
+// letter and a colon no KESTREL_DRIVE_<letter> maps; 0 for any other
+// path. Such a path names no file: it fails to open, input or output.
+char unmappedDriveLetter(const std::string& configuredPath);
+// "KESTREL_DRIVE_C" for 'C'.
+std::string driveVariableName(char letter);
+
 // The platform side (dos_path_posix.cc).
 // The names in directory, "." and ".." left out; empty when it cannot be
 // read.

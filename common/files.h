@@ -135,6 +135,22 @@ ReadOutcome readWholeFile(const std::string& path, std::string& bytes);
 bool writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode,
                          unsigned newFileMode = kNewFileMode);
 
+// What tells whether two paths name one file: device and inode where the
+// file exists (links followed), otherwise the absolute path with the
+// links, "." and ".." of its directory taken out.
+struct FileIdentity {
+  bool exists = false;
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  std::string path;
+
+  bool sameFileAs(const FileIdentity& other) const {
+    if (exists != other.exists) return false;
+    return exists ? device == other.device && inode == other.inode : path == other.path;
+  }
+};
+FileIdentity fileIdentity(const std::string& path);
+
 // The system's text for an error number (strerror).
 std::string systemErrorText(int error);
 

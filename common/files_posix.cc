@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/dos_path.h"
 #include "common/files.h"
 #include "common/replacement.h"
 
@@ -24,7 +25,7 @@ class FileSource : public ByteSource {
       if (got >= 0) return static_cast<size_t>(got);
       if (errno != EINTR) break;
     }
-    setFailed();
+    setFailed(systemErrorText(errno));
     return 0;
   }
   size_t readAt(uint64_t offset, char* buffer, size_t size) override {
@@ -35,7 +36,7 @@ class FileSource : public ByteSource {
       if (got == 0) break;
       if (got < 0) {
         if (errno == EINTR) continue;
-        setFailed();
+        setFailed(systemErrorText(errno));
         return 0;
       }
       done += static_cast<size_t>(got);
@@ -45,7 +46,7 @@ class FileSource : public ByteSource {
   uint64_t size() override {
     struct stat info;
     if (::fstat(fd_, &info) != 0) {
-      setFailed();
+      setFailed(systemErrorText(errno));
       return 0;
     }
     return static_cast<uint64_t>(info.st_size);
@@ -207,6 +208,22 @@ bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 bool replaceFile(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return false;
   return syncDirectoryOf(to);
+}
+
+FileIdentity fileIdentity(const std::string& path) {
+  FileIdentity identity;
+  struct stat info;
+  if (namesAFile(path) && ::stat(path.c_str(), &info) == 0) {
+    identity.exists = true;
+    identity.device = static_cast<unsigned long long>(info.st_dev);
+    identity.inode = static_cast<unsigned long long>(info.st_ino);
+    return identity;
+  }
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string directory = canonicalDirectory(files_detail::directoryOf(path));
+  identity.path = directory.empty() ? path : directory + (directory == "/" ? "" : "/") + name;
+  return identity;
 }
 
 ReadOutcome readWholeFile(const std::string& path, std::string& bytes) {

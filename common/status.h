@@ -44,7 +44,8 @@ class [[nodiscard]] Status {
   std::string reason_;
 };
 
-// What reading an input gave, as a status naming it by shownPath.
+// What reading an input gave, as a status naming it by shownPath. The
+// reason is not known here.
 inline Status inputStatus(ReadOutcome outcome, std::string shownPath) {
   if (outcome == ReadOutcome::kRead) return Status::ok();
   if (outcome == ReadOutcome::kFailed) return Status::readFailure(std::move(shownPath));

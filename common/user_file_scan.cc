@@ -3,18 +3,9 @@
 #include <charconv>
 
 #include "common/decimal.h"
-#include "common/dos_path.h"
 #include "common/open_failure.h"
 
 namespace kestrel {
-
-std::unique_ptr<ByteSource> openConfiguredInput(const std::string& configuredPath) {
-  return openInputFile(resolveConfiguredPath(configuredPath));
-}
-
-std::unique_ptr<OutputFile> createConfiguredOutput(const std::string& configuredPath) {
-  return OutputFile::create(resolveConfiguredPath(configuredPath), OutputFile::Mode::kText);
-}
 
 int32_t unusualDatePairValue(std::string_view text, size_t start) {
   if (start >= text.size()) return 0;
@@ -77,6 +68,7 @@ bool ProgressFigure::draw(Console& console, int32_t count) {
 bool finishOutput(Console& console, OutputFile& file, std::string_view shownPath) {
   if (file.close()) return true;
   showWriteFailure(console, shownPath);
+  showFailureReason(console, file.failureReason());
   return false;
 }
 

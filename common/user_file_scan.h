@@ -1,5 +1,5 @@
 // What kesrecnt and kesfresh share around their scan of the user file:
-// opening the configured files, the date pairs of the user records, the
+// the date pairs of the user records, the
 // progress figure, and finishing a written file.
 #ifndef KESTREL_COMMON_USER_FILE_SCAN_H_
 #define KESTREL_COMMON_USER_FILE_SCAN_H_
@@ -14,11 +14,6 @@
 #include "common/files.h"
 
 namespace kestrel {
-
-// The file that a configuration line names, opened read-only (the user
-// file) or created as a DOS text file (a bulletin); nullptr on failure.
-std::unique_ptr<ByteSource> openConfiguredInput(const std::string& configuredPath);
-std::unique_ptr<OutputFile> createConfiguredOutput(const std::string& configuredPath);
 
 // The pair from start (counted from 0) read by decimalValue: the slow
 // path of datePairValue, for a pair that is not two digits.
@@ -75,8 +70,9 @@ class ProgressFigure {
   bool noted_ = false;  // notedCount_ is not shown yet
 };
 
-// Closes file. When it could not be written in full, shows the write
-// failure with shownPath and returns false.
+// Closes file (a file replaced whole is committed). When it could not be
+// written in full, shows the write failure with shownPath and its reason
+// and returns false.
 bool finishOutput(Console& console, OutputFile& file, std::string_view shownPath);
 
 }  // namespace kestrel

@@ -7,6 +7,7 @@
 
 #include "bulletins/new_users_text.h"
 #include "common/config.h"
+#include "common/configured_files.h"
 #include "common/console.h"
 #include "common/dos_path.h"
 #include "common/exit_codes.h"
@@ -22,8 +23,8 @@ namespace kestrel {
 namespace {
 
 struct Settings {
-  std::string ansiPath;  // "NONE" for no ANSI bulletin
-  std::string plainPath;
+  std::string configurationPath;
+  Configuration configuration;
   std::string userFile;
 };
 
@@ -43,33 +44,35 @@ struct Files {
 };
 
 Status readSettings(const std::string& configurationPath, Settings& settings) {
-  Configuration configuration;
-  const Status read = inputStatus(readConfigurationFile(resolveConfiguredPath(configurationPath),
-                                                        kConfigurationValueLimit, configuration),
-                                  configurationPath);
+  settings.configurationPath = configurationPath;
+  const Status read = inputStatus(
+      readConfigurationFile(resolveConfiguredPath(configurationPath), kConfigurationValueLimit,
+                            settings.configuration),
+      configurationPath);
   if (!read.isOk()) return read;
-  settings.ansiPath = configuration.value(ConfigLine::kNewUsersAnsi);
-  settings.plainPath = configuration.value(ConfigLine::kNewUsersPlain);
-  settings.userFile = configuration.value(ConfigLine::kUserFile);
+  settings.userFile = settings.configuration.value(ConfigLine::kUserFile);
   return Status::ok();
 }
 
-// A bulletin that is on is created with its header box.
-Status createBulletin(const std::string& path, Bulletin& bulletin) {
+// A bulletin that is on is created with its header box. It replaces the
+// old one only when it is finished; a run that stops leaves the old one.
+Status createBulletin(const Settings& settings, ConfigLine line, Bulletin& bulletin) {
+  const std::string& path = settings.configuration.value(line);
   if (isNone(path)) return Status::ok();
-  bulletin.file = createConfiguredOutput(path);
-  if (!bulletin.file) return Status::openFailure(path, Direction::kOutput);
+  const Status status =
+      replaceConfiguredOutput(settings.configuration, settings.configurationPath, line, bulletin.file);
+  if (!status.isOk()) return status;
   bulletin.shownPath = path;
   bulletin.file->write(newUsersHeader(bulletin.form));
   return Status::ok();
 }
 
 Status openFiles(const Settings& settings, Files& files) {
-  files.userFile = openConfiguredInput(settings.userFile);
-  if (!files.userFile) return Status::openFailure(settings.userFile, Direction::kInput);
-  Status status = createBulletin(settings.ansiPath, files.ansi);
+  Status status = openConfiguredInput(settings.userFile, files.userFile);
   if (!status.isOk()) return status;
-  return createBulletin(settings.plainPath, files.plain);
+  status = createBulletin(settings, ConfigLine::kNewUsersAnsi, files.ansi);
+  if (!status.isOk()) return status;
+  return createBulletin(settings, ConfigLine::kNewUsersPlain, files.plain);
 }
 
 void showScanStart(Console& console) {
@@ -129,7 +132,8 @@ int run(const std::string& configurationPath, Console& console,
   const int32_t newUserCount = scanUserFile(files, console, NewUserSelection(date));
   if (files.userFile->failed()) {
     // The users after the failed read are unknown: no bulletin is finished.
-    showFailure(console, Status::readFailure(settings.userFile));
+    showFailure(console,
+                Status::readFailure(settings.userFile, files.userFile->failureReason()));
     return kExitFailure;
   }
   const bool ansiWritten = finishBulletin(console, files.ansi, date, newUserCount);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "common/cp437.h"
+#include "common/files.h"
 #include "common/screen_model.h"
 #include "testing/host_user_fixture.h"
 #include "testing/pty_runner.h"
@@ -188,7 +189,7 @@ TEST_F(KesfreshTest, OpenFailuresStopWithExitCode1) {
     std::vector<std::pair<int, std::string>> lines;
     const char* argument;  // nullptr: no argument
     const char* message;
-    bool ansiHasHeaderOnly;
+    bool ansiOpened;  // and left as it was
   } cases[] = {
       {"missing configuration",
        {},
@@ -222,6 +223,7 @@ TEST_F(KesfreshTest, OpenFailuresStopWithExitCode1) {
     std::filesystem::current_path(scratch.path());
     writeFile(scratch.file("kes.cfg"), configurationText(c.lines));
     writeFile(scratch.file("users.dat"), december93Users());
+    if (c.ansiOpened) writeFile(scratch.file("new.ans"), "last month");
     ScreenConsole console;
     std::string program = "kesfresh";
     std::string argument = c.argument ? c.argument : "";
@@ -237,9 +239,12 @@ TEST_F(KesfreshTest, OpenFailuresStopWithExitCode1) {
     EXPECT_FALSE(asked) << c.what;
     EXPECT_NE(console.screen().rowText(7).find(c.message), std::string::npos) << c.what;
     EXPECT_EQ(console.screen().bells(), 2) << c.what;
-    if (c.ansiHasHeaderOnly) {
-      EXPECT_EQ(readFile(scratch.file("new.ans")), crlf(cp437(ansiHeader()))) << c.what;
+    if (c.ansiOpened) {
+      EXPECT_EQ(readFile(scratch.file("new.ans")), "last month") << c.what;
     }
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))
+      EXPECT_EQ(entry.path().filename().string().find(kTemporaryInfix), std::string::npos)
+          << c.what << ": " << entry.path();
     std::filesystem::current_path(dir_.path());
   }
 }

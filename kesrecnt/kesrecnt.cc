@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/config.h"
+#include "common/configured_files.h"
 #include "common/console.h"
 #include "common/dos_path.h"
 #include "common/exit_codes.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr const char* kLogName = "kesrecnt.log";
 
 struct Settings {
+  std::string configurationPath;
+  Configuration configuration;
   std::string bbsName;
   std::string userFile;
   std::string ansiPath;  // "NONE" for no ANSI bulletin
@@ -38,10 +41,12 @@ struct Files {
 };
 
 Status readSettings(const std::string& configurationPath, Settings& settings) {
-  Configuration configuration;
-  const Status read = inputStatus(readConfigurationFile(resolveConfiguredPath(configurationPath),
-                                                        kConfigurationValueLimit, configuration),
-                                  configurationPath);
+  settings.configurationPath = configurationPath;
+  Configuration& configuration = settings.configuration;
+  const Status read = inputStatus(
+      readConfigurationFile(resolveConfiguredPath(configurationPath), kConfigurationValueLimit,
+                            configuration),
+      configurationPath);
   if (!read.isOk()) return read;
   settings.bbsName = configuration.value(ConfigLine::kBbsName).substr(0, kLastCallersBbsNameLimit);
   settings.userFile = configuration.value(ConfigLine::kUserFile);
@@ -50,20 +55,19 @@ Status readSettings(const std::string& configurationPath, Settings& settings) {
   return Status::ok();
 }
 
-// A bulletin that is on is created now and stays empty until the end.
-Status createBulletin(const std::string& path, std::unique_ptr<OutputFile>& file) {
-  if (isNone(path)) return Status::ok();
-  file = createConfiguredOutput(path);
-  if (!file) return Status::openFailure(path, Direction::kOutput);
-  return Status::ok();
+// A bulletin that is on is created now and written at the end; it
+// replaces the old one only then, so a run that stops leaves the old one.
+Status createBulletin(const Settings& settings, ConfigLine line, std::unique_ptr<OutputFile>& file) {
+  if (isNone(settings.configuration.value(line))) return Status::ok();
+  return replaceConfiguredOutput(settings.configuration, settings.configurationPath, line, file);
 }
 
 Status openFiles(const Settings& settings, Files& files) {
-  files.userFile = openConfiguredInput(settings.userFile);
-  if (!files.userFile) return Status::openFailure(settings.userFile, Direction::kInput);
-  Status status = createBulletin(settings.ansiPath, files.ansi);
+  Status status = openConfiguredInput(settings.userFile, files.userFile);
   if (!status.isOk()) return status;
-  return createBulletin(settings.plainPath, files.plain);
+  status = createBulletin(settings, ConfigLine::kLastCallersAnsi, files.ansi);
+  if (!status.isOk()) return status;
+  return createBulletin(settings, ConfigLine::kLastCallersPlain, files.plain);
 }
 
 int32_t scanUserFile(ByteSource& userFile, Console& console, RecentCallers& callers) {
@@ -82,11 +86,14 @@ int32_t scanUserFile(ByteSource& userFile, Console& console, RecentCallers& call
   return userCount;
 }
 
-// The log is created only now, after the scan. written becomes false
-// when it could not be written in full (its message is then shown).
+// The log is created only now, after the scan. It holds the callers'
+// phone numbers: a new log is readable by its owner alone. written
+// becomes false when it could not be written in full (its message is
+// then shown).
 Status writeLog(Console& console, int32_t userCount, const RecentCallers& callers, bool& written) {
-  auto log = OutputFile::create(kLogName, OutputFile::Mode::kText);
-  if (!log) return Status::openFailure(kLogName, Direction::kOutput);
+  std::unique_ptr<OutputFile> log;
+  const Status status = replaceStateFile(kLogName, OutputFile::Mode::kText, kPrivateFileMode, log);
+  if (!status.isOk()) return status;
   log->write(lastCallersLog(userCount, callers));
   written = finishOutput(console, *log, kLogName);
   return Status::ok();
@@ -113,7 +120,8 @@ int run(const std::string& configurationPath, Console& console) {
   const int32_t userCount = scanUserFile(*files.userFile, console, callers);
   if (files.userFile->failed()) {
     // The last callers of the unread users are unknown: nothing is written.
-    showFailure(console, Status::readFailure(settings.userFile));
+    showFailure(console,
+                Status::readFailure(settings.userFile, files.userFile->failureReason()));
     return kExitFailure;
   }
   callers.toTwelveHourClock();

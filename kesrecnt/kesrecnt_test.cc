@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "common/cp437.h"
+#include "common/files.h"
 #include "common/screen_model.h"
 #include "testing/host_user_fixture.h"
 #include "testing/pty_runner.h"
@@ -212,7 +213,7 @@ TEST_F(KesrecntTest, OpenFailuresStopInOrderWithExitCode1) {
     const char* argument;  // nullptr: no argument
     bool logIsDirectory;
     const char* message;
-    std::vector<std::string> emptyFiles;  // created, and left empty
+    std::vector<std::string> keptFiles;  // opened, and left as they were
   } cases[] = {
       {"missing configuration",
        {},
@@ -264,6 +265,7 @@ TEST_F(KesrecntTest, OpenFailuresStopInOrderWithExitCode1) {
     writeFile(scratch.file("kes.cfg"), configurationText(c.lines));
     writeFile(scratch.file("users.dat"), mixedUserFile());
     if (c.logIsDirectory) std::filesystem::create_directory(scratch.file("kesrecnt.log"));
+    for (const auto& name : c.keptFiles) writeFile(scratch.file(name), "last night");
     ScreenConsole console;
     std::string program = "kesrecnt";
     std::string argument = c.argument ? c.argument : "";
@@ -272,7 +274,11 @@ TEST_F(KesrecntTest, OpenFailuresStopInOrderWithExitCode1) {
     const std::string shown = console.screen().rowText(7);
     EXPECT_NE(shown.find(c.message), std::string::npos) << c.what << ": " << shown;
     EXPECT_EQ(console.screen().bells(), 2) << c.what;
-    for (const auto& name : c.emptyFiles) EXPECT_EQ(readFile(scratch.file(name)), "") << c.what;
+    for (const auto& name : c.keptFiles)
+      EXPECT_EQ(readFile(scratch.file(name)), "last night") << c.what;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))
+      EXPECT_EQ(entry.path().filename().string().find(kTemporaryInfix), std::string::npos)
+          << c.what << ": " << entry.path();
     if (!c.logIsDirectory) {
       EXPECT_FALSE(std::filesystem::exists("kesrecnt.log")) << c.what;
     }

@@ -1,0 +1,65 @@
+// Opening the files that a configuration names: inputs read-only, outputs
+// replaced whole, each failure as a status with its reason. Before an
+// output is opened it is checked against the configuration: no output may
+// be the configuration file, an input (the caller log, the net-mail log,
+// the user file) or another output, whichever program reads them, since
+// writing it would destroy that file.
+#ifndef KESTREL_COMMON_CONFIGURED_FILES_H_
+#define KESTREL_COMMON_CONFIGURED_FILES_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/byte_source.h"
+#include "common/config.h"
+#include "common/files.h"
+#include "common/status.h"
+
+namespace kestrel {
+
+// An output line that names the same file as something else the
+// configuration names.
+struct Collision {
+  ConfigLine output;
+  // The line it collides with; nullopt for the configuration file itself.
+  std::optional<ConfigLine> other;
+};
+
+// "Same file as configuration line 2", "Same file as the configuration
+// file": the line shown under the open failure.
+std::string collisionText(const Collision& collision);
+
+// Every output line that collides, in line order, each with the first
+// thing it collides with (the configuration file, then lines in order).
+// Outputs switched off and empty lines collide with nothing; lines 2 to
+// 13 take "none" as NONE, as kestrel reads them. configurationPath is the
+// path as given on the command line.
+std::vector<Collision> findCollisions(const Configuration& configuration,
+                                      const std::string& configurationPath);
+// The same for one output line.
+std::optional<Collision> collisionOf(const Configuration& configuration,
+                                     const std::string& configurationPath, ConfigLine output);
+
+// Opens the input that configuredPath names. On failure, the open failure
+// for configuredPath with its reason; a path on a drive that no
+// KESTREL_DRIVE_<letter> maps fails that way too.
+Status openConfiguredInput(const std::string& configuredPath, std::unique_ptr<ByteSource>& file);
+
+// Opens the output of line as a text file replaced whole
+// (OutputFile::replace), after the drive and collision checks. On failure,
+// the open failure for the line's path with its reason; file is then
+// null.
+Status replaceConfiguredOutput(const Configuration& configuration,
+                               const std::string& configurationPath, ConfigLine line,
+                               std::unique_ptr<OutputFile>& file);
+
+// The open failure for an output outside the configuration (a state
+// file in the current directory) replaced whole with newFileMode.
+Status replaceStateFile(const std::string& path, OutputFile::Mode mode, unsigned newFileMode,
+                        std::unique_ptr<OutputFile>& file);
+
+}  // namespace kestrel
+
+#endif
