@@ -22,6 +22,13 @@ struct ClassifierRule {
   int32_t change;
 };
 
+// The texts of the two download rules: a line holding the first is a
+// download; one holding the second, a marked download, holds the first
+// too and is not counted as a file downloaded. The download tally reads
+// both kinds of line.
+inline constexpr std::string_view kDownloadedText = "  Downloaded ";
+inline constexpr std::string_view kMarkedDownloadText = "  Downloaded >> ";
+
 // The 41 rules in their fixed order.
 std::span<const ClassifierRule> classifierRules();
 

@@ -29,7 +29,7 @@ using testing::writeFile;
 std::string equalsRule(int times) { return testing::repeatedGlyph("═", times); }
 
 // The bulletins as a caller sees them, with the DOS line ends; rows are
-// the ten "%-22s  %-22s  %s %s " texts.
+// the ten texts of a name, a place, a last call and its day half.
 std::string expectedPlain(const std::string& title, const std::vector<std::string>& rows) {
   std::string out = "\x02\n";
   out += "      ╒" + equalsRule(67) + "╕\n";

@@ -16,7 +16,6 @@ namespace kestrel {
 namespace {
 
 // The line that goes to the download tally.
-constexpr std::string_view kDownloadText = "  Downloaded ";
 // The pass's own texts, in the order of PassText.
 constexpr std::array<std::string_view, 3> kPassTexts = {"CALLER #", "Uploaded", "NEW USER ADDED"};
 
@@ -34,7 +33,7 @@ class Classifier {
       ruleOfText_[static_cast<size_t>(std::countr_zero(first))] = i;
       (rule.change < 0 ? loweringTexts_ : raisingTexts_) |= first;
     }
-    downloadBit_ = bitOf(kDownloadText);
+    downloadBit_ = bitOf(kDownloadedText);
     for (size_t i = 0; i < kPassTexts.size(); ++i) passBits_[i] = bitOf(kPassTexts[i]);
     matcher_ = std::make_unique<TextMatcher>(texts_);
   }
