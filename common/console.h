@@ -82,6 +82,15 @@ class Console {
 // set to "terminal" or "plain" forces the choice.
 std::unique_ptr<Console> makeConsole();
 
+// Where a plain line goes: failure messages to standard error, every
+// other line to standard output.
+enum class PlainStream { kOutput, kFailures };
+
+// Prints one line of code page 437 text as the plain console does: in
+// UTF-8 unless the locale's character set is code page 437, with a line
+// end, on the stream's file.
+void printPlainLine(std::string_view line, PlainStream stream);
+
 // Ends the use of the console that makeConsole() gave: draws what is
 // pending, puts the terminal back, and checks that everything printed
 // reached standard output. When it did not (a full disk behind a

@@ -11,9 +11,11 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/cp437.h"
 #include "common/exit_codes.h"
 #include "common/line_input.h"
 #include "common/plain_console.h"
+#include "common/screen_charset.h"
 #include "common/standard_output.h"
 #include "common/terminal_console.h"
 
@@ -153,12 +155,6 @@ void writeAll(std::string_view bytes) {
   }
 }
 
-void printPlainLine(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  if (std::fflush(stdout) != 0) outputFailed = true;
-}
-
 bool readAnswerLine(std::string& answer) {
   if (!std::getline(std::cin, answer)) return false;
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
@@ -187,7 +183,7 @@ std::unique_ptr<Console> makeTerminalConsole() {
   } else {
     io.nextLine = readAnswerLine;
   }
-  io.utf8 = localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  io.utf8 = screenTextIsUtf8();
   return std::make_unique<PosixTerminalConsole>(std::move(io));
 }
 
@@ -196,6 +192,20 @@ std::unique_ptr<Console> makeTerminalConsole() {
 std::unique_ptr<Console> makeConsole() {
   if (standardOutputIsTerminal()) return makeTerminalConsole();
   return std::make_unique<PlainConsole>(printPlainLine, readAnswerLine);
+}
+
+void printPlainLine(std::string_view line, PlainStream stream) {
+  std::string text = screenTextIsUtf8() ? cp437ToUtf8(line) : std::string(line);
+  text += '\n';
+  if (stream == PlainStream::kFailures) {
+    // Standard output goes first, so that a log of both keeps the order.
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0) outputFailed = true;
 }
 
 int finishConsole(std::unique_ptr<Console> console, int exitCode) {

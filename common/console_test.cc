@@ -65,7 +65,7 @@ TEST(ScreenConsole, LineInputEditsAndLimits) {
 
 TEST(PlainConsole, PrintsEachMessageOnceInTheOrderWritten) {
   std::vector<std::string> lines;
-  PlainConsole console([&](std::string_view l) { lines.emplace_back(l); }, nullptr);
+  PlainConsole console([&](std::string_view l, PlainStream) { lines.emplace_back(l); }, nullptr);
   writeAt(console, 29, 1, "Orv Software Presents!");
   writeAt(console, 5, 13, "Processing Caller ");
   for (const char* n : {"#1", "#22", "#3"}) {
@@ -81,6 +81,31 @@ TEST(PlainConsole, PrintsEachMessageOnceInTheOrderWritten) {
                                              "Creating Statistic Files a and b...",
                                              "Error Opening x.dat file for Output ...... Aborting!",
                                              "Permission denied"}));
+}
+
+// Failure messages and their reasons (rows 6 to 8) go to the failure
+// stream, everything else to the output stream, long lines included.
+TEST(PlainConsole, SendsTheMessageRowsToTheFailureStream) {
+  std::vector<std::pair<std::string, PlainStream>> lines;
+  PlainConsole console([&](std::string_view l, PlainStream s) { lines.emplace_back(l, s); }, nullptr);
+  writeAt(console, 29, 1, "Orv Software Presents!");
+  writeAt(console, 5, 13, "Processing Caller #1");
+  writeAt(console, 11, 6, "Configuration File Name To Long (>150)... Aborting!\a");
+  showOpenFailure(console, std::string(100, 'p'), Direction::kInput);
+  clearRow(console, 8);  // the long message wrapped onto it
+  writeAt(console, 1, 8, "No such file or directory");
+  writeAt(console, 1, 9, "after the messages");
+  console.flush();
+  using enum PlainStream;
+  const std::vector<std::pair<std::string, PlainStream>> expected = {
+      {"Orv Software Presents!", kOutput},
+      {"Processing Caller #1", kOutput},
+      {"Configuration File Name To Long (>150)... Aborting!", kFailures},
+      {"Error Opening " + std::string(100, 'p') + " file for Input ...... Aborting!", kFailures},
+      {"No such file or directory", kFailures},
+      {"after the messages", kOutput},
+  };
+  EXPECT_EQ(lines, expected);
 }
 
 TEST(OpenFailure, CentresTheMessageOnRowSeven) {

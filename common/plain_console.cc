@@ -25,10 +25,17 @@ std::string withoutBells(std::string_view text) {
   return out;
 }
 
+constexpr int kFirstFailureRow = 6;
+constexpr int kLastFailureRow = 8;
+
 }  // namespace
 
-PlainConsole::PlainConsole(std::function<void(std::string_view)> printLine,
-                           std::function<bool(std::string&)> readAnswer)
+PlainStream plainStreamOfRow(int row) {
+  return row >= kFirstFailureRow && row <= kLastFailureRow ? PlainStream::kFailures
+                                                           : PlainStream::kOutput;
+}
+
+PlainConsole::PlainConsole(LinePrinter printLine, std::function<bool(std::string&)> readAnswer)
     : printLine_(std::move(printLine)), readAnswer_(std::move(readAnswer)) {
   screen_.setBlankingHook([this](int row) { printUpTo(row); });
 }
@@ -66,7 +73,7 @@ void PlainConsole::writeLongLine(std::string_view text) {
   pendingSince_[static_cast<size_t>(row)] = 0;
   flush();
   const std::string line = trimmed(before + withoutBells(text));
-  if (!line.empty()) printLine_(line);
+  if (!line.empty()) printLine_(line, plainStreamOfRow(row));
   screen_.write(text);
 }
 
@@ -85,7 +92,7 @@ void PlainConsole::printUpTo(int row) {
     if (next == 0) return;
     pendingSince_[static_cast<size_t>(next)] = 0;
     const std::string line = trimmed(screen_.rowText(next));
-    if (!line.empty()) printLine_(line);
+    if (!line.empty()) printLine_(line, plainStreamOfRow(next));
   }
 }
 

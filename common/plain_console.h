@@ -5,6 +5,12 @@
 // were first written. A figure rewritten in place therefore shows once,
 // with its last value, and the bell is left out. A text wider than the
 // rest of its row is printed at once as one line, however long.
+//
+// Rows 6 to 8 are where every program puts its failure messages (the
+// open and write failures and their reasons on rows 7 and 8, the command
+// line errors on 7 and 8, kessetup's name check on 6); their lines go to
+// the failure stream, every other row's to the output stream, so that a
+// log or cron mail can tell a failure from progress.
 #ifndef KESTREL_COMMON_PLAIN_CONSOLE_H_
 #define KESTREL_COMMON_PLAIN_CONSOLE_H_
 
@@ -16,12 +22,16 @@
 
 namespace kestrel {
 
+// The stream a line of the screen row goes to.
+PlainStream plainStreamOfRow(int row);
+
 class PlainConsole : public Console {
  public:
+  using LinePrinter = std::function<void(std::string_view line, PlainStream stream)>;
+
   // printLine receives each line without its end. readAnswer gives one
   // line of input without its end, or false at the end of input.
-  PlainConsole(std::function<void(std::string_view)> printLine,
-               std::function<bool(std::string&)> readAnswer);
+  PlainConsole(LinePrinter printLine, std::function<bool(std::string&)> readAnswer);
 
   void clearScreen() override { screen_.clearWindow(); }
   void moveTo(int column, int row) override { screen_.moveTo(column, row); }
@@ -48,7 +58,7 @@ class PlainConsole : public Console {
   void writeLongLine(std::string_view text);
 
   ScreenModel screen_;
-  std::function<void(std::string_view)> printLine_;
+  LinePrinter printLine_;
   std::function<bool(std::string&)> readAnswer_;
   // For each row, when it was first written since it was last printed;
   // 0 for a row with nothing to print.

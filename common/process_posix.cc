@@ -53,19 +53,27 @@ std::string findCompanion(const std::string& program) {
   }
 }
 
-bool runCompanion(const std::string& program, const std::string& argument) {
+CompanionEnd runCompanion(const std::string& program, const std::string& argument) {
+  CompanionEnd end;
   const std::string path = findCompanion(program);
-  if (path.empty()) return false;
+  if (path.empty()) return end;
   std::string name = program;
   std::string arg = argument;
   char* argv[] = {name.data(), arg.data(), nullptr};
   pid_t child = 0;
-  if (::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  if (::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ) != 0) return end;
+  end.started = true;
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return false;
+    if (errno != EINTR) return end;
   }
-  return true;
+  if (WIFEXITED(status)) {
+    end.exited = true;
+    end.exitCode = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    end.signal = WTERMSIG(status);
+  }
+  return end;
 }
 
 void ignoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }

@@ -1,6 +1,5 @@
 #include "common/terminal_console.h"
 
-#include <cctype>
 #include <chrono>
 
 #include "common/cp437.h"
@@ -22,11 +21,6 @@ int ansiColour(int colour) {
   return kAnsiOrder[colour & 7] + ((colour & 8) != 0 ? 60 : 0);
 }
 
-std::string lowerCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // The code page 437 byte typed as the UTF-8 character that starts with
 // lead, or -1 when it has none.
@@ -45,15 +39,6 @@ int cp437FromUtf8(unsigned char lead, const std::function<int()>& nextByte) {
 }
 
 }  // namespace
-
-bool localeIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
-  for (const char* name : {lcAll, lcCtype, lang}) {
-    if (name == nullptr || *name == '\0') continue;
-    const std::string lower = lowerCase(name);
-    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
-  }
-  return false;
-}
 
 std::string glyphForTerminal(unsigned char glyph, bool utf8) {
   if (!utf8) return std::string(1, glyph < 0x20 || glyph == 0x7F ? '?' : static_cast<char>(glyph));

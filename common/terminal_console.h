@@ -47,10 +47,6 @@ struct TerminalIo {
   bool utf8 = true;
 };
 
-// True when the locale named by the first non-empty of LC_ALL, LC_CTYPE
-// and LANG uses UTF-8 ("xx_YY.UTF-8", "C.utf8", ...). Null means unset.
-bool localeIsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
-
 // The text that draws one cell's glyph: its UTF-8 form (control bytes as
 // the pictures the console shows for them), or the byte itself when utf8
 // is false (control bytes as '?', which a terminal would act on).

@@ -109,18 +109,6 @@ TEST(TerminalConsole, DrawsUtf8OrRawBytesAsTheLocaleSays) {
   writeAt(*raw.console, 1, 1, cp437("═║"));
   EXPECT_NE(raw.output.find("\xCD\xBA"), std::string::npos);
 
-  static const struct {
-    const char *lcAll, *lcCtype, *lang;
-    bool utf8;
-  } cases[] = {
-      {nullptr, nullptr, "en_US.UTF-8", true},       {"", "C.utf8", "C", true},
-      {"C", nullptr, "en_US.UTF-8", false},          {nullptr, nullptr, nullptr, false},
-      {"de_DE.ISO-8859-1", nullptr, nullptr, false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(localeIsUtf8(c.lcAll, c.lcCtype, c.lang), c.utf8)
-        << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
-  }
 }
 
 TEST(TerminalConsole, DrawsOnlyWhatChangedInOneWritePerOperation) {

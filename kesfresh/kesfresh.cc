@@ -14,6 +14,7 @@
 #include "common/files.h"
 #include "common/host_user_record.h"
 #include "common/open_failure.h"
+#include "common/program_info.h"
 #include "common/saturating.h"
 #include "common/status.h"
 #include "common/user_file_scan.h"
@@ -141,9 +142,18 @@ int run(const std::string& configurationPath, Console& console,
   return ansiWritten && plainWritten ? kExitSuccess : kExitFailure;
 }
 
+constexpr const char* kKesfreshHelp =
+    "Usage: kesfresh CONFIGURATION\n"
+    "Writes the bulletin of the users whose first call falls in the current\n"
+    "month by the local clock (configuration lines 5 and 6) from the host's\n"
+    "user file (line 14). kestrel runs it at the end of every run.\n"
+    "  kesfresh --help     this text\n"
+    "  kesfresh --version  the version\n";
+
 }  // namespace
 
 int runKesfresh(int argc, char** argv) {
+  if (const auto code = answerHelpOrVersion(argc, argv, "kesfresh", kKesfreshHelp)) return *code;
   auto console = makeConsole();
   const int code = runKesfresh(argc, argv, *console, localToday);
   return finishConsole(std::move(console), code);

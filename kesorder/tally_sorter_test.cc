@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "testing/program_streams.h"
 #include "testing/test_support.h"
 #include "common/text_format.h"
 
@@ -73,10 +74,12 @@ TEST(SortTallyRecords, ClearsBytesAfterTheNameZero) {
             tallyBytes({{"A", 1}, {"B", 4}}));
 }
 
-testing::RunResult kesorder(const TempDir& dir, const std::vector<std::string>& arguments) {
+// Off a terminal, as under kestrel in cron: every message of kesorder is
+// a failure, a line of its own on standard error.
+testing::StreamsResult kesorder(const TempDir& dir, const std::vector<std::string>& arguments) {
   std::vector<std::string> argv{programPath("kesorder")};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  return runProgram(argv, dir.path());
+  return testing::runProgramStreams(argv, dir.path());
 }
 
 TEST(Kesorder, SortsTheFileInPlace) {
@@ -86,7 +89,7 @@ TEST(Kesorder, SortsTheFileInPlace) {
   writeFile(dir.file("kestally.new"), unsorted + "PARTIAL");
   const auto run = kesorder(dir, {"kestally.new"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.standardOutput + run.standardError, "");
   EXPECT_EQ(readFile(dir.file("kestally.new")), tallyBytes({{"ARC.ARC", 5}, {"ZIP.ZIP", 2}}));
   EXPECT_FALSE(fileExists(dir.file("kestally.tmp")));
 }
@@ -104,7 +107,9 @@ TEST(Kesorder, InputThatCannotBeReadIsReportedAndNothingIsMade) {
   for (const char* path : kPaths) {
     const auto run = kesorder(dir, {path});
     EXPECT_EQ(run.exitCode, 1) << path;
-    EXPECT_EQ(run.output, std::string("Unable to access file ") + path + "........terminating");
+    EXPECT_EQ(run.standardError,
+              std::string("Unable to access file ") + path + "........terminating\n");
+    EXPECT_EQ(run.standardOutput, "") << path;
     EXPECT_FALSE(fileExists(dir.file("kestally.tmp"))) << path;
   }
 }
@@ -122,7 +127,8 @@ TEST(Kesorder, TemporaryFileThatCannotBeMadeLeavesTheInput) {
   std::filesystem::create_directory(dir.file("kestally.tmp"));
   const auto run = kesorder(dir, {"kestally.new"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.output, "Unable to write file kestally.tmp........terminating");
+  EXPECT_EQ(run.standardError, "Unable to write file kestally.tmp........terminating\n");
+  EXPECT_EQ(run.standardOutput, "");
   EXPECT_EQ(readFile(dir.file("kestally.new")), unsorted);
 }
 
@@ -139,7 +145,7 @@ TEST(Kesorder, FailedWriteOfTheCopyLeavesTheInput) {
                   programPath("kesorder")},
                  dir.path());
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.output, "Unable to write file kestally.tmp........terminating");
+  EXPECT_EQ(result.output, "Unable to write file kestally.tmp........terminating\n");
   EXPECT_EQ(readFile(dir.file("kestally.dat")), unsorted);
   EXPECT_FALSE(fileExists(dir.file("kestally.tmp")));
 }

@@ -10,6 +10,7 @@
 #include "common/console.h"
 #include "common/dos_path.h"
 #include "common/exit_codes.h"
+#include "common/program_info.h"
 #include "common/files.h"
 #include "common/host_user_record.h"
 #include "common/open_failure.h"
@@ -144,9 +145,19 @@ int run(const std::string& configurationPath, Console& console) {
   return allWritten ? kExitSuccess : kExitFailure;
 }
 
+constexpr const char* kKesrecntHelp =
+    "Usage: kesrecnt CONFIGURATION\n"
+    "Writes the last ten callers bulletin (configuration lines 15 and 16) from\n"
+    "the host's user file (line 14), titled with the BBS name (line 1), and the\n"
+    "operator's log kesrecnt.log in the current directory. kestrel runs it at\n"
+    "the end of every run.\n"
+    "  kesrecnt --help     this text\n"
+    "  kesrecnt --version  the version\n";
+
 }  // namespace
 
 int runKesrecnt(int argc, char** argv) {
+  if (const auto code = answerHelpOrVersion(argc, argv, "kesrecnt", kKesrecntHelp)) return *code;
   auto console = makeConsole();
   const int code = runKesrecnt(argc, argv, *console);
   return finishConsole(std::move(console), code);

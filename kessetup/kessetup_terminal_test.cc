@@ -55,7 +55,7 @@ void expectTitle(const ScreenModel& screen) {
 }
 
 TEST(KessetupOnTerminal, EnterOnEveryFieldWritesTheDefaultsAndShowsTheSecondScreen) {
-  for (const char* locale : {"C.UTF-8", "C"}) {
+  for (const char* locale : {"C.UTF-8", "C", "C.CP437"}) {
     TempDir dir;
     const auto run = runOnTerminal({programPath("kessetup"), "bbs.cfg"}, dir.path(), enters(16),
                                    {std::string("LC_ALL=") + locale});
@@ -219,7 +219,8 @@ TEST(KessetupThroughAPipe, EachLineIsOneAnswerCutToItsFieldAndTheRestAreDefaults
   TempDir dir;
   const std::string input =
       std::string(30, 'B') + "\nNONE\r\n   \n\n\n\n\n\n" + std::string(40, 'P') + "\nlast";
-  static const std::vector<std::string> consoles[] = {{}, {"KESTREL_CONSOLE=terminal", "LC_ALL=C"}};
+  static const std::vector<std::string> consoles[] = {{},
+                                                      {"KESTREL_CONSOLE=terminal", "LC_ALL=C.CP437"}};
   for (const auto& environment : consoles) {
     const auto run =
         testing::runProgram({programPath("kessetup"), "p.cfg"}, dir.path(), input, environment);

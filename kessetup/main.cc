@@ -1,10 +1,27 @@
 #include "common/console.h"
 #include "common/memory_exhaustion.h"
 #include "common/process.h"
+#include "common/program_info.h"
 #include "kessetup/kessetup.h"
+
+namespace {
+
+constexpr const char* kKessetupHelp =
+    "Usage: kessetup [CONFIGURATION]\n"
+    "Writes the 16-line configuration file of kestrel, kesrecnt and kesfresh\n"
+    "(KESTREL.CFG in the current directory when none is named) from a form of\n"
+    "16 fields; Enter on an empty field takes its default. When standard input\n"
+    "is not a terminal, each answer is one line of it (none: every default).\n"
+    "  kessetup --help     this text\n"
+    "  kessetup --version  the version\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   kestrel::ignoreBrokenPipe();
+  if (const auto code = kestrel::answerHelpOrVersion(argc, argv, "kessetup", kKessetupHelp)) {
+    return *code;
+  }
   return kestrel::runUnlessMemoryRunsOut("kessetup", [&] {
     auto console = kestrel::makeConsole();
     const int code = kestrel::runKessetup(argc, argv, *console);

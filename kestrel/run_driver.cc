@@ -1,6 +1,7 @@
 #include "kestrel/run_driver.h"
 
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 #include "kestrel/caller_log_fields.h"
@@ -15,11 +16,23 @@
 #include "common/exit_codes.h"
 #include "common/line_reader.h"
 #include "common/process.h"
+#include "common/program_info.h"
 #include "common/version.h"
 
 namespace kestrel {
 namespace {
 
+constexpr const char* kKestrelHelp =
+    "Usage: kestrel CONFIGURATION OPTION\n"
+    "Writes the bulletins of the board that the 16-line CONFIGURATION file\n"
+    "describes, from the directory that keeps its download tally, then runs\n"
+    "kesfresh and kesrecnt. An OPTION beginning with S sorts the tally by file\n"
+    "name; any other (N) keeps the order in which names first appeared.\n"
+    "Example: kestrel KESTREL.CFG S\n"
+    "Exit code 0 for a complete run, 1 for a file that could not be opened or\n"
+    "written, or a companion program that failed.\n"
+    "  kestrel --help     this text\n"
+    "  kestrel --version  the version\n";
 constexpr size_t kCentredNameWidth = 25;
 // Characters of one caller-log read, the line end included.
 constexpr size_t kLogLineLimit = 256;
@@ -95,18 +108,25 @@ void storeMarker(RunState& state) {
 }
 
 // A companion draws on the same screen: what kestrel has drawn so far
-// goes out first.
-void startCompanion(RunState& state, const char* program, const std::string& configurationPath) {
+// goes out first. A companion that could not be started or failed is
+// named in failures, one line each.
+void startCompanion(RunState& state, const char* program, const std::string& configurationPath,
+                    std::string& failures) {
   state.console.flush();
-  runCompanion(program, configurationPath);
+  const std::string failure = companionFailureLine(program, runCompanion(program, configurationPath));
+  if (!failure.empty()) failures += failure + "\n";
 }
 
-void startCompanions(RunState& state, const std::string& configurationPath) {
+// Both companions run whatever became of the first; the lines of those
+// that failed are returned.
+std::string startCompanions(RunState& state, const std::string& configurationPath) {
   const Configuration& c = state.config;
+  std::string failures;
   if (!isNone(c.value(ConfigLine::kNewUsersAnsi)) || !isNone(c.value(ConfigLine::kNewUsersPlain)))
-    startCompanion(state, "kesfresh", configurationPath);
+    startCompanion(state, "kesfresh", configurationPath, failures);
   if (!isNone(c.value(ConfigLine::kLastCallersAnsi)) || !isNone(c.value(ConfigLine::kLastCallersPlain)))
-    startCompanion(state, "kesrecnt", configurationPath);
+    startCompanion(state, "kesrecnt", configurationPath, failures);
+  return failures;
 }
 
 // True when the file, if open, was written in full; a file that was not
@@ -147,12 +167,23 @@ Status readRunConfiguration(RunState& state, const std::string& path) {
 }  // namespace
 
 int runKestrel(int argc, char** argv) {
+  if (const auto code = answerHelpOrVersion(argc, argv, "kestrel", kKestrelHelp)) return *code;
   auto console = makeConsole();
-  const int code = runKestrel(argc, argv, *console);
-  return finishConsole(std::move(console), code);
+  std::string companionFailures;
+  const int code = runKestrel(argc, argv, *console, companionFailures);
+  const int finalCode = finishConsole(std::move(console), code);
+  // After the screen is finished, so that on a terminal the lines stay
+  // below it and off one they reach the log whole.
+  std::fputs(companionFailures.c_str(), stderr);
+  return finalCode;
 }
 
 int runKestrel(int argc, char** argv, Console& console) {
+  std::string companionFailures;
+  return runKestrel(argc, argv, console, companionFailures);
+}
+
+int runKestrel(int argc, char** argv, Console& console, std::string& companionFailures) {
   RunState state(console);
   showStartUpScreen(console);
   if (argc != 3) {
@@ -177,8 +208,8 @@ int runKestrel(int argc, char** argv, Console& console) {
     return shutdown(state, kExitFailure);
   }
   storeMarker(state);
-  startCompanions(state, configurationPath);
-  return shutdown(state, kExitSuccess);
+  companionFailures = startCompanions(state, configurationPath);
+  return shutdown(state, companionFailures.empty() ? kExitSuccess : kExitFailure);
 }
 
 }  // namespace kestrel

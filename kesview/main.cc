@@ -4,11 +4,27 @@
 #include <vector>
 
 #include "common/process.h"
+#include "common/program_info.h"
 #include "common/standard_output.h"
 #include "kesview/kesview.h"
 
+namespace {
+
+constexpr const char* kKesviewHelp =
+    "Usage: kesview [--html] FILE\n"
+    "Shows a bulletin as the board's callers see it: on a terminal, the\n"
+    "80-column screen in colour (UTF-8); off one, its text alone; with --html,\n"
+    "one standalone web page on standard output.\n"
+    "  kesview --help     this text\n"
+    "  kesview --version  the version\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   kestrel::ignoreBrokenPipe();
+  if (const auto code = kestrel::answerHelpOrVersion(argc, argv, "kesview", kKesviewHelp)) {
+    return *code;
+  }
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const kestrel::ViewResult result = kestrel::runKesview(
       arguments, kestrel::standardOutputIsTerminal(),

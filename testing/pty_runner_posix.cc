@@ -13,6 +13,7 @@
 #include <map>
 #include <thread>
 
+#include "common/screen_charset.h"
 #include "common/terminal_console.h"
 #include "testing/terminal_replay.h"
 
@@ -145,8 +146,8 @@ TerminalRun runOnTerminal(const std::vector<std::string>& argv, const std::strin
   if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
 
-  TerminalReplay replay(localeIsUtf8(localeValue(env, "LC_ALL"), localeValue(env, "LC_CTYPE"),
-                                     localeValue(env, "LANG")));
+  TerminalReplay replay(!localeIsCodePage437(localeValue(env, "LC_ALL"),
+                                             localeValue(env, "LC_CTYPE"), localeValue(env, "LANG")));
   replay.feed(run.output);
   run.screen = replay.screen();
   run.unknownSequences = replay.unknownSequences();
