@@ -51,16 +51,16 @@ TEST_F(StandardOutput, AProgramWhoseOutputIsLostEndsWithOne) {
   }
 }
 
-// kesorder prints only when it fails; a message that does not arrive is
-// still reported, and the run keeps its own exit code.
-TEST_F(StandardOutput, KesorderReportsAMessageThatWasLost) {
+// kesorder prints only when it fails, and off a terminal its message goes
+// to standard error: a full standard output loses nothing of it, and the
+// run keeps its own exit code.
+TEST_F(StandardOutput, KesorderReportsItsFailureWhateverBecomesOfStandardOutput) {
   const std::string commandLine = programPath("kesorder") + " no-such-tally.dat";
-  const auto kept = runTo(commandLine, "/dev/null");
-  EXPECT_EQ(kept.exitCode, 1);
-  EXPECT_EQ(kept.output.find("standard output"), std::string::npos) << kept.output;
-  const auto lost = runTo(commandLine, "/dev/full");
-  EXPECT_EQ(lost.exitCode, 1);
-  EXPECT_NE(lost.output.find("Error Writing standard output"), std::string::npos) << lost.output;
+  for (const char* target : {"/dev/null", "/dev/full"}) {
+    const auto run = runTo(commandLine, target);
+    EXPECT_EQ(run.exitCode, 1) << target;
+    EXPECT_EQ(run.output, "Unable to access file no-such-tally.dat........terminating\n") << target;
+  }
 }
 
 }  // namespace
