@@ -22,7 +22,8 @@ const std::vector<std::string> kNoLocale = {"LC_ALL=", "LC_CTYPE=", "LANG="};
 
 TEST(PlainOutput, CommandLineErrorGoesToStandardErrorAndTheTitleToStandardOutput) {
   TempDir dir;
-  const auto run = runProgramStreams({programPath("kestrel"), "KESTREL.CFG"}, dir.path(), kNoLocale);
+  const auto run =
+      runProgramStreams({programPath("kestrel"), "KESTREL.CFG"}, dir.path(), kNoLocale);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.standardError,
             "Command Line Incorrect! ....ABORTING....\nExample: KESTREL KESTREL.CFG S\n");
@@ -48,8 +49,8 @@ TEST(PlainOutput, BoxGlyphsAreUtf8UnlessTheLocaleIsCodePage437) {
     TempDir dir;
     // A name over 150 characters: kessetup shows its title and the name
     // check, and writes nothing.
-    const auto run = runProgramStreams({programPath("kessetup"), std::string(151, 'n')},
-                                       dir.path(), c.environment);
+    const auto run = runProgramStreams({programPath("kessetup"), std::string(151, 'n')}, dir.path(),
+                                       c.environment);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.standardOutput.find("\n" + (c.utf8 ? utf8Rule : cp437Rule) + "\n"),
               std::string::npos)

@@ -18,7 +18,7 @@ using testing::programPath;
 using testing::runProgramStreams;
 using testing::TempDir;
 
-constexpr const char* kPrograms[] = {"kestrel", "kesrecnt", "kesfresh",
+constexpr const char* kPrograms[] = {"kestrel",  "kesrecnt", "kesfresh",
                                      "kesorder", "kessetup", "kesview"};
 
 TEST(ProgramInfo, EveryProgramAnswersHelpAndVersionAndWritesNothing) {

@@ -67,8 +67,7 @@ TEST_F(SampleBoard, CompanionsThatCannotBeStartedEndTheRunWithOne) {
   fs::permissions(kestrel, fs::perms::owner_all);
   const auto result = run(kestrel, {"PATH=" + alone.path()});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.standardError,
-            "kesfresh could not be started\nkesrecnt could not be started\n");
+  EXPECT_EQ(result.standardError, "kesfresh could not be started\nkesrecnt could not be started\n");
   EXPECT_NE(testing::readFile(board_.file("bulletins/STATS.TXT")), "<missing>");
 }
 

@@ -1,5 +1,3 @@
-#include "testing/program_streams.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -7,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+
+#include "testing/program_streams.h"
 
 namespace kestrel::testing {
 namespace {
