@@ -36,6 +36,7 @@ class DosLineReader {
   bool next(std::string_view& line);
   // A read failed: the lines given so far are not the whole file.
   bool failed() const { return source_.failed(); }
+  ByteSource& source() const { return source_; }
   // The offset in the file of the first byte that the next line takes.
   uint64_t offset() const { return consumed_ - (end_ - position_); }
 

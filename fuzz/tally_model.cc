@@ -81,7 +81,9 @@ TallyExpectation expectedTally(std::string_view log, bool firstRun, std::string_
                                                      static_cast<unsigned char>(record[14]) << 8);
   }
   const std::vector<std::string> parts = modelSplitReads(log, 256);
-  for (size_t i = 1; i < parts.size(); ++i) {
+  // The first part is a line of the pass only when it is a caller record.
+  const size_t start = !parts.empty() && holds(parts[0], "CALLER #") ? 0 : 1;
+  for (size_t i = start; i < parts.size(); ++i) {
     run.download(parts[i]);
     const bool record = holds(parts[i], "CALLER #");
     if (record) run.callerRecord(parts[i]);

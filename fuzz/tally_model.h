@@ -2,7 +2,8 @@
 // worked out from the caller log by the tally rules alone, written
 // without the suite's pass, classifier or tally code:
 //   - the log is read in parts of 256 characters; its first part gives
-//     only the period start date;
+//     the period start date, and is a part of the pass only when it holds
+//     "CALLER #";
 //   - a part holding "CALLER #" starts a caller record (its number is
 //     every non-blank character after the mark, at most 50); the part
 //     after it, and the part after one holding "Uploaded", are read as

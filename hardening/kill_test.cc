@@ -1,7 +1,7 @@
 // kestrel killed (SIGKILL, with the programs it started) at random moments
 // of large runs over a growing caller log, again and again. After every
 // kill the tally must be the one before the run or the one after it,
-// whole, and the marker whole. A kill that left the old tally or a staged
+// whole, and the marker and the resume position whole. A kill that left the old tally or a staged
 // marker is followed by the next killed run, so kills also land in the
 // settling of a staged marker; once the new tally and marker are in
 // place, a whole run must give the tally, marker and bulletins of a run
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <random>
@@ -34,11 +35,13 @@ using testing::writeFile;
 struct Outcome {
   std::string tally;
   std::string marker;
+  std::string position;
   std::map<std::string, std::string> bulletins;
 };
 
 Outcome outcomeIn(const TempDir& dir) {
-  Outcome outcome{readFile(dir.file("kestally.dat")), readFile(dir.file("kestrel.dat")), {}};
+  Outcome outcome{readFile(dir.file("kestally.dat")), readFile(dir.file("kestrel.dat")),
+                  readFile(dir.file("kestrel.pos")), {}};
   for (const std::string& file : boardBulletins())
     outcome.bulletins[file] = readFile(dir.file(file));
   return outcome;
@@ -61,6 +64,7 @@ void expectOutcome(const TempDir& dir, const Outcome& want, const std::string& w
   const Outcome got = outcomeIn(dir);
   EXPECT_EQ(got.tally, want.tally) << when;
   EXPECT_EQ(got.marker, want.marker) << when;
+  EXPECT_EQ(got.position, want.position) << when;
   for (const auto& [file, bytes] : want.bulletins) {
     EXPECT_EQ(got.bulletins.at(file), bytes) << when << ": " << file;
   }
@@ -68,11 +72,19 @@ void expectOutcome(const TempDir& dir, const Outcome& want, const std::string& w
 
 // The board as the uninterrupted run before this stage's left it.
 void restore(const TempDir& board, const Outcome& before) {
-  for (const char* staged : {"kestally.new", "kestally.tmp", "kestrel.new", "kestrel.chk"}) {
+  for (const char* staged :
+       {"kestally.new", "kestally.tmp", "kestrel.new", "kestrel.chk", "kestrel.pos.new"}) {
     std::remove(board.file(staged).c_str());
+  }
+  // The temporary files of a file being replaced when the kill came.
+  for (const auto& entry : std::filesystem::directory_iterator(board.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".") && name.find(".kes-") != std::string::npos)
+      std::filesystem::remove(entry.path());
   }
   writeFile(board.file("kestally.dat"), before.tally);
   writeFile(board.file("kestrel.dat"), before.marker);
+  writeFile(board.file("kestrel.pos"), before.position);
 }
 
 struct KillCounts {
@@ -108,6 +120,7 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
     writeBoard(timing.path(), stageLog(stage), 50);
     writeFile(timing.file("kestally.dat"), before.tally);
     writeFile(timing.file("kestrel.dat"), before.marker);
+    writeFile(timing.file("kestrel.pos"), before.position);
     const double started = monotonicSeconds();
     ASSERT_EQ(runChild(kestrelIn(timing)).exitCode, 0);
     const double runSeconds = monotonicSeconds() - started;
@@ -132,17 +145,25 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
       }
       const std::string tally = readFile(board.file("kestally.dat"));
       const std::string marker = readFile(board.file("kestrel.dat"));
+      const std::string position = readFile(board.file("kestrel.pos"));
       ASSERT_TRUE(tally == before.tally || tally == after.tally)
           << "stage " << stage << ", kill at " << at << " of the run: a tally of " << tally.size()
           << " bytes, neither the old nor the new";
       ASSERT_TRUE(marker == before.marker || marker == after.marker)
           << "stage " << stage << ": marker " << marker;
+      ASSERT_TRUE(position == before.position || position == after.position)
+          << "stage " << stage << ": position " << position;
+      // Between the two renames of the commit's end the new position stands
+      // beside the old marker, with the new marker staged.
+      ASSERT_TRUE(marker == after.marker || position != after.position ||
+                  readFile(board.file("kestrel.new")) == after.marker)
+          << "stage " << stage << ": the new position beside the old marker, none staged";
       if (result.signal != 0) {
         if (tally == before.tally) ++counts.oldState;
         if (tally == after.tally) ++counts.newState;
         if (tally == after.tally && marker == before.marker) ++counts.markerBehind;
       }
-      if (tally != after.tally || marker != after.marker) continue;
+      if (tally != after.tally || marker != after.marker || position != after.position) continue;
       // One in four of these is checked by a whole run (the board holds
       // no more to count, so it must give the same); the others go back
       // at once, to spend the time on kills.
@@ -167,15 +188,13 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
             << " whole runs after them gave the uninterrupted tally, marker and bulletins\n";
 }
 
-// A first run keeps the order of its steps: "kestally.dat" is created
-// empty at its start and holds the run's counts only at its end. Killed
-// anywhere, it leaves that file empty or whole, and a marker only beside
-// the whole tally; the next run is then a later one that resumes after
-// the marker (or, without one, after a caller numbered 0), so nothing is
-// ever counted twice, and a first run killed before its end loses its
-// counts.
-// The records of a tally in name order: a first run sorts "kestally.dat"
-// in place, so a kill may find the whole tally in either order.
+// A first run is staged like a later run: killed anywhere, it leaves no
+// tally, or the whole one (sorted or not yet) with its marker and position
+// in place or staged. The next run then gives the tally of a first run
+// that was never interrupted: it is a first run again, or it settles what
+// was staged and counts nothing more.
+// The records of a tally in name order: a kill may find the whole tally
+// before or after it was sorted.
 std::vector<std::string> recordsInNameOrder(const std::string& tally) {
   std::vector<std::string> records;
   for (size_t at = 0; at + 15 <= tally.size(); at += 15) records.push_back(tally.substr(at, 15));
@@ -183,7 +202,7 @@ std::vector<std::string> recordsInNameOrder(const std::string& tally) {
   return records;
 }
 
-TEST(KillAtRandom, FirstRunLeavesAnEmptyOrAWholeTally) {
+TEST(KillAtRandom, FirstRunLeavesNoTallyOrTheWholeOne) {
   TempDir twin;
   writeBoard(twin.path(), stageLog(1), 50);
   const double started = monotonicSeconds();
@@ -192,32 +211,30 @@ TEST(KillAtRandom, FirstRunLeavesAnEmptyOrAWholeTally) {
   const Outcome whole = outcomeIn(twin);
 
   std::mt19937 random(93);
-  int kills = 0, empty = 0, counted = 0;
+  int kills = 0, none = 0, counted = 0;
   for (int attempt = 0; kills < 20 && attempt < 80; ++attempt) {
     TempDir board;
     writeBoard(board.path(), stageLog(1), 50);
     Child child(kestrelIn(board));
-    sleepSeconds(std::uniform_real_distribution<double>(0.0, 1.0)(random) * runSeconds);
+    // Most kills near the end, where the tally is put in place.
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    const double at = attempt % 2 == 0 ? share(random) : 0.6 + 0.4 * share(random);
+    sleepSeconds(at * runSeconds);
     child.kill();
     if (child.wait().signal == 0) continue;
     ++kills;
     const std::string tally = readFile(board.file("kestally.dat"));
     const std::string marker = readFile(board.file("kestrel.dat"));
     const bool isWhole = recordsInNameOrder(tally) == recordsInNameOrder(whole.tally);
-    ASSERT_TRUE(tally == "" || tally == "<missing>" || isWhole)
-        << "a tally of " << tally.size() << " bytes";
+    ASSERT_TRUE(tally == "<missing>" || isWhole) << "a tally of " << tally.size() << " bytes";
     ASSERT_TRUE(marker == "<missing>" || (marker == whole.marker && isWhole))
         << "marker " << marker << " beside a tally of " << tally.size() << " bytes";
-    (isWhole ? counted : empty) += 1;
-    // The next run counts nothing twice.
+    (isWhole ? counted : none) += 1;
     ASSERT_EQ(runChild(kestrelIn(board)).exitCode, 0);
-    const std::string next = readFile(board.file("kestally.dat"));
-    EXPECT_TRUE(recordsInNameOrder(next) == recordsInNameOrder(tally) ||
-                (tally == "<missing>" && next == whole.tally))
-        << "the run after a killed first run changed a tally of " << tally.size() << " bytes";
+    expectOutcome(board, whole, "the run after a first run killed at " + std::to_string(at));
   }
   EXPECT_EQ(kills, 20);
-  std::cout << "[ kills    ] " << kills << " first runs killed: " << empty << " left no counts, "
+  std::cout << "[ kills    ] " << kills << " first runs killed: " << none << " left no tally, "
             << counted << " the whole first tally\n";
 }
 

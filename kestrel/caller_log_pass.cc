@@ -9,7 +9,6 @@
 #include "kestrel/run_state.h"
 #include "kestrel/statistics_bulletin.h"
 #include "bulletins/uploads_text.h"
-#include "common/decimal.h"
 #include "common/dos_path.h"
 #include "common/saturating.h"
 
@@ -43,6 +42,7 @@ void writeToUploads(RunState& state, const std::string& ansi, const std::string&
 // classified like every other; empty when the log ends first.
 std::string_view readFollowingLine(RunState& state, DosLineReader& log) {
   std::string_view line;
+  state.tally.atLine(log.offset());
   if (!log.next(line)) return {};
   classifyLogLine(state, line);
   return line;
@@ -51,13 +51,10 @@ std::string_view readFollowingLine(RunState& state, DosLineReader& log) {
 void takeCallerRecord(RunState& state, DosLineReader& log, std::string_view line,
                       PassValues& values) {
   countOne(state.counters.callers);
-  state.lastCallerNumberText = callerNumberText(line);
+  const std::string number = callerNumberText(line);
   state.console.moveTo(kCallerNumberColumn, kStatusRow);
-  state.console.writeProgress("#" + state.lastCallerNumberText);
-  state.currentCallerNumber = decimalValue(state.lastCallerNumberText);
-  state.markerNumber = decimalValue(state.resumeMarkerText);
-  if (!state.tally.tallyActive && state.currentCallerNumber == state.markerNumber)
-    state.tally.tallyActive = true;
+  state.console.writeProgress("#" + number);
+  state.tally.callerRecord(number);
   const std::string_view second = readFollowingLine(state, log);
   values.periodEndDate = dateAfterOn(second);
   values.userName = userNameOf(second);
@@ -108,15 +105,27 @@ Status endPass(RunState& state, const PassValues& values) {
 
 }  // namespace
 
-Status runCallerLogPass(RunState& state, DosLineReader& log) {
+Status runCallerLogPass(RunState& state, DosLineReader& log, std::string_view firstLine) {
   Status status = startPass(state);
   if (!status.isOk()) return status;
   PassValues values;
+  // A log cut or rotated so that it begins with a caller record: that
+  // record is the pass's first, its downloads and uploads included.
+  if (scanLogLine(firstLine).holds(PassText::kCallerRecord)) {
+    state.tally.atLine(0);
+    takeLine(state, log, firstLine, values);
+  }
   std::string_view line;
-  while (log.next(line)) takeLine(state, log, line, values);
+  for (;;) {
+    state.tally.atLine(log.offset());
+    if (!log.next(line)) break;
+    takeLine(state, log, line, values);
+  }
+  const std::string& logPath = state.config.value(ConfigLine::kCallerLog);
   // A log cut short by a failed read would give partial bulletins and
   // tally the wrong callers: nothing of it is finished.
-  if (log.failed()) return Status::readFailure(state.config.value(ConfigLine::kCallerLog));
+  if (log.failed() || !state.tally.endPass(log.source(), log.offset()))
+    return Status::readFailure(logPath);
   return endPass(state, values);
 }
 

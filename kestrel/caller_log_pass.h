@@ -4,6 +4,8 @@
 #ifndef KESTREL_KESTREL_CALLER_LOG_PASS_H_
 #define KESTREL_KESTREL_CALLER_LOG_PASS_H_
 
+#include <string_view>
+
 #include "common/line_reader.h"
 #include "common/status.h"
 
@@ -11,11 +13,13 @@ namespace kestrel {
 
 struct RunState;
 
-// Reads every line that log has left (the driver has taken the first),
-// classifying each before it looks at it. Opens the uploads files of
+// Reads every line that log has left after firstLine, which the driver
+// has taken for the period start date and which is taken as a line of the
+// pass too when it is a caller record. Each line is classified before the
+// pass looks at it. Opens the uploads files of
 // lines 3 and 4 and leaves them open for the shutdown. The result names
 // the file that could not be opened, if any.
-Status runCallerLogPass(RunState& state, DosLineReader& log);
+Status runCallerLogPass(RunState& state, DosLineReader& log, std::string_view firstLine);
 
 }  // namespace kestrel
 

@@ -51,10 +51,11 @@ class CallerLogPassTest : public ::testing::Test {
     state.config.value(ConfigLine::kUploadsPlain) = dir.file("UPLOADS.TXT");
     state.periodStartDate = "01-02-93";
   }
-  void pass(const std::string& log) {
+  // firstLine: what the driver read before the pass.
+  void pass(const std::string& log, std::string_view firstLine = "") {
     StringSource source(log);
     DosLineReader reader(source, 256, LongLines::kSplit);
-    ASSERT_TRUE(runCallerLogPass(state, reader).isOk());
+    ASSERT_TRUE(runCallerLogPass(state, reader, firstLine).isOk());
     state.ansiUploads->close();
     state.plainUploads->close();
   }
@@ -111,7 +112,7 @@ TEST_F(CallerLogPassTest, WritesBothUploadsFormsByteForByte) {
   EXPECT_EQ(state.counters.callers, 2);
   EXPECT_EQ(state.counters.filesUploaded, 4);
   EXPECT_EQ(state.counters.newUsers, 0);
-  EXPECT_EQ(state.lastCallerNumberText, "77");
+  EXPECT_EQ(state.tally.lastCallerText(), "77");
 }
 
 // The three tests take precedence in their order, and the line after a
@@ -134,17 +135,21 @@ TEST_F(CallerLogPassTest, ProgressShowsEachCallerNumberOverTheLast) {
   EXPECT_EQ(console.screen().textAt(1, 13, 30), "    Processing Caller #98345  ");
 }
 
-TEST_F(CallerLogPassTest, TallyTurnsActiveAtTheMarkerCaller) {
-  struct Case {
-    std::string marker;
-    bool active;
-  };
-  for (const Case& c : {Case{"120", true}, Case{"121", false}, Case{" 1 2 0", false}}) {
-    state.tally.tallyActive = false;
-    state.resumeMarkerText = c.marker;
-    pass("CALLER # 119\r\nx\r\nCALLER # 120\r\nx\r\n");
-    EXPECT_EQ(state.tally.tallyActive, c.active) << c.marker;
-  }
+// A log that begins with a caller record: the record is the pass's own,
+// with its upload and its second line, not only the period start line.
+TEST_F(CallerLogPassTest, AFirstLineThatIsACallerRecordIsTakenByThePass) {
+  pass("   AL SMITH called at 10:15 on 01-05-93\r\n"
+       "  Uploaded FIRST.ZIP at 10:20\r\n"
+       "  his upload\r\n",
+       "CALLER # 41\n");
+  EXPECT_EQ(state.counters.callers, 1);
+  EXPECT_EQ(state.counters.filesUploaded, 1);
+  EXPECT_EQ(state.tally.lastCallerText(), "41");
+  EXPECT_NE(plainRows().find("AL SMITH"), std::string::npos) << plainRows();
+
+  state.counters = ActivityCounters{};
+  pass("CALLER # 42\r\nx\r\n", "Log opened on 01-05-93\n");
+  EXPECT_EQ(state.counters.callers, 1) << "any other first line is not a line of the pass";
 }
 
 // Bad input of every kind: the pass ends normally and takes what the

@@ -2,17 +2,16 @@
 
 #include "bulletins/downloads_text.h"
 #include "kestrel/run_state.h"
-#include "kestrel/tally_commit.h"
 #include "common/dos_path.h"
 #include "common/text_format.h"
 
 namespace kestrel {
 namespace {
 
-void sortIfAsked(RunState& state, bool& saved) {
+void sortIfAsked(RunState& state, bool saved, const TallySorter& sorter) {
   if (state.sortOption != 'S' || !saved) return;
   showStatus(state.console, 5, "Sorting Download Data......Hang on a Minute!");
-  saved = sortWorkingTally(state);
+  state.tally.sortWorkingCopy(state.console, sorter);
 }
 
 // The plain form first, then the ANSI form, each unless it is NONE.
@@ -32,16 +31,17 @@ Status openBulletinFiles(RunState& state) {
 
 }  // namespace
 
-Status writeDownloadsBulletin(RunState& state, std::string_view periodEndDate) {
-  sumDownloadTotalOnce(state.tally);
-  bool saved = saveWorkingTally(state);
-  sortIfAsked(state, saved);
+Status writeDownloadsBulletin(RunState& state, std::string_view periodEndDate,
+                              const TallySorter& sorter) {
+  TallyKeeper& tally = state.tally;
+  tally.sumTotalOnce();
+  sortIfAsked(state, tally.saveWorkingCopy(state.console), sorter);
   if (Status opened = openBulletinFiles(state); !opened.isOk()) return opened;
   showStatus(state.console, 1,
              formatText("Creating Downloads Files %s and %s...", state.config.value(ConfigLine::kDownloadsPlain).c_str(),
                         state.config.value(ConfigLine::kDownloadsAnsi).c_str()));
-  const auto& records = state.tally.table.records();
-  const int32_t total = state.tally.downloadTotal;
+  const auto& records = tally.records();
+  const int32_t total = tally.downloadTotal();
   if (state.plainDownloads) {
     state.plainDownloads->write(
         downloadsBulletinText(BulletinForm::kPlain, records, periodEndDate, total));
@@ -50,7 +50,7 @@ Status writeDownloadsBulletin(RunState& state, std::string_view periodEndDate) {
     state.ansiDownloads->write(
         downloadsBulletinText(BulletinForm::kAnsi, records, periodEndDate, total));
   }
-  if (saved) commitTally(state);
+  tally.commit(state.console);
   return Status::ok();
 }
 

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "kestrel/tally_keeper.h"
 #include "common/status.h"
 
 namespace kestrel {
@@ -14,10 +15,11 @@ struct RunState;
 // Saves the working tally, sorts it when the sort option is 'S', writes
 // the plain (line 10) and ANSI (line 9) bulletin files that are not NONE
 // (left open in the run state), and puts the tally in place with the new
-// resume marker staged. A bulletin file that cannot be created is returned
+// resume marker and position staged. A bulletin file that cannot be created is returned
 // for the open-failure stop; a tally that cannot be saved is reported and
 // sets state.writeFailed, and the bulletin then lists the run's counts.
-Status writeDownloadsBulletin(RunState& state, std::string_view periodEndDate);
+Status writeDownloadsBulletin(RunState& state, std::string_view periodEndDate,
+                              const TallySorter& sorter = sortWithKesorder);
 
 }  // namespace kestrel
 

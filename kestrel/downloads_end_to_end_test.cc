@@ -7,7 +7,7 @@
 
 #include "bulletins/downloads_text.h"
 #include "kestrel/downloads_bulletin.h"
-#include "kestrel/resume_marker.h"
+#include "kestrel/tally_commit.h"
 #include "kestrel/tally_run_for_tests.h"
 #include "testing/test_support.h"
 
@@ -107,19 +107,24 @@ TEST_F(DownloadsEndToEnd, RunAfterAStopBetweenTallyAndMarkerCountsOnce) {
   const std::string log1 = logStart() + callersFrom(1, 3);
   const std::string log2 = log1 + callersFrom(4, 6);
   ASSERT_EQ(kestrel(log1).exitCode, 0);
-  const std::string oldTally = file("kestally.dat"), oldMarker = file("kestrel.dat");
+  const std::string oldTally = file("kestally.dat"), oldMarker = file("kestrel.dat"),
+                    oldPosition = file("kestrel.pos");
   ASSERT_EQ(kestrel(log2).exitCode, 0);
-  const std::string newTally = file("kestally.dat"), newMarker = file("kestrel.dat");
+  const std::string newTally = file("kestally.dat"), newMarker = file("kestrel.dat"),
+                    newPosition = file("kestrel.pos");
   // Stopped with the new marker staged: once before the tally was
   // replaced, once after.
   for (bool replaced : {false, true}) {
     writeFile(dir().file("kestally.dat"), replaced ? newTally : oldTally);
     writeFile(dir().file("kestrel.dat"), oldMarker);
+    writeFile(dir().file("kestrel.pos"), oldPosition);
     writeFile(dir().file("kestrel.chk"), tallyFingerprint(newTally));
+    writeFile(dir().file("kestrel.pos.new"), newPosition);
     writeFile(dir().file("kestrel.new"), newMarker);
     ASSERT_EQ(kestrel(log2).exitCode, 0);
     EXPECT_EQ(file("kestally.dat"), newTally) << replaced;
     EXPECT_EQ(file("kestrel.dat"), newMarker) << replaced;
+    EXPECT_EQ(file("kestrel.pos"), newPosition) << replaced;
   }
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/saturating.h"
-#include "kestrel/download_tally.h"
 #include "kestrel/run_state.h"
 
 namespace kestrel {
@@ -96,7 +95,7 @@ void classifyLogLine(RunState& state, std::string_view line, const LogLineScan& 
   const bool statisticsOn = state.ansiStatistics != nullptr || state.plainStatistics != nullptr;
   const bool downloadsOn = state.ansiDownloadsOn || state.plainDownloadsOn;
   if (downloadsOn && (scan.found() & kClassifier.downloadBit()) != 0)
-    tallyDownloadLine(state, line);
+    state.tally.downloadLine(line);
   if (statisticsOn) kClassifier.raiseCounters(state.counters, scan.found());
 }
 

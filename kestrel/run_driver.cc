@@ -6,9 +6,9 @@
 
 #include "kestrel/caller_log_fields.h"
 #include "kestrel/caller_log_pass.h"
-#include "kestrel/download_tally.h"
 #include "kestrel/netmail_bulletin.h"
 #include "kestrel/run_lock.h"
+#include "kestrel/tally_files.h"
 #include "kestrel/run_state.h"
 #include "common/centred.h"
 #include "common/console.h"
@@ -60,7 +60,8 @@ Status openOutput(RunState& state, ConfigLine line, std::unique_ptr<OutputFile>&
   return Status::ok();
 }
 
-// The first line gives only the period start date; it is not classified.
+// The first line gives the period start date; the pass takes it too only
+// when it is a caller record.
 Status runCallerLogPhase(RunState& state) {
   const std::string& logPath = state.config.value(ConfigLine::kCallerLog);
   state.callerLog = openInputFile(resolveConfiguredPath(logPath));
@@ -72,12 +73,11 @@ Status runCallerLogPhase(RunState& state) {
   Status status = openOutput(state, ConfigLine::kStatisticsAnsi, state.ansiStatistics);
   if (status.isOk()) status = openOutput(state, ConfigLine::kStatisticsPlain, state.plainStatistics);
   if (!status.isOk()) return status;
-  if (!isNone(state.config.value(ConfigLine::kDownloadsAnsi)) || !isNone(state.config.value(ConfigLine::kDownloadsPlain))) {
-    status = prepareDownloadTally(state);
-    if (!status.isOk()) return status;
-  }
-  readResumeMarker(state);
-  return runCallerLogPass(state, log);
+  const bool tallyOn = !isNone(state.config.value(ConfigLine::kDownloadsAnsi)) ||
+                       !isNone(state.config.value(ConfigLine::kDownloadsPlain));
+  status = state.tally.prepare(tallyOn, *state.callerLog, logPath);
+  if (!status.isOk()) return status;
+  return runCallerLogPass(state, log, firstLine);
 }
 
 Status runNetMailPhase(RunState& state) {
@@ -102,8 +102,8 @@ Status runPhases(RunState& state) {
 // start the companions and ends with exit code 1.
 void storeMarker(RunState& state) {
   if (!state.ansiDownloadsOn && !state.plainDownloadsOn) return;
-  if (storeResumeMarker(state)) return;
-  showOpenFailure(state.console, "kestrel.dat", Direction::kOutput);
+  if (state.tally.finish()) return;
+  showOpenFailure(state.console, kMarkerFile, Direction::kOutput);
   state.writeFailed = true;
 }
 
@@ -151,7 +151,7 @@ int shutdown(RunState& state, int exitCode) {
   written &= closeBulletin(state, state.ansiNetMail, ConfigLine::kNetMailAnsi);
   written &= closeBulletin(state, state.plainDownloads, ConfigLine::kDownloadsPlain);
   written &= closeBulletin(state, state.ansiDownloads, ConfigLine::kDownloadsAnsi);
-  if (!written || state.writeFailed) return kExitFailure;
+  if (!written || state.writeFailed || state.tally.failed()) return kExitFailure;
   return exitCode;
 }
 

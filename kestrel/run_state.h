@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bulletins/activity_counters.h"
-#include "kestrel/download_tally.h"
+#include "kestrel/tally_keeper.h"
 #include "common/byte_source.h"
 #include "common/config.h"
 #include "common/console.h"
@@ -39,11 +39,8 @@ struct RunState {
   bool ansiDownloadsOn = false;
   bool plainDownloadsOn = false;
 
-  DownloadTally tally;
-  std::string resumeMarkerText;  // at most 50 characters
-  int32_t markerNumber = 0;
-  std::string lastCallerNumberText;  // at most 50 characters
-  int32_t currentCallerNumber = 0;
+  // The download tally, its resume marker and position.
+  TallyKeeper tally;
 
   ActivityCounters counters;
 

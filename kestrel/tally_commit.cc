@@ -1,74 +1,78 @@
 #include "kestrel/tally_commit.h"
 
-#include <string>
-
+#include "kestrel/checksum.h"
 #include "kestrel/resume_marker.h"
-#include "kestrel/run_state.h"
 #include "kestrel/tally_files.h"
 #include "common/files.h"
-#include "common/open_failure.h"
-#include "common/process.h"
+#include "common/text_format.h"
 
 namespace kestrel {
 namespace {
 
-void reportFailure(RunState& state, const char* path) {
-  showWriteFailure(state.console, path);
-  state.writeFailed = true;
-  state.tally.commitFailed = true;
-}
-
-bool writeWhole(const char* path, const std::string& bytes) {
-  auto out = OutputFile::create(path, OutputFile::Mode::kBinary);
-  if (!out) return false;
-  out->write(bytes);
-  return out->sync() && out->close();
+bool moveIntoPlace(const char* from, const char* to) {
+  return !fileExists(from) || replaceFile(from, to);
 }
 
 }  // namespace
 
-const char* workingTallyName(const DownloadTally& tally) {
-  return tally.firstRun ? kTallyFile : kWorkingTallyFile;
+std::string tallyFingerprint(std::string_view tallyBytes) {
+  return formatText("%zu %016llx\n", tallyBytes.size(),
+                    static_cast<unsigned long long>(checksum(tallyBytes)));
 }
 
-bool saveWorkingTally(RunState& state) {
-  const std::string bytes = state.tally.table.fileBytes();
-  const char* path = workingTallyName(state.tally);
-  const bool saved = state.tally.firstRun
-                         ? writeFileAtomically(path, bytes, OutputFile::Mode::kBinary)
-                         : writeWhole(path, bytes);
-  if (!saved) reportFailure(state, path);
-  return saved;
+bool saveWorkingTally(std::string_view tallyBytes) {
+  return writeFileAtomically(kWorkingTallyFile, tallyBytes, OutputFile::Mode::kBinary);
 }
 
-void sortWithKesorder(const std::string& path) { runCompanion("kesorder", path); }
+bool stageCommit(std::string_view tallyBytes, std::string_view markerText,
+                 const ResumePosition& position) {
+  // The fingerprint first: nothing staged ever exists without it.
+  const bool staged =
+      writeFileAtomically(kMarkerCheckFile, tallyFingerprint(tallyBytes), OutputFile::Mode::kBinary) &&
+      writeFileAtomically(kPendingPositionFile, encodePosition(position), OutputFile::Mode::kText) &&
+      writeFileAtomically(kPendingMarkerFile, markerFileText(markerText), OutputFile::Mode::kText);
+  if (!staged) discardStaged();
+  return staged;
+}
 
-bool sortWorkingTally(RunState& state, const TallySorter& sorter) {
-  const char* path = workingTallyName(state.tally);
-  sorter(path);
-  std::string bytes;
-  if (readWholeFile(path, bytes) != ReadOutcome::kRead) {
-    reportFailure(state, path);
-    return false;
-  }
-  state.tally.table.load(bytes);
+bool putTallyInPlace() { return replaceFile(kWorkingTallyFile, kTallyFile); }
+
+bool finishCommit() {
+  if (!moveIntoPlace(kPendingPositionFile, kPositionFile)) return false;
+  if (!moveIntoPlace(kPendingMarkerFile, kMarkerFile)) return false;
+  removeFile(kMarkerCheckFile);
   return true;
 }
 
-void commitTally(RunState& state) {
-  DownloadTally& tally = state.tally;
-  if (!stagePendingMarker(state.lastCallerNumberText, tally.table.fileBytes())) {
-    reportFailure(state, kMarkerFile);
-    return;
+void discardStaged() {
+  // The marker first and the fingerprint last, so that a stop in between
+  // leaves files that the next run discards in turn.
+  for (const char* staged : {kPendingMarkerFile, kPendingPositionFile}) {
+    if (fileExists(staged) && !removeFile(staged)) return;
   }
-  // A failed replacement leaves the staged marker for the next run to
-  // settle by what is on disk: a rename whose directory flush failed may
-  // have happened after all.
-  if (!tally.firstRun && !replaceFile(kWorkingTallyFile, kTallyFile)) {
-    reportFailure(state, kTallyFile);
-    return;
+  removeFile(kMarkerCheckFile);
+}
+
+Status recoverCommit() {
+  // The marker is staged last and put in place last: without it, staging
+  // never finished or the commit did.
+  if (!fileExists(kPendingMarkerFile)) {
+    discardStaged();
+    return Status::ok();
   }
-  tally.markerStaged = true;
+  std::string fingerprint, tally;
+  const ReadOutcome check = readWholeFile(kMarkerCheckFile, fingerprint);
+  if (check == ReadOutcome::kFailed) return Status::readFailure(kMarkerCheckFile);
+  const ReadOutcome current = readWholeFile(kTallyFile, tally);
+  if (current == ReadOutcome::kFailed) return Status::readFailure(kTallyFile);
+  const bool belongs = check == ReadOutcome::kRead && current == ReadOutcome::kRead &&
+                       tallyFingerprint(tally) == fingerprint;
+  if (!belongs) {
+    discardStaged();
+    return Status::ok();
+  }
+  if (!finishCommit()) return Status::openFailure(kMarkerFile, Direction::kOutput);
+  return Status::ok();
 }
 
 }  // namespace kestrel

@@ -1,43 +1,62 @@
-// The end of a run's tally: the working tally written out in full, sorted
-// on request, and put in place as "kestally.dat" together with the new
-// resume marker (resume_marker.h).
+// The commit that changes the tally "kestally.dat", the resume marker
+// "kestrel.dat" and the resume position "kestrel.pos" together, first
+// runs and later runs alike.
 //
-// Every failure shows the write-failure message for the file, marks the
-// run as failed (exit code 1) and leaves "kestally.dat" and "kestrel.dat"
-// as they were (in a first run, "kestally.dat" as far as it got), so the
-// next run tallies the same callers again and counts each download once.
+// Three files cannot be replaced in one step, so the new marker and
+// position are staged before the tally is replaced, and finished after:
+//   1. "kestrel.chk" receives the fingerprint (size and checksum) of the
+//      new tally, flushed to disk;
+//   2. "kestrel.pos.new" and "kestrel.new" receive the new position and
+//      marker, each flushed to disk;
+//   3. the working tally "kestally.new" (whole and flushed before step 1)
+//      is renamed over "kestally.dat";
+//   4. "kestrel.pos.new" and "kestrel.new" are renamed into place, then
+//      "kestrel.chk" is removed.
+// A run stopped anywhere leaves either nothing staged, or files that the
+// next run's recoverCommit settles by what is on disk: when "kestally.dat"
+// is the tally of the fingerprint, step 3 happened and what is staged is
+// put in place; otherwise the old marker and position still belong to the
+// old tally and the staged files are removed.
+//
+// Every file here, the working copy included, is written whole under an
+// unpredictable temporary name and renamed to its fixed name
+// (writeFileAtomically), so none is ever seen in part or written through
+// a link that somebody else planted at the fixed name.
 #ifndef KESTREL_KESTREL_TALLY_COMMIT_H_
 #define KESTREL_KESTREL_TALLY_COMMIT_H_
 
-#include <functional>
 #include <string>
+#include <string_view>
+
+#include "kestrel/resume_position.h"
+#include "common/status.h"
 
 namespace kestrel {
 
-struct RunState;
-struct DownloadTally;
+// The fingerprint of a tally file's bytes as "kestrel.chk" holds it.
+std::string tallyFingerprint(std::string_view tallyBytes);
 
-// "kestally.new" in a later run, "kestally.dat" in a first run.
-const char* workingTallyName(const DownloadTally& tally);
+// Writes the working tally "kestally.new" in full, flushed to disk.
+bool saveWorkingTally(std::string_view tallyBytes);
 
-// Writes the in-memory tally to the working file, flushed to disk (in a
-// first run through a temporary file, so "kestally.dat" is always whole).
-// False after a reported failure.
-bool saveWorkingTally(RunState& state);
+// Steps 1 and 2. False when a file could not be written in full; nothing
+// is then left staged.
+bool stageCommit(std::string_view tallyBytes, std::string_view markerText,
+                 const ResumePosition& position);
+// Step 3. False when the rename failed (what is staged stays, and the next
+// run settles it: a rename whose directory flush failed may have happened
+// after all).
+bool putTallyInPlace();
+// Step 4. False when a rename failed (the staged files stay for the next
+// run).
+bool finishCommit();
+// Removes the staged files, the fingerprint last.
+void discardStaged();
 
-// Sorts the tally file at the path; kesorder as a companion program.
-using TallySorter = std::function<void(const std::string& path)>;
-void sortWithKesorder(const std::string& path);
-
-// Runs the sorter on the saved working file and reads the result back into
-// the tally; a sorter that could not run leaves the file in its order.
-// False after a reported failure to read the file back.
-bool sortWorkingTally(RunState& state, const TallySorter& sorter = sortWithKesorder);
-
-// Stages the new marker with the fingerprint of the saved tally, then, in
-// a later run, renames "kestally.new" over "kestally.dat". The marker is
-// put in place later by storeResumeMarker.
-void commitTally(RunState& state);
+// Settles what an earlier run left staged (see above), before anything
+// reads the marker or the position. A stop: the tally or the fingerprint
+// failed to read, or what belongs in place could not be put there.
+Status recoverCommit();
 
 }  // namespace kestrel
 

@@ -1,15 +1,15 @@
-// The tally and the resume marker change together: a run stopped between
-// any two steps of its end leaves files from which the next run counts
-// every download exactly once, and a tally that cannot be written leaves
-// the old tally and marker in place.
+// The tally, the resume marker and the resume position change together: a
+// run stopped between any two steps of its end leaves files from which the
+// next run counts every download exactly once, first runs and later runs
+// alike, and a file that cannot be written leaves the last run's files.
 #include "kestrel/tally_commit.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "kestrel/resume_marker.h"
 #include "kestrel/tally_files.h"
+#include "kestrel/tally_keeper.h"
 #include "kestrel/tally_run_for_tests.h"
 #include "common/files.h"
 
@@ -27,10 +27,16 @@ const std::string kLog2 =
 const std::string kLog3 = kLog2 + callerRecord("5") + downloadLine("A.ZIP");
 
 struct Snapshot {
-  std::string tally, marker;
+  std::string tally, marker, position;
+  bool operator==(const Snapshot&) const = default;
 };
+void PrintTo(const Snapshot& s, std::ostream* os) {
+  *os << s.tally.size() << " tally bytes, marker " << s.marker << ", position " << s.position;
+}
 
-Snapshot snapshot() { return {readFile(kTallyFile), readFile(kMarkerFile)}; }
+Snapshot snapshot() {
+  return {readFile(kTallyFile), readFile(kMarkerFile), readFile(kPositionFile)};
+}
 
 void clearDirectory() {
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
@@ -38,20 +44,52 @@ void clearDirectory() {
   }
 }
 
-void put(const char* path, const std::string& bytes) {
-  if (bytes != "<missing>") writeFile(path, bytes);
-}
-
-// The files that a stop leaves, by the step the run had reached.
+// The files that a stop leaves, by the step the run had reached. Each
+// letter names a file's content: 'o' the last run's, 'n' this run's, 'x'
+// missing, 'p' partly written.
 struct StopState {
   const char* what;
-  // Each value names the file's content: 'o' old, 'n' new, 'x' missing,
-  // 'p' partly written.
-  char tally, working, marker, check, pending;
+  char tally, working, marker, position, check, pendingPosition, pendingMarker;
 };
 
+constexpr StopState kStates[] = {
+    {"working tally being written", 'o', 'p', 'o', 'o', 'x', 'x', 'x'},
+    {"working tally written", 'o', 'n', 'o', 'o', 'x', 'x', 'x'},
+    {"fingerprint being written", 'o', 'n', 'o', 'o', 'p', 'x', 'x'},
+    {"fingerprint written", 'o', 'n', 'o', 'o', 'n', 'x', 'x'},
+    {"position being staged", 'o', 'n', 'o', 'o', 'n', 'p', 'x'},
+    {"position staged", 'o', 'n', 'o', 'o', 'n', 'n', 'x'},
+    {"marker being staged", 'o', 'n', 'o', 'o', 'n', 'n', 'p'},
+    {"marker staged, tally not replaced", 'o', 'n', 'o', 'o', 'n', 'n', 'n'},
+    {"tally replaced", 'n', 'x', 'o', 'o', 'n', 'n', 'n'},
+    {"position in place", 'n', 'x', 'o', 'n', 'n', 'x', 'n'},
+    {"marker in place, fingerprint left", 'n', 'x', 'n', 'n', 'n', 'x', 'x'},
+    {"done", 'n', 'x', 'n', 'n', 'x', 'x', 'x'},
+};
+
+// Puts the files of state s between the snapshots before and after a run.
+void putStopState(const StopState& s, const Snapshot& before, const Snapshot& after) {
+  const auto put = [](char which, const std::string& path, const std::string& oldBytes,
+                      const std::string& newBytes, bool staged) {
+    if (which == 'x' || (which == 'o' && oldBytes == "<missing>")) return;
+    if (which == 'p') {
+      // A staged file being written is under a temporary name beside it.
+      writeFile(staged ? "." + path + ".kes-a1B2c3" : path, newBytes.substr(0, newBytes.size() / 2));
+    } else {
+      writeFile(path, which == 'o' ? oldBytes : newBytes);
+    }
+  };
+  clearDirectory();
+  put(s.tally, kTallyFile, before.tally, after.tally, false);
+  put(s.working, kWorkingTallyFile, before.tally, after.tally, false);
+  put(s.marker, kMarkerFile, before.marker, after.marker, false);
+  put(s.position, kPositionFile, before.position, after.position, false);
+  put(s.check, kMarkerCheckFile, "", tallyFingerprint(after.tally), true);
+  put(s.pendingPosition, kPendingPositionFile, "", after.position, true);
+  put(s.pendingMarker, kPendingMarkerFile, "", after.marker, true);
+}
+
 TEST_F(TallyCommit, EveryStopStateOfALaterRunGivesTheUninterruptedTally) {
-  // The uninterrupted runs, first over kLog1, then kLog2, then kLog3.
   runTally(kLog1);
   const Snapshot old = snapshot();
   runTally(kLog2);
@@ -59,64 +97,36 @@ TEST_F(TallyCommit, EveryStopStateOfALaterRunGivesTheUninterruptedTally) {
   runTally(kLog3);
   const Snapshot third = snapshot();
   ASSERT_NE(old.tally, fresh.tally);
+  ASSERT_NE(old.position, fresh.position);
   ASSERT_NE(fresh.tally, third.tally);
-
-  static const StopState kStates[] = {
-      {"working tally being written", 'o', 'p', 'o', 'x', 'x'},
-      {"working tally written", 'o', 'n', 'o', 'x', 'x'},
-      {"fingerprint being written", 'o', 'n', 'o', 'p', 'x'},
-      {"fingerprint written", 'o', 'n', 'o', 'n', 'x'},
-      {"marker staged, tally not replaced", 'o', 'n', 'o', 'n', 'n'},
-      {"marker being staged", 'o', 'n', 'o', 'n', 'p'},
-      {"tally replaced", 'n', 'x', 'o', 'n', 'n'},
-      {"marker in place, fingerprint left", 'n', 'x', 'n', 'n', 'x'},
-      {"done", 'n', 'x', 'n', 'x', 'x'},
-  };
-  const auto content = [&](char which, const std::string& oldBytes, const std::string& newBytes) {
-    switch (which) {
-      case 'o':
-        return oldBytes;
-      case 'n':
-        return newBytes;
-      case 'p':
-        return newBytes.substr(0, newBytes.size() / 2);
-      default:
-        return std::string("<missing>");
-    }
-  };
-  for (const auto& s : kStates) {
-    clearDirectory();
-    put(kTallyFile, content(s.tally, old.tally, fresh.tally));
-    put(kWorkingTallyFile, content(s.working, old.tally, fresh.tally));
-    put(kMarkerFile, content(s.marker, old.marker, fresh.marker));
-    // A file being written is still under its temporary name.
-    const std::string check = tallyFingerprint(fresh.tally);
-    put(s.check == 'p' ? "kestrel.chk.partial" : kMarkerCheckFile, content(s.check, "", check));
-    put(s.pending == 'p' ? "kestrel.new.partial" : kPendingMarkerFile,
-        content(s.pending, "", fresh.marker));
-
+  for (const StopState& s : kStates) {
+    putStopState(s, old, fresh);
     runTally(kLog2);
-    EXPECT_EQ(tallyOf(readFile(kTallyFile)), tallyOf(fresh.tally)) << s.what;
-    EXPECT_EQ(readFile(kMarkerFile), fresh.marker) << s.what;
-    EXPECT_FALSE(fileExists(kPendingMarkerFile)) << s.what;
-    EXPECT_FALSE(fileExists(kMarkerCheckFile)) << s.what;
+    EXPECT_EQ(snapshot(), fresh) << s.what;
+    for (const char* staged : {kPendingMarkerFile, kPendingPositionFile, kMarkerCheckFile})
+      EXPECT_FALSE(fileExists(staged)) << s.what << ": " << staged;
     runTally(kLog3);
-    EXPECT_EQ(tallyOf(readFile(kTallyFile)), tallyOf(third.tally)) << s.what;
+    EXPECT_EQ(snapshot(), third) << s.what;
   }
 }
 
-TEST_F(TallyCommit, StopAfterAFirstRunStagedItsMarker) {
+// A first run is staged like a later run: stopped anywhere, it leaves no
+// tally (the next run is a first run again) or the whole one with its
+// marker and position.
+TEST_F(TallyCommit, EveryStopStateOfAFirstRunGivesTheUninterruptedTally) {
+  const Snapshot none{"<missing>", "<missing>", "<missing>"};
   runTally(kLog1);
   const Snapshot first = snapshot();
   runTally(kLog2);
   const Snapshot second = snapshot();
-  clearDirectory();
-  writeFile(kTallyFile, first.tally);
-  writeFile(kMarkerCheckFile, tallyFingerprint(first.tally));
-  writeFile(kPendingMarkerFile, first.marker);
-  runTally(kLog2);
-  EXPECT_EQ(snapshot().tally, second.tally);
-  EXPECT_EQ(snapshot().marker, second.marker);
+  for (const StopState& s : kStates) {
+    putStopState(s, none, first);
+    EXPECT_TRUE(s.tally == 'n' || !fileExists(kTallyFile)) << s.what;
+    runTally(kLog1);
+    EXPECT_EQ(snapshot(), first) << s.what;
+    runTally(kLog2);
+    EXPECT_EQ(snapshot(), second) << s.what;
+  }
 }
 
 TEST_F(TallyCommit, RecoveryHappensAlsoWithoutADownloadsBulletin) {
@@ -124,27 +134,29 @@ TEST_F(TallyCommit, RecoveryHappensAlsoWithoutADownloadsBulletin) {
   writeFile(kMarkerFile, "1\r\n");
   writeFile(kMarkerCheckFile, tallyFingerprint(tallyBytes({{"A.ZIP", 2}})));
   writeFile(kPendingMarkerFile, "7\r\n");
-  ScreenConsole console;
-  RunState state(console);
-  readResumeMarker(state);
-  EXPECT_EQ(state.resumeMarkerText, "7");
+  TallyKeeper keeper;
+  StringSource log("");
+  ASSERT_TRUE(keeper.prepare(false, log, "CALLERS.LOG").isOk());
+  EXPECT_EQ(keeper.markerText(), "7");
   EXPECT_EQ(readFile(kMarkerFile), "7\r\n");
   EXPECT_FALSE(fileExists(kMarkerCheckFile));
 }
 
-TEST_F(TallyCommit, FingerprintThatDoesNotMatchDiscardsTheStagedMarker) {
-  static const char* const kChecks[] = {"", "garbage\n", "15 0000000000000000\n"};
-  for (const char* check : kChecks) {
+TEST_F(TallyCommit, FingerprintThatDoesNotMatchDiscardsWhatIsStaged) {
+  static const char* const kChecks[] = {"", "garbage\n", "15 0000000000000000\n", "<missing>"};
+  for (const std::string check : kChecks) {
     writeFile(kTallyFile, tallyBytes({{"A.ZIP", 2}}));
     writeFile(kMarkerFile, "1\r\n");
-    writeFile(kMarkerCheckFile, check);
+    if (check != "<missing>") writeFile(kMarkerCheckFile, check);
     writeFile(kPendingMarkerFile, "7\r\n");
-    ScreenConsole console;
-    RunState state(console);
-    readResumeMarker(state);
-    EXPECT_EQ(state.resumeMarkerText, "1") << check;
-    EXPECT_FALSE(fileExists(kPendingMarkerFile)) << check;
-    EXPECT_FALSE(fileExists(kMarkerCheckFile)) << check;
+    writeFile(kPendingPositionFile, "KESPOS1 1 1 0 0\r\n");
+    TallyKeeper keeper;
+    StringSource log("");
+    ASSERT_TRUE(keeper.prepare(false, log, "CALLERS.LOG").isOk());
+    EXPECT_EQ(keeper.markerText(), "1") << check;
+    EXPECT_FALSE(fileExists(kPositionFile)) << check;
+    for (const char* staged : {kPendingMarkerFile, kPendingPositionFile, kMarkerCheckFile})
+      EXPECT_FALSE(fileExists(staged)) << check << ": " << staged;
   }
 }
 
@@ -156,9 +168,9 @@ TEST_F(TallyCommit, MarkerThatCannotBeStagedLeavesTheOldTallyInPlace) {
   const auto failed = runTally(kLog2);
   EXPECT_TRUE(failed.writeFailed);
   EXPECT_NE(failed.screen.rowText(7).find("Error Writing kestrel.dat file"), std::string::npos);
-  EXPECT_EQ(snapshot().tally, old.tally);
-  EXPECT_EQ(snapshot().marker, old.marker);
+  EXPECT_EQ(snapshot(), old);
   EXPECT_FALSE(fileExists(kMarkerCheckFile));
+  EXPECT_FALSE(fileExists(kPendingPositionFile));
 
   std::filesystem::remove("kestrel.new");
   runTally(kLog2);
@@ -170,20 +182,20 @@ TEST_F(TallyCommit, WorkingTallyGoneAfterSortingIsAFailureThatKeepsTheOldTally) 
   runTally(kLog1);
   const Snapshot old = snapshot();
   ScreenConsole console;
-  RunState state(console);
-  ASSERT_TRUE(prepareDownloadTally(state).isOk());
-  readResumeMarker(state);
-  state.tally.tallyActive = true;
-  state.currentCallerNumber = 9;
-  state.lastCallerNumberText = "9";
-  tallyDownloadLine(state, downloadLine("NEW.ZIP"));
-  ASSERT_TRUE(saveWorkingTally(state));
-  EXPECT_FALSE(sortWorkingTally(state, [](const std::string& path) { removeFile(path); }));
-  EXPECT_TRUE(state.writeFailed);
+  TallyKeeper keeper;
+  StringSource log(kLog2);
+  ASSERT_TRUE(keeper.prepare(true, log, "CALLERS.LOG").isOk());
+  keeper.atLine(kLog1.size());
+  keeper.callerRecord("9");
+  keeper.downloadLine(downloadLine("NEW.ZIP"));
+  ASSERT_TRUE(keeper.endPass(log, kLog2.size()));
+  ASSERT_TRUE(keeper.saveWorkingCopy(console));
+  EXPECT_FALSE(keeper.sortWorkingCopy(console, [](const std::string& path) { removeFile(path); }));
+  EXPECT_TRUE(keeper.failed());
   EXPECT_NE(console.screen().rowText(7).find("Error Writing kestally.new file"), std::string::npos);
-  EXPECT_TRUE(storeResumeMarker(state));
-  EXPECT_EQ(snapshot().tally, old.tally);
-  EXPECT_EQ(snapshot().marker, old.marker);
+  keeper.commit(console);
+  EXPECT_TRUE(keeper.finish());
+  EXPECT_EQ(snapshot(), old);
 }
 
 }  // namespace

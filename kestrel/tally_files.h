@@ -6,12 +6,16 @@ namespace kestrel {
 
 // The download tally kept between runs.
 inline constexpr const char* kTallyFile = "kestally.dat";
-// The working copy of a later run, which replaces the tally at its end.
+// The working copy of every run, which replaces the tally at its end.
 inline constexpr const char* kWorkingTallyFile = "kestally.new";
 // The resume marker: the caller number where the previous run ended.
 inline constexpr const char* kMarkerFile = "kestrel.dat";
-// A new resume marker that waits for its tally to be put in place.
+// The resume position: the place in the log where the previous run ended.
+inline constexpr const char* kPositionFile = "kestrel.pos";
+// A new marker and a new position that wait for their tally to be put in
+// place.
 inline constexpr const char* kPendingMarkerFile = "kestrel.new";
+inline constexpr const char* kPendingPositionFile = "kestrel.pos.new";
 // The fingerprint of the tally that the waiting marker belongs to.
 inline constexpr const char* kMarkerCheckFile = "kestrel.chk";
 

@@ -1,7 +1,7 @@
 // For the tests of the tally: what one kestrel run does to the tally and
 // the resume marker, in the current directory, over a caller log given as
-// text. The caller log pass is reduced to what the tally sees: caller
-// numbers, the marker activation and the hand-over of download lines.
+// text. The caller log pass is reduced to what the tally sees: where each
+// line starts, caller numbers and the hand-over of download lines.
 #ifndef KESTREL_KESTREL_TALLY_RUN_FOR_TESTS_H_
 #define KESTREL_KESTREL_TALLY_RUN_FOR_TESTS_H_
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kestrel/download_tally.h"
+#include "kestrel/tally_keeper.h"
 #include "kestrel/downloads_bulletin.h"
 #include "kestrel/run_state.h"
 #include "common/byte_source.h"
@@ -34,6 +34,7 @@ struct TallyRunResult {
   bool writeFailed = false;
   bool markerStored = false;
   int32_t downloadTotal = 0;
+  ResumeRule rule = ResumeRule::kMarkerCaller;
   ScreenModel screen;
 };
 
@@ -44,14 +45,9 @@ inline void tallyRunLine(RunState& state, std::string_view line) {
     for (char c : line.substr(caller + 8)) {
       if (c != ' ' && c != '\n') number += c;
     }
-    state.lastCallerNumberText = number;
-    state.currentCallerNumber = decimalValue(number);
-    state.markerNumber = decimalValue(state.resumeMarkerText);
-    if (!state.tally.tallyActive && state.currentCallerNumber == state.markerNumber) {
-      state.tally.tallyActive = true;
-    }
+    state.tally.callerRecord(number);
   }
-  if (line.find("  Downloaded ") != std::string_view::npos) tallyDownloadLine(state, line);
+  if (line.find("  Downloaded ") != std::string_view::npos) state.tally.downloadLine(line);
 }
 
 inline TallyRunResult runTally(const std::string& log, const TallyRunOptions& options = {}) {
@@ -66,25 +62,30 @@ inline TallyRunResult runTally(const std::string& log, const TallyRunOptions& op
   const auto finish = [&](const Status& status) {
     result.stopped = !status.isOk();
     result.stopPath = status.path();
-    result.writeFailed = state.writeFailed;
-    result.downloadTotal = state.tally.downloadTotal;
+    result.writeFailed = state.writeFailed || state.tally.failed();
+    result.downloadTotal = state.tally.downloadTotal();
+    result.rule = state.tally.rule();
     result.screen = console.screen();
     return result;
   };
-  if (Status prepared = prepareDownloadTally(state); !prepared.isOk()) return finish(prepared);
-  readResumeMarker(state);
   StringSource source(log);
+  const bool tallyOn = state.ansiDownloadsOn || state.plainDownloadsOn;
+  if (Status prepared = state.tally.prepare(tallyOn, source, "CALLERS.LOG"); !prepared.isOk())
+    return finish(prepared);
   DosLineReader reader(source, 256);
   std::string_view line;
   bool first = true;
-  while (reader.next(line)) {
-    if (!first) tallyRunLine(state, line);
+  for (;;) {
+    state.tally.atLine(reader.offset());
+    if (!reader.next(line)) break;
+    if (!first || line.find("CALLER #") != std::string_view::npos) tallyRunLine(state, line);
     first = false;
   }
+  if (!state.tally.endPass(source, reader.offset())) return finish(Status::readFailure("CALLERS.LOG"));
   if (Status written = writeDownloadsBulletin(state, "01-05-93"); !written.isOk()) {
     return finish(written);
   }
-  result.markerStored = storeResumeMarker(state);
+  result.markerStored = state.tally.finish();
   if (state.plainDownloads) state.plainDownloads->close();
   if (state.ansiDownloads) state.ansiDownloads->close();
   return finish(Status::ok());

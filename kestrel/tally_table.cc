@@ -90,6 +90,21 @@ void TallyTable::applyPending() const {
   insertFirst(pendingRecord_, records_.size() - 1);
 }
 
+void TallyTable::addDownloads(std::string_view name, int16_t count) {
+  if (slots_.empty()) clear();
+  applyPending();
+  const TallyRecord added = TallyRecord::named(name, count);
+  Slot& slot = slotFor(added.fileName, hashKey(added.fileName));
+  countsInSlots_ = true;
+  if (slot.positionPlusOne != 0) {
+    slot.count = static_cast<int16_t>(
+        std::min<int32_t>(int32_t{slot.count} + count, TallyRecord::kMaxCount));
+    return;
+  }
+  records_.push_back(added);
+  insertFirst(added, records_.size() - 1);
+}
+
 void TallyTable::syncCounts() const {
   applyPending();
   if (!countsInSlots_) return;

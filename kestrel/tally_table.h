@@ -29,6 +29,10 @@ class TallyTable {
   // slot is fetched from memory meanwhile, while the caller reads on.
   void countDownload(std::string_view name);
 
+  // count downloads of name at once, as count calls of countDownload
+  // would give (the record's count stops at its limit).
+  void addDownloads(std::string_view name, int16_t count);
+
   // The sum of every count, held in 32 bits: it stops at the limit.
   int32_t sumOfCounts() const;
 

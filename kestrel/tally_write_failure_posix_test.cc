@@ -78,12 +78,15 @@ TEST_F(TallyWriteFailure, LaterRunKeepsTheOldTallyAndMarker) {
   EXPECT_EQ(tally[400], (NameCount{"N399.ZIP", 1}));
 }
 
-TEST_F(TallyWriteFailure, FirstRunStoresNoMarker) {
+// A first run stages its tally like a later run: one that cannot be
+// written leaves no tally, so the next run is a first run again.
+TEST_F(TallyWriteFailure, FirstRunStoresNoTallyAndNoMarker) {
   const std::string log = logStart() + manyDownloads(1, 400);
-  const int outcome = inChildWithFileLimit(2048, [&] { return failedRun(log, kTallyFile); });
+  const int outcome = inChildWithFileLimit(2048, [&] { return failedRun(log, kWorkingTallyFile); });
   EXPECT_EQ(outcome, kWriteFailed | kMessageShown);
-  EXPECT_EQ(readFile(kTallyFile), "");
+  EXPECT_FALSE(fileExists(kTallyFile));
   EXPECT_FALSE(fileExists(kMarkerFile));
+  EXPECT_FALSE(fileExists(kPositionFile));
 }
 
 }  // namespace

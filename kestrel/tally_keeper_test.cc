@@ -1,7 +1,7 @@
 // The download tally over several runs in one directory: which download
 // lines are tallied, the names taken from them, the counts and the total,
 // and the resume marker that links one run to the next.
-#include "kestrel/download_tally.h"
+#include "kestrel/tally_keeper.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +78,14 @@ TEST_F(DownloadTallyRuns, MissingMarkerInALaterRunTalliesNothingAndStoresTheLast
   EXPECT_EQ(marker(), "5\r\n");
 }
 
-TEST_F(DownloadTallyRuns, MarkerCallerAbsentFromTheLogTalliesNothing) {
+// The log was rotated: the new one holds no caller numbered as the marker,
+// and its callers above the marker are the ones not yet counted.
+TEST_F(DownloadTallyRuns, RotatedLogWithoutTheMarkerCallerTalliesTheCallersAboveIt) {
   runTally(logStart() + callers(1, 5));
-  runTally(logStart() + callers(6, 8));  // the log was replaced
-  EXPECT_EQ(tally(), expected(1, 5));
+  const auto rotated = runTally(logStart() + callers(6, 8));
+  EXPECT_EQ(rotated.rule, ResumeRule::kMarkerOrRotation);
+  EXPECT_EQ(tally(), expected(1, 8));
+  EXPECT_EQ(rotated.downloadTotal, 8);
   EXPECT_EQ(marker(), "8\r\n");
 }
 
@@ -199,10 +203,10 @@ TEST_F(DownloadTallyRuns, RecordBytesAfterTheNameZeroAreKept) {
 TEST_F(DownloadTallyRuns, MarkerLineIsCutAt50Characters) {
   const std::string number(60, '9');
   writeFile(kMarkerFile, number + "\r\n");
-  ScreenConsole console;
-  RunState state(console);
-  readResumeMarker(state);
-  EXPECT_EQ(state.resumeMarkerText, std::string(50, '9'));
+  TallyKeeper keeper;
+  StringSource log("");
+  ASSERT_TRUE(keeper.prepare(false, log, "CALLERS.LOG").isOk());
+  EXPECT_EQ(keeper.markerText(), std::string(50, '9'));
 }
 
 TEST_F(DownloadTallyRuns, UnreadableOrUncreatableFilesStopTheRun) {

@@ -1,0 +1,170 @@
+#include "kestrel/tally_keeper.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "kestrel/resume_marker.h"
+#include "kestrel/tally_commit.h"
+#include "kestrel/tally_files.h"
+#include "common/decimal.h"
+#include "common/files.h"
+#include "common/open_failure.h"
+#include "common/process.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::string_view kMarkedDownload = "  Downloaded >> ";
+
+void addSaturating(int32_t& total, int32_t amount) {
+  const int64_t sum = int64_t{total} + amount;
+  total = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+void sortWithKesorder(const std::string& path) { runCompanion("kesorder", path); }
+
+Status TallyKeeper::prepare(bool tallyOn, ByteSource& log, const std::string& logPath) {
+  if (Status recovered = recoverCommit(); !recovered.isOk()) return recovered;
+  if (Status read = readMarkerText(markerText_); !read.isOk()) return read;
+  markerNumber_ = decimalValue(markerText_);
+  on_ = tallyOn;
+  return on_ ? prepareTally(log, logPath) : Status::ok();
+}
+
+Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
+  std::string bytes;
+  const ReadOutcome read = readWholeFile(kTallyFile, bytes);
+  // An existing tally that cannot be read stops the run: taking it for a
+  // first run would empty it.
+  if (read == ReadOutcome::kFailed || (read == ReadOutcome::kNotOpened && fileExists(kTallyFile)))
+    return inputStatus(read, kTallyFile);
+  firstRun_ = read == ReadOutcome::kNotOpened;
+  // The working copy is written only at the end; whether the directory
+  // takes it is known now. A first run names the tally it would make.
+  if (!saveWorkingTally("")) {
+    return Status::openFailure(firstRun_ ? kTallyFile : kWorkingTallyFile, Direction::kOutput);
+  }
+  main_.table.load(bytes);
+  if (firstRun_) {
+    active_ = true;
+    return Status::ok();
+  }
+  std::optional<ResumePosition> position;
+  if (Status stored = readResumePosition(position); !stored.isOk()) return stored;
+  if (!position) return Status::ok();
+  const bool same = isSameLog(log, *position);
+  if (log.failed()) return Status::readFailure(logPath);
+  rule_ = same ? ResumeRule::kFromPosition : ResumeRule::kMarkerOrRotation;
+  resumeOffset_ = position->offset;
+  return Status::ok();
+}
+
+void TallyKeeper::callerRecord(std::string_view numberText) {
+  lastCallerText_.assign(numberText);
+  currentCaller_ = decimalValue(numberText);
+  seenCaller_ = true;
+  if (!active_ && currentCaller_ == markerNumber_) active_ = true;
+}
+
+TallyKeeper::Counts* TallyKeeper::countsForLine() {
+  // Before the first caller record no line counts: under the caller-number
+  // rules both numbers are still 0 there.
+  if (!seenCaller_) return nullptr;
+  switch (rule_) {
+    case ResumeRule::kFromPosition:
+      return lineOffset_ >= resumeOffset_ ? &main_ : nullptr;
+    case ResumeRule::kMarkerOrRotation:
+      if (!active_) return currentCaller_ > markerNumber_ ? &heldApart_ : nullptr;
+      [[fallthrough]];
+    case ResumeRule::kMarkerCaller:
+      return active_ && currentCaller_ != markerNumber_ ? &main_ : nullptr;
+  }
+  return nullptr;
+}
+
+void TallyKeeper::count(Counts& counts, std::string_view line) {
+  // A marked line counts for its file but not in the total.
+  if (line.find(kMarkedDownload) == std::string_view::npos) addSaturating(counts.total, 1);
+  if (const auto name = downloadedFileName(line)) counts.table.countDownload(*name);
+}
+
+void TallyKeeper::downloadLine(std::string_view line) {
+  // The sum is taken at the first download line, tallied or not.
+  sumTotalOnce();
+  if (Counts* counts = countsForLine()) count(*counts, line);
+}
+
+void TallyKeeper::sumTotalOnce() {
+  if (totalSummed_) return;
+  totalSummed_ = true;
+  main_.total = main_.table.sumOfCounts();
+}
+
+bool TallyKeeper::endPass(ByteSource& log, uint64_t endOffset) {
+  if (!on_) return true;
+  if (rule_ == ResumeRule::kMarkerOrRotation && !active_) {
+    // No marker caller in this log: it was rotated or replaced, and the
+    // callers above the marker are the new ones.
+    sumTotalOnce();
+    for (const TallyRecord& record : heldApart_.table.records())
+      main_.table.addDownloads(record.name(), record.count);
+    addSaturating(main_.total, heldApart_.total);
+  }
+  heldApart_.table.clear();
+  newPosition_ = positionAt(log, endOffset);
+  return newPosition_.has_value();
+}
+
+void TallyKeeper::reportFailure(Console& console, const char* path) {
+  showWriteFailure(console, path);
+  failed_ = true;
+}
+
+bool TallyKeeper::saveWorkingCopy(Console& console) {
+  saved_ = newPosition_.has_value() && saveWorkingTally(main_.table.fileBytes());
+  if (!saved_) reportFailure(console, kWorkingTallyFile);
+  return saved_;
+}
+
+bool TallyKeeper::sortWorkingCopy(Console& console, const TallySorter& sorter) {
+  if (!saved_) return false;
+  sorter(kWorkingTallyFile);
+  std::string sorted;
+  saved_ = readWholeFile(kWorkingTallyFile, sorted) == ReadOutcome::kRead;
+  if (!saved_) {
+    reportFailure(console, kWorkingTallyFile);
+    return false;
+  }
+  main_.table.load(sorted);
+  return true;
+}
+
+void TallyKeeper::commit(Console& console) {
+  if (!saved_) return;
+  if (!stageCommit(main_.table.fileBytes(), lastCallerText_, *newPosition_))
+    return reportFailure(console, kMarkerFile);
+  if (!putTallyInPlace()) return reportFailure(console, kTallyFile);
+  staged_ = true;
+}
+
+bool TallyKeeper::finish() {
+  if (!staged_) return true;
+  staged_ = false;
+  return finishCommit();
+}
+
+std::optional<std::string_view> downloadedFileName(std::string_view line) {
+  const size_t backslash = line.rfind('\\');
+  if (backslash == std::string_view::npos) return std::nullopt;
+  std::string_view name = line.substr(backslash + 1);
+  // At most 13 bytes are looked at: the name ends at a blank, the line's
+  // end or a zero byte, or there.
+  size_t end = 0;
+  const size_t most = std::min(name.size(), TallyRecord::kNameSize);
+  while (end < most && name[end] != ' ' && name[end] != '\n' && name[end] != '\0') ++end;
+  return name.substr(0, end);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,142 @@
+// The download tally of one kestrel run, from its preparation to the
+// commit of the tally, the resume marker and the resume position.
+//
+// Every run counts into a working copy held in memory and written out as
+// "kestally.new" at the end of the pass; the commit (tally_commit.h) puts
+// it in place as "kestally.dat" together with the new marker and position.
+// A run that stops before leaves the files of the last run as they were.
+//
+// Which download lines a run takes:
+//   - a first run ("kestally.dat" missing): every caller's, but those of
+//     callers numbered as the old marker, if there is one;
+//   - a later run over the same log, grown or not (the resume position
+//     matches it): exactly the lines from the place where the last pass
+//     ended, after the log's first caller record, whatever their callers;
+//   - a later run over another log (rotated, replaced, cut): when a caller
+//     record with the marker's number occurs, the lines of the callers
+//     after it that are not numbered as the marker; when none occurs, the
+//     lines of every caller numbered above the marker (caller numbers go
+//     on across a rotation, and an older copy of the log put back from a
+//     backup is not counted again). Which of the two holds is known only
+//     at the end of the pass: the counts of the callers above the marker
+//     before its record are held apart until then;
+//   - a later run without a usable resume position: the first rule for
+//     another log, without the held-apart counts (a board whose last run
+//     stored only the marker).
+#ifndef KESTREL_KESTREL_TALLY_KEEPER_H_
+#define KESTREL_KESTREL_TALLY_KEEPER_H_
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kestrel/resume_position.h"
+#include "kestrel/tally_table.h"
+#include "common/byte_source.h"
+#include "common/console.h"
+#include "common/status.h"
+
+namespace kestrel {
+
+enum class ResumeRule {
+  kMarkerCaller,      // first runs, and later runs without a position
+  kFromPosition,      // the same log, grown or not
+  kMarkerOrRotation,  // another log
+};
+
+// Sorts the tally file at the path (kesorder, as a companion program).
+using TallySorter = std::function<void(const std::string& path)>;
+void sortWithKesorder(const std::string& path);
+
+class TallyKeeper {
+ public:
+  // Before the caller-log pass. Settles a commit that an earlier run left
+  // half done and reads the marker; when the tally is on, also reads
+  // "kestally.dat" (if there is one), checks that the working copy can be
+  // made and decides by the resume position and log which lines count.
+  // A stop names the file that could not be opened or read.
+  Status prepare(bool tallyOn, ByteSource& log, const std::string& logPath);
+
+  // The pass tells where each line starts before it hands the line over.
+  void atLine(uint64_t offset) { lineOffset_ = offset; }
+  // At each caller record, with its caller number text.
+  void callerRecord(std::string_view numberText);
+  // Every line holding "  Downloaded ", its end of line included.
+  void downloadLine(std::string_view line);
+  // At the end of the pass, at endOffset of log: settles the held-apart
+  // counts and notes the position to store. False when the log failed to
+  // read.
+  bool endPass(ByteSource& log, uint64_t endOffset);
+
+  // The downloads bulletin. The total includes the counts of the tally
+  // read at the start (summed once, at the first download line or here).
+  void sumTotalOnce();
+  int32_t downloadTotal() const { return main_.total; }
+  const std::vector<TallyRecord>& records() const { return main_.table.records(); }
+  // Writes the working copy in full, flushed to disk.
+  bool saveWorkingCopy(Console& console);
+  // Sorts the saved working copy and reads it back (a sorter that could
+  // not run leaves it in its order).
+  bool sortWorkingCopy(Console& console, const TallySorter& sorter = sortWithKesorder);
+  // Stages the new marker and position with the saved working copy and
+  // puts the tally in place. Does nothing after a failure of the two above.
+  // Each failure is shown as a write failure and leaves the last run's
+  // files; the bulletin then lists this run's counts in file order.
+  void commit(Console& console);
+  // After the net-mail bulletin: puts the staged marker and position in
+  // place. False when they could not be (shown by the caller).
+  bool finish();
+  // A tally file could not be written: the run ends with exit code 1.
+  bool failed() const { return failed_; }
+
+  bool isFirstRun() const { return firstRun_; }
+  ResumeRule rule() const { return rule_; }
+  const std::string& markerText() const { return markerText_; }
+  // The marker this run stores: the caller number text of the last record.
+  const std::string& lastCallerText() const { return lastCallerText_; }
+
+ private:
+  struct Counts {
+    TallyTable table;
+    int32_t total = 0;
+  };
+  Counts* countsForLine();
+  static void count(Counts& counts, std::string_view line);
+  Status prepareTally(ByteSource& log, const std::string& logPath);
+  void reportFailure(Console& console, const char* path);
+
+  bool on_ = false;
+  bool firstRun_ = false;
+  ResumeRule rule_ = ResumeRule::kMarkerCaller;
+  uint64_t resumeOffset_ = 0;
+  std::string markerText_;
+  int32_t markerNumber_ = 0;
+
+  // The pass so far.
+  uint64_t lineOffset_ = 0;
+  bool seenCaller_ = false;
+  bool active_ = false;  // the marker caller was met (a first run: always)
+  int32_t currentCaller_ = 0;
+  std::string lastCallerText_;
+
+  Counts main_;
+  Counts heldApart_;  // callers above the marker before its record
+  bool totalSummed_ = false;
+
+  std::optional<ResumePosition> newPosition_;
+  bool saved_ = false;  // the working copy on disk is this run's tally
+  bool staged_ = false;
+  bool failed_ = false;
+};
+
+// The file name of a download line: after its last backslash, up to a
+// blank, the line end or a zero byte, at most 13 characters. None when
+// the line holds no backslash.
+std::optional<std::string_view> downloadedFileName(std::string_view line);
+
+}  // namespace kestrel
+
+#endif
