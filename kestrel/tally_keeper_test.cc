@@ -225,5 +225,20 @@ TEST_F(DownloadTallyRuns, UnreadableOrUncreatableFilesStopTheRun) {
   EXPECT_EQ(unreadable.stopPath, kTallyFile);
 }
 
+// A resume position that is not one this version wrote is no position:
+// the caller-number rule decides, as it did before there were positions.
+TEST_F(DownloadTallyRuns, ADamagedPositionFallsBackToTheMarkerRule) {
+  const std::string log = logStart() + callers(1, 5);
+  runTally(log);
+  for (const std::string& damaged : {std::string("KESPOS1 12"), std::string("junk\r\n"),
+                                     std::string(300, '9'), std::string("")}) {
+    writeFile(kPositionFile, damaged);
+    const auto run = runTally(log + callers(6, 7));
+    EXPECT_FALSE(run.stopped) << damaged;
+    EXPECT_EQ(run.rule, ResumeRule::kMarkerCaller) << damaged;
+  }
+  EXPECT_EQ(tally(), expected(1, 7));
+}
+
 }  // namespace
 }  // namespace kestrel

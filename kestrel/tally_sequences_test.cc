@@ -1,0 +1,141 @@
+// The tally over sequences of caller logs as a board really sees them:
+// grown, rotated, emptied, cut from the front, restored from a backup, a
+// caller still on line, a lost marker, a caller counter reset, a log that
+// begins with a caller record. After every sequence the tally must hold
+// the true count: each download line of every log that ever existed
+// counted exactly once. Every download in these logs is of a name of its
+// own, so the true count is every name that ever stood in a log, once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kestrel/tally_files.h"
+#include "kestrel/tally_run_for_tests.h"
+#include "kestrel/test_board.h"
+
+namespace kestrel {
+namespace {
+
+using testing::TestBoard;
+
+struct Caller {
+  int number;
+  std::vector<std::string> downloads;
+};
+
+const std::string kHeader = "Spitfire log opened on 01-04-93\r\n";
+
+std::string callerText(const Caller& caller) {
+  std::string text = "CALLER # " + std::to_string(caller.number) +
+                     "\r\n   ANN BELL called at 10:00 on 01-05-93\r\n";
+  for (const std::string& name : caller.downloads)
+    text += "     10:01  Downloaded C:\\FILES\\" + name + " with Zmodem\r\n";
+  return text;
+}
+
+std::string logOf(const std::vector<Caller>& callers, const std::string& start = kHeader) {
+  std::string log = start;
+  for (const Caller& caller : callers) log += callerText(caller);
+  return log;
+}
+
+// One step of a sequence: what happens to the board before a run.
+struct Step {
+  std::function<void(TestBoard&)> change;
+};
+
+Step writeLog(std::string log) {
+  return {[log](TestBoard& board) { board.write("CALLERS.LOG", log); }};
+}
+Step appendLog(std::string more) {
+  return {[more](TestBoard& board) { board.write("CALLERS.LOG", board.read("CALLERS.LOG") + more); }};
+}
+Step deleteFile(std::string name) {
+  return {[name](TestBoard& board) { std::filesystem::remove(board.dir().file(name)); }};
+}
+Step both(Step first, Step second) {
+  return {[first, second](TestBoard& board) {
+    first.change(board);
+    second.change(board);
+  }};
+}
+Step nothing() {
+  return {[](TestBoard&) {}};
+}
+
+// The names of every download line in a log.
+void collectNames(const std::string& log, std::set<std::string>& names) {
+  const std::string mark = "Downloaded C:\\FILES\\";
+  for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+    const size_t start = at + mark.size();
+    names.insert(log.substr(start, log.find(' ', start) - start));
+  }
+}
+
+struct Sequence {
+  const char* name;
+  std::vector<Step> steps;  // each followed by a run
+};
+
+TEST(TallySequences, EveryDownloadOfEveryLogIsCountedOnce) {
+  const std::vector<Sequence> sequences = {
+      {"a log that grows",
+       {writeLog(logOf({{1, {"A1"}}, {2, {"A2"}}})), appendLog(callerText({3, {"A3"}})),
+        nothing(), appendLog(callerText({4, {"A4", "A5"}}))}},
+      {"a caller still on line during the run",
+       {writeLog(logOf({{1, {"B1"}}, {2, {"B2"}}})),
+        appendLog("     10:09  Downloaded C:\\FILES\\B3 with Zmodem\r\n"),
+        appendLog("     10:12  Downloaded C:\\FILES\\B4 with Zmodem\r\n" + callerText({3, {"B5"}}))}},
+      {"a log rotated every night",
+       {writeLog(logOf({{1, {"C1"}}, {2, {"C2"}}})), writeLog(logOf({{3, {"C3"}}, {4, {"C4"}}})),
+        appendLog(callerText({5, {"C5"}})), writeLog(logOf({{6, {"C6"}}}))}},
+      {"a log emptied by the host, then written again",
+       {writeLog(logOf({{1, {"D1"}}})), writeLog(""), writeLog(logOf({{2, {"D2"}}})),
+        writeLog(kHeader), appendLog(callerText({3, {"D3"}}))}},
+      {"a log cut from the front",
+       {writeLog(logOf({{1, {"E1"}}, {2, {"E2"}}, {3, {"E3"}}, {4, {"E4"}}})),
+        writeLog(logOf({{3, {"E3"}}, {4, {"E4"}}, {5, {"E5"}}})), appendLog(callerText({6, {"E6"}}))}},
+      {"an older copy of the log restored from a backup",
+       {writeLog(logOf({{1, {"F1"}}, {2, {"F2"}}})),
+        writeLog(logOf({{1, {"F1"}}, {2, {"F2"}}, {3, {"F3"}}, {4, {"F4"}}})),
+        writeLog(logOf({{1, {"F1"}}, {2, {"F2"}}})), appendLog(callerText({5, {"F5"}}))}},
+      {"kestrel.dat deleted",
+       {writeLog(logOf({{1, {"G1"}}})),
+        both(deleteFile(kMarkerFile), appendLog(callerText({2, {"G2"}}))),
+        appendLog(callerText({3, {"G3"}}))}},
+      {"the host's caller counter reset, so the marker's number recurs",
+       {writeLog(logOf({{1, {"H1"}}, {2, {"H2"}}, {3, {"H3"}}})),
+        appendLog(callerText({1, {"H4"}}) + callerText({2, {"H5"}}) + callerText({3, {"H6"}}) +
+                  callerText({4, {"H7"}}))}},
+      {"a log that begins with a caller record",
+       {writeLog(logOf({{7, {"J1"}}, {8, {"J2"}}}, "")), appendLog(callerText({9, {"J3"}})),
+        writeLog(logOf({{10, {"J4"}}}, ""))}},
+      {"a new board whose first log has no callers yet",
+       {writeLog(kHeader), appendLog(callerText({1, {"K1"}})), appendLog(callerText({2, {"K2"}}))}},
+  };
+  for (const Sequence& sequence : sequences) {
+    TestBoard board;
+    board.setFile(2, "CALLERS.LOG");
+    board.setFile(10, "DOWNLOAD.TXT");
+    std::set<std::string> everName;
+    int step = 0;
+    for (const Step& s : sequence.steps) {
+      s.change(board);
+      collectNames(board.read("CALLERS.LOG"), everName);
+      EXPECT_EQ(board.run("X"), 0) << sequence.name << ", run " << ++step;
+    }
+    std::vector<testing::NameCount> want;
+    for (const std::string& name : everName) want.push_back({name, 1});
+    std::vector<testing::NameCount> got = testing::tallyOf(board.read(kTallyFile));
+    std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    EXPECT_EQ(got, want) << sequence.name;
+  }
+}
+
+}  // namespace
+}  // namespace kestrel
