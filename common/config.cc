@@ -6,8 +6,8 @@
 namespace kestrel {
 
 ReadOutcome readConfigurationFile(const std::string& path, size_t firstLineLimit,
-                                  Configuration& out) {
-  auto source = openInputFile(path);
+                                  Configuration& out, std::string* reason) {
+  auto source = openInputFile(path, reason);
   if (!source) return ReadOutcome::kNotOpened;
   out = Configuration{};
   // The limit is that of the longest line; line 1 is cut shorter below.
@@ -19,7 +19,9 @@ ReadOutcome readConfigurationFile(const std::string& path, size_t firstLineLimit
     const size_t limit = i == 0 ? firstLineLimit : kConfigurationValueLimit;
     out.line[i] = std::string(text.substr(0, limit));
   }
-  return reader.failed() ? ReadOutcome::kFailed : ReadOutcome::kRead;
+  if (!reader.failed()) return ReadOutcome::kRead;
+  if (reason != nullptr) *reason = source->failureReason();
+  return ReadOutcome::kFailed;
 }
 
 bool readConfiguration(const std::string& path, size_t firstLineLimit, Configuration& out) {

@@ -54,9 +54,10 @@ struct Configuration {
 // Reads the file at path. Each value is its line less the end of line,
 // taken unchanged otherwise (blanks belong to it). A line longer than its
 // limit is cut there and the rest of that line dropped, so every later
-// value keeps its line number.
+// value keeps its line number. When it fails, *reason (when given) says
+// why.
 ReadOutcome readConfigurationFile(const std::string& path, size_t firstLineLimit,
-                                  Configuration& out);
+                                  Configuration& out, std::string* reason = nullptr);
 // The same, true only when the file was read whole.
 bool readConfiguration(const std::string& path, size_t firstLineLimit, Configuration& out);
 

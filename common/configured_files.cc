@@ -83,6 +83,14 @@ std::optional<Collision> collisionOf(const Configuration& configuration,
   return firstCollision(identify(configuration, configurationPath), output);
 }
 
+Status loadConfiguration(const std::string& configurationPath, size_t firstLineLimit,
+                         Configuration& configuration) {
+  std::string reason;
+  const ReadOutcome outcome = readConfigurationFile(resolveConfiguredPath(configurationPath),
+                                                    firstLineLimit, configuration, &reason);
+  return inputStatus(outcome, configurationPath, reason);
+}
+
 Status openConfiguredInput(const std::string& configuredPath, std::unique_ptr<ByteSource>& file) {
   file.reset();
   Status status = unmappedDrive(configuredPath, Direction::kInput);

@@ -42,6 +42,12 @@ std::vector<Collision> findCollisions(const Configuration& configuration,
 std::optional<Collision> collisionOf(const Configuration& configuration,
                                      const std::string& configurationPath, ConfigLine output);
 
+// Reads the configuration file that the command line names (through the
+// drive map, as every reader finds it). On failure, the open or read
+// failure for configurationPath with its reason.
+Status loadConfiguration(const std::string& configurationPath, size_t firstLineLimit,
+                         Configuration& configuration);
+
 // Opens the input that configuredPath names. On failure, the open failure
 // for configuredPath with its reason; a path on a drive that no
 // KESTREL_DRIVE_<letter> maps fails that way too.

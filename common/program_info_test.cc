@@ -48,7 +48,8 @@ TEST(ProgramInfo, HelpAmongOtherArgumentsIsAnOrdinaryArgument) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("KESTREL.CFG")));
   const auto kestrel = runProgramStreams({programPath("kestrel"), "--help", "S"}, dir.path());
   EXPECT_EQ(kestrel.exitCode, 1);
-  EXPECT_EQ(kestrel.standardError, "Error Opening --help file for Input ...... Aborting!\n");
+  EXPECT_EQ(kestrel.standardError,
+            "Error Opening --help file for Input ...... Aborting!\nNo such file or directory\n");
 }
 
 }  // namespace

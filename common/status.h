@@ -44,12 +44,12 @@ class [[nodiscard]] Status {
   std::string reason_;
 };
 
-// What reading an input gave, as a status naming it by shownPath. The
-// reason is not known here.
-inline Status inputStatus(ReadOutcome outcome, std::string shownPath) {
+// What reading an input gave, as a status naming it by shownPath.
+inline Status inputStatus(ReadOutcome outcome, std::string shownPath, std::string reason = {}) {
   if (outcome == ReadOutcome::kRead) return Status::ok();
-  if (outcome == ReadOutcome::kFailed) return Status::readFailure(std::move(shownPath));
-  return Status::openFailure(std::move(shownPath), Direction::kInput);
+  if (outcome == ReadOutcome::kFailed)
+    return Status::readFailure(std::move(shownPath), std::move(reason));
+  return Status::openFailure(std::move(shownPath), Direction::kInput, std::move(reason));
 }
 
 // The row-7 message of a failed status (the open failure or the read

@@ -66,7 +66,8 @@ TEST(TerminalWriteFailure, KestrelShowsTheFileOnRowSeven) {
   EXPECT_EQ(run.screen.textAt(column, 7, message.size()), message)
       << "row 7: " << run.screen.rowText(7);
   EXPECT_EQ(run.screen.bells(), 4);
-  EXPECT_EQ(std::filesystem::file_size(dir.file("out/STA.TXT")), 1000u);
+  // Neither form could be written whole, so neither was put in place.
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("out")));
 }
 
 }  // namespace

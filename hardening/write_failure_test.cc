@@ -133,9 +133,13 @@ TEST_F(WriteFailure, KesorderUnderAFileSizeLimitLeavesItsInputAsItWas) {
   writeFile(dir.file("kestally.new"), reversed);
   const ChildResult limited = run(dir.path(), {"kesorder", "kestally.new"}, 1000);
   EXPECT_EQ(limited.exitCode, 1);
-  EXPECT_EQ(limited.output, "Unable to write file kestally.tmp........terminating\n");
+  EXPECT_EQ(limited.output,
+            "Unable to write file kestally.tmp........terminating\nFile too large\n");
   EXPECT_EQ(readFile(dir.file("kestally.new")), reversed);
-  EXPECT_FALSE(std::filesystem::exists(dir.file("kestally.tmp")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "no copy left beside the input";
 }
 
 TEST_F(WriteFailure, KestrelWithItsBulletinsOnAFullFilesystemGoesOnWithTheOthers) {

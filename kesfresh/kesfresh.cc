@@ -46,10 +46,7 @@ struct Files {
 
 Status readSettings(const std::string& configurationPath, Settings& settings) {
   settings.configurationPath = configurationPath;
-  const Status read = inputStatus(
-      readConfigurationFile(resolveConfiguredPath(configurationPath), kConfigurationValueLimit,
-                            settings.configuration),
-      configurationPath);
+  const Status read = loadConfiguration(configurationPath, kConfigurationValueLimit, settings.configuration);
   if (!read.isOk()) return read;
   settings.userFile = settings.configuration.value(ConfigLine::kUserFile);
   return Status::ok();

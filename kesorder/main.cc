@@ -18,8 +18,8 @@ constexpr const char* kKesorderHelp =
     "Usage: kesorder TALLYFILE\n"
     "Sorts a download tally file by file name, in place: names compare as\n"
     "bytes, the first record of a name is kept. The sorted copy is written to\n"
-    "kestally.tmp in the current directory and renamed over TALLYFILE only when\n"
-    "complete. kestrel runs it when its option is S.\n"
+    "a temporary file beside TALLYFILE and renamed over it only when complete;\n"
+    "it keeps TALLYFILE's mode. kestrel runs it when its option is S.\n"
     "  kesorder --help     this text\n"
     "  kesorder --version  the version\n";
 

@@ -12,7 +12,9 @@
 namespace kestrel {
 namespace {
 
-constexpr const char* kTemporaryName = "kestally.tmp";
+// The name that messages give the sorted copy. The copy itself is a file
+// replaced whole: a temporary file beside the input, renamed over it.
+constexpr const char* kCopyName = "kestally.tmp";
 
 // On records whose field is zero after the name: zero is below every byte
 // of a name, so comparing the whole 13-byte fields as unsigned bytes puts a
@@ -27,24 +29,30 @@ std::string unableMessage(const char* what, const std::string& path) {
   return formatText("Unable to %s file %s........terminating", what, path.c_str());
 }
 
+// The message and, on a line of its own, the system's reason.
+void addFailure(std::string& messages, const char* what, const std::string& path,
+                const std::string& reason) {
+  messages += unableMessage(what, path);
+  if (!reason.empty()) messages += "\n" + reason + "\n";
+}
+
 // Only a complete copy that has reached the disk is renamed over the
-// input; on any failure the temporary file goes and the input stays.
+// input, with the input's mode and group; on any failure the copy goes
+// and the input stays.
 bool replaceWithSorted(const std::string& path, const std::string& sorted, std::string& messages) {
-  auto out = OutputFile::create(kTemporaryName, OutputFile::Mode::kBinary);
+  std::string reason;
+  auto out = OutputFile::replace(path, OutputFile::Mode::kBinary, &reason);
   if (!out) {
-    messages += unableMessage("write", kTemporaryName);
+    addFailure(messages, "write", kCopyName, reason);
     return false;
   }
   out->write(sorted);
-  const bool written = out->sync() && out->close();
-  if (!written) {
-    removeFile(kTemporaryName);
-    messages += unableMessage("write", kTemporaryName);
+  if (!out->sync()) {
+    addFailure(messages, "write", kCopyName, out->failureReason());
     return false;
   }
-  if (!replaceFile(kTemporaryName, path)) {
-    removeFile(kTemporaryName);
-    messages += unableMessage("replace", path);
+  if (!out->commit()) {
+    addFailure(messages, "replace", path, out->failureReason());
     return false;
   }
   return true;

@@ -4,10 +4,11 @@
 // its count and later ones are dropped; records with an empty name and a
 // trailing partial record are dropped.
 //
-// The sorted copy is written to "kestally.tmp" in the current directory,
-// flushed to disk, and renamed over the input only when it was written in
-// full, so the input holds the old records or the sorted ones at every
-// moment. Whenever the program fails, the input is left as it was.
+// The sorted copy (called "kestally.tmp" in messages) is written to a
+// temporary file beside the input, flushed to disk, and renamed over the
+// input only when it was written in full, so the input holds the old
+// records or the sorted ones at every moment; it keeps the input's mode.
+// Whenever the program fails, the input is left as it was.
 #ifndef KESTREL_KESORDER_TALLY_SORTER_H_
 #define KESTREL_KESORDER_TALLY_SORTER_H_
 
@@ -28,7 +29,8 @@ std::vector<TallyRecord> sortTallyRecords(std::vector<TallyRecord> records);
 //   0  sorted (an empty input gives an empty output);
 //   1  the input does not exist or cannot be read ("Unable to access file
 //      <path>........terminating", no line end), or the sorted copy could
-//      not be written or renamed into place;
+//      not be written or renamed into place (the message, then a line
+//      with the system's reason);
 //   2  memory ran out ("out of memory\n"); nothing was written.
 int sortTallyFile(const std::string& path, std::string& messages);
 

@@ -3,8 +3,13 @@
 // only ever replaced by a complete sorted copy.
 #include "kesorder/tally_sorter.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -124,12 +129,45 @@ TEST(Kesorder, TemporaryFileThatCannotBeMadeLeavesTheInput) {
   TempDir dir;
   const std::string unsorted = tallyBytes({{"B", 1}, {"A", 2}});
   writeFile(dir.file("kestally.new"), unsorted);
-  std::filesystem::create_directory(dir.file("kestally.tmp"));
-  const auto run = kesorder(dir, {"kestally.new"});
+  // A directory in which the copy cannot be made: one without write
+  // permission, or, for root, which ignores that, the input behind a link
+  // of another user's, which is read but never replaced through.
+  std::filesystem::create_directory(dir.file("sub"));
+  std::string path = "sub/kestally.new";
+  if (::geteuid() == 0) {
+    path = "kestally.link";
+    ASSERT_EQ(::symlink("kestally.new", dir.file(path).c_str()), 0);
+    ASSERT_EQ(::lchown(dir.file(path).c_str(), 4321, 4321), 0);
+  } else {
+    writeFile(dir.file(path), unsorted);
+    ASSERT_EQ(::chmod(dir.file("sub").c_str(), 0555), 0);
+  }
+  const auto run = kesorder(dir, {path});
+  ::chmod(dir.file("sub").c_str(), 0755);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.standardError, "Unable to write file kestally.tmp........terminating\n");
+  EXPECT_EQ(run.standardError.rfind("Unable to write file kestally.tmp........terminating\n", 0),
+            0u)
+      << run.standardError;
+  EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 2)
+      << "and the reason";
   EXPECT_EQ(run.standardOutput, "");
   EXPECT_EQ(readFile(dir.file("kestally.new")), unsorted);
+  EXPECT_EQ(readFile(dir.file(path)), unsorted);
+}
+
+TEST(Kesorder, TheSortedTallyKeepsTheModeOfTheOneItReplaces) {
+  TempDir dir;
+  writeFile(dir.file("kestally.dat"), tallyBytes({{"B", 1}, {"A", 2}}));
+  for (const mode_t mode : {0600, 0640, 0664}) {
+    ASSERT_EQ(::chmod(dir.file("kestally.dat").c_str(), mode), 0);
+    const mode_t saved = ::umask(022);
+    const auto run = kesorder(dir, {"kestally.dat"});
+    ::umask(saved);
+    EXPECT_EQ(run.exitCode, 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.file("kestally.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode & ~022) << std::oct << mode;
+  }
 }
 
 // A real short write: the file size limit of the child is below the size of
@@ -145,7 +183,8 @@ TEST(Kesorder, FailedWriteOfTheCopyLeavesTheInput) {
                   programPath("kesorder")},
                  dir.path());
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.output, "Unable to write file kestally.tmp........terminating\n");
+  EXPECT_EQ(result.output, "Unable to write file kestally.tmp........terminating\n" +
+                               systemErrorText(EFBIG) + "\n");
   EXPECT_EQ(readFile(dir.file("kestally.dat")), unsorted);
   EXPECT_FALSE(fileExists(dir.file("kestally.tmp")));
 }

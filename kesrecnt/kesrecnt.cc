@@ -44,10 +44,7 @@ struct Files {
 Status readSettings(const std::string& configurationPath, Settings& settings) {
   settings.configurationPath = configurationPath;
   Configuration& configuration = settings.configuration;
-  const Status read = inputStatus(
-      readConfigurationFile(resolveConfiguredPath(configurationPath), kConfigurationValueLimit,
-                            configuration),
-      configurationPath);
+  const Status read = loadConfiguration(configurationPath, kConfigurationValueLimit, configuration);
   if (!read.isOk()) return read;
   settings.bbsName = configuration.value(ConfigLine::kBbsName).substr(0, kLastCallersBbsNameLimit);
   settings.userFile = configuration.value(ConfigLine::kUserFile);

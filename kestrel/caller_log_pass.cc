@@ -25,10 +25,8 @@ struct PassValues {
 
 Status openUploadsFile(RunState& state, ConfigLine line, BulletinForm form,
                        std::unique_ptr<OutputFile>& file) {
-  const std::string& path = state.config.value(line);
-  if (isNone(path)) return Status::ok();
-  file = OutputFile::create(resolveConfiguredPath(path), OutputFile::Mode::kText);
-  if (file == nullptr) return Status::openFailure(path, Direction::kOutput);
+  if (Status opened = openBulletinFile(state, line, file); !opened.isOk() || file == nullptr)
+    return opened;
   file->write(uploadsHeader(form));
   return Status::ok();
 }

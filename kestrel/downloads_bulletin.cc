@@ -21,10 +21,8 @@ Status openBulletinFiles(RunState& state) {
     std::unique_ptr<OutputFile> RunState::*file;
   } kFiles[] = {{ConfigLine::kDownloadsPlain, &RunState::plainDownloads}, {ConfigLine::kDownloadsAnsi, &RunState::ansiDownloads}};
   for (const auto& f : kFiles) {
-    const std::string& configured = state.config.value(f.line);
-    if (isNone(configured)) continue;
-    state.*f.file = OutputFile::create(resolveConfiguredPath(configured), OutputFile::Mode::kText);
-    if (!(state.*f.file)) return Status::openFailure(configured, Direction::kOutput);
+    if (Status opened = openBulletinFile(state, f.line, state.*f.file); !opened.isOk())
+      return opened;
   }
   return Status::ok();
 }

@@ -82,8 +82,8 @@ TEST_F(DownloadsBulletinRuns, BulletinThatCannotBeCreatedStopsWithTheTallyAndMar
                             {.ansiPath = "no/such/dir/ansi.bbs"});
   EXPECT_TRUE(run.stopped);
   EXPECT_EQ(run.stopPath, "no/such/dir/ansi.bbs");
-  // The plain file is opened first and stays behind, empty.
-  EXPECT_EQ(readFile("plain.bbs"), "");
+  // The plain file is opened first; the run stopped, it is not put in place.
+  EXPECT_EQ(readFile("plain.bbs"), "<missing>");
   EXPECT_EQ(tallyOf(readFile("kestally.dat")), (std::vector<NameCount>{{"OLD.ZIP", 3}}));
   EXPECT_EQ(readFile("kestrel.dat"), "1\r\n");
 }

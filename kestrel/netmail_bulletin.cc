@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "bulletins/netmail_text.h"
+#include "common/configured_files.h"
 #include "common/dos_path.h"
 #include "common/line_reader.h"
 #include "common/saturating.h"
@@ -39,11 +40,11 @@ NetMailCapture captureNetMailLog(ByteSource& log, Console& console, const std::s
 
 Status writeNetMailBulletin(RunState& state) {
   const std::string& logPath = state.config.value(ConfigLine::kNetMailLog);
-  auto log = openInputFile(resolveConfiguredPath(logPath));
-  if (log == nullptr) return Status::openFailure(logPath, Direction::kInput);
+  std::unique_ptr<ByteSource> log;
+  if (Status opened = openConfiguredInput(logPath, log); !opened.isOk()) return opened;
   Console& console = state.console;
   const NetMailCapture capture = captureNetMailLog(*log, console, logPath);
-  if (log->failed()) return Status::readFailure(logPath);
+  if (log->failed()) return Status::readFailure(logPath, log->failureReason());
   log.reset();
 
   showStatus(console, 1,

@@ -357,8 +357,9 @@ TEST(KestrelNetMail, AMissingLogStopsWithTheInputOpenFailure) {
   EXPECT_NE(result.output.find("Error Opening CNACT.LOG file for Input ...... Aborting!"),
             std::string::npos)
       << result.output;
-  EXPECT_EQ(readFile(board.dir.file("WELCOME4.BBS")), "");
-  EXPECT_EQ(readFile(board.dir.file("WELCOME4.CLR")), "");
+  // Both were opened; the run stopped, neither is put in place.
+  EXPECT_EQ(readFile(board.dir.file("WELCOME4.BBS")), "<missing>");
+  EXPECT_EQ(readFile(board.dir.file("WELCOME4.CLR")), "<missing>");
 }
 
 TEST(KestrelNetMail, ALogFillsBothForms) {

@@ -11,6 +11,7 @@
 #include "kestrel/tally_files.h"
 #include "kestrel/run_state.h"
 #include "common/centred.h"
+#include "common/configured_files.h"
 #include "common/console.h"
 #include "common/dos_path.h"
 #include "common/exit_codes.h"
@@ -52,26 +53,18 @@ void showCommandLineError(Console& console) {
   writeAt(console, 25, 8, "Example: KESTREL KESTREL.CFG S");
 }
 
-Status openOutput(RunState& state, ConfigLine line, std::unique_ptr<OutputFile>& file) {
-  const std::string& path = state.config.value(line);
-  if (isNone(path)) return Status::ok();
-  file = OutputFile::create(resolveConfiguredPath(path), OutputFile::Mode::kText);
-  if (file == nullptr) return Status::openFailure(path, Direction::kOutput);
-  return Status::ok();
-}
-
 // The first line gives the period start date; the pass takes it too only
 // when it is a caller record.
 Status runCallerLogPhase(RunState& state) {
   const std::string& logPath = state.config.value(ConfigLine::kCallerLog);
-  state.callerLog = openInputFile(resolveConfiguredPath(logPath));
-  if (state.callerLog == nullptr) return Status::openFailure(logPath, Direction::kInput);
+  if (Status opened = openConfiguredInput(logPath, state.callerLog); !opened.isOk()) return opened;
   DosLineReader log(*state.callerLog, kLogLineLimit, LongLines::kSplit);
   std::string_view firstLine;
   if (log.next(firstLine)) state.periodStartDate = dateAfterOn(firstLine);
-  if (log.failed()) return Status::readFailure(logPath);
-  Status status = openOutput(state, ConfigLine::kStatisticsAnsi, state.ansiStatistics);
-  if (status.isOk()) status = openOutput(state, ConfigLine::kStatisticsPlain, state.plainStatistics);
+  if (log.failed()) return Status::readFailure(logPath, state.callerLog->failureReason());
+  Status status = openBulletinFile(state, ConfigLine::kStatisticsAnsi, state.ansiStatistics);
+  if (status.isOk())
+    status = openBulletinFile(state, ConfigLine::kStatisticsPlain, state.plainStatistics);
   if (!status.isOk()) return status;
   const bool tallyOn = !isNone(state.config.value(ConfigLine::kDownloadsAnsi)) ||
                        !isNone(state.config.value(ConfigLine::kDownloadsPlain));
@@ -81,8 +74,8 @@ Status runCallerLogPhase(RunState& state) {
 }
 
 Status runNetMailPhase(RunState& state) {
-  Status status = openOutput(state, ConfigLine::kNetMailPlain, state.plainNetMail);
-  if (status.isOk()) status = openOutput(state, ConfigLine::kNetMailAnsi, state.ansiNetMail);
+  Status status = openBulletinFile(state, ConfigLine::kNetMailPlain, state.plainNetMail);
+  if (status.isOk()) status = openBulletinFile(state, ConfigLine::kNetMailAnsi, state.ansiNetMail);
   if (!status.isOk()) return status;
   if (isNone(state.config.value(ConfigLine::kNetMailLog)) || (!state.plainNetMail && !state.ansiNetMail))
     return Status::ok();
@@ -129,35 +122,49 @@ std::string startCompanions(RunState& state, const std::string& configurationPat
   return failures;
 }
 
-// True when the file, if open, was written in full; a file that was not
-// is named on the screen.
-bool closeBulletin(RunState& state, std::unique_ptr<OutputFile>& file, ConfigLine line) {
+// After a complete run the file, if open, replaces its bulletin: true
+// when it was written in full, and a file that was not is named on the
+// screen with the reason. After a stop it is dropped, and the bulletin
+// stays as it was.
+bool closeBulletin(RunState& state, std::unique_ptr<OutputFile>& file, ConfigLine line,
+                   bool complete) {
   if (file == nullptr) return true;
-  const bool written = file->close();
+  if (!complete) {
+    file.reset();
+    return true;
+  }
+  const bool written = file->commit();
+  if (!written) {
+    showWriteFailure(state.console, state.config.value(line));
+    showFailureReason(state.console, file->failureReason());
+  }
   file.reset();
-  if (!written) showWriteFailure(state.console, state.config.value(line));
   return written;
 }
 
+// Whether the run went through all its steps (its companions may still
+// have failed) or stopped part-way.
+enum class RunEnd { kStopped, kComplete };
+
 // The one way a run ends: the files closed in their fixed order, each
 // checked, and the exit code.
-int shutdown(RunState& state, int exitCode) {
+int shutdown(RunState& state, int exitCode, RunEnd end = RunEnd::kStopped) {
   state.callerLog.reset();
-  bool written = closeBulletin(state, state.ansiUploads, ConfigLine::kUploadsAnsi);
-  written &= closeBulletin(state, state.plainUploads, ConfigLine::kUploadsPlain);
-  written &= closeBulletin(state, state.ansiStatistics, ConfigLine::kStatisticsAnsi);
-  written &= closeBulletin(state, state.plainStatistics, ConfigLine::kStatisticsPlain);
-  written &= closeBulletin(state, state.plainNetMail, ConfigLine::kNetMailPlain);
-  written &= closeBulletin(state, state.ansiNetMail, ConfigLine::kNetMailAnsi);
-  written &= closeBulletin(state, state.plainDownloads, ConfigLine::kDownloadsPlain);
-  written &= closeBulletin(state, state.ansiDownloads, ConfigLine::kDownloadsAnsi);
+  const bool complete = end == RunEnd::kComplete;
+  bool written = closeBulletin(state, state.ansiUploads, ConfigLine::kUploadsAnsi, complete);
+  written &= closeBulletin(state, state.plainUploads, ConfigLine::kUploadsPlain, complete);
+  written &= closeBulletin(state, state.ansiStatistics, ConfigLine::kStatisticsAnsi, complete);
+  written &= closeBulletin(state, state.plainStatistics, ConfigLine::kStatisticsPlain, complete);
+  written &= closeBulletin(state, state.plainNetMail, ConfigLine::kNetMailPlain, complete);
+  written &= closeBulletin(state, state.ansiNetMail, ConfigLine::kNetMailAnsi, complete);
+  written &= closeBulletin(state, state.plainDownloads, ConfigLine::kDownloadsPlain, complete);
+  written &= closeBulletin(state, state.ansiDownloads, ConfigLine::kDownloadsAnsi, complete);
   if (!written || state.writeFailed || state.tally.failed()) return kExitFailure;
   return exitCode;
 }
 
 Status readRunConfiguration(RunState& state, const std::string& path) {
-  const Status read = inputStatus(
-      readConfigurationFile(resolveConfiguredPath(path), kKestrelBbsNameLimit, state.config), path);
+  const Status read = loadConfiguration(path, kKestrelBbsNameLimit, state.config);
   if (!read.isOk()) return read;
   applyLowerCaseNone(state.config);
   state.centredBbsName = centreText(state.config.value(ConfigLine::kBbsName), kCentredNameWidth);
@@ -191,6 +198,7 @@ int runKestrel(int argc, char** argv, Console& console, std::string& companionFa
     return shutdown(state, kExitFailure);
   }
   const std::string configurationPath = argv[1];
+  state.configurationPath = configurationPath;
   state.sortOption = static_cast<char>(std::toupper(static_cast<unsigned char>(argv[2][0])));
   if (const Status read = readRunConfiguration(state, configurationPath); !read.isOk()) {
     showFailure(console, read);
@@ -209,7 +217,8 @@ int runKestrel(int argc, char** argv, Console& console, std::string& companionFa
   }
   storeMarker(state);
   companionFailures = startCompanions(state, configurationPath);
-  return shutdown(state, companionFailures.empty() ? kExitSuccess : kExitFailure);
+  return shutdown(state, companionFailures.empty() ? kExitSuccess : kExitFailure,
+                  RunEnd::kComplete);
 }
 
 }  // namespace kestrel

@@ -118,14 +118,16 @@ TEST(RunDriverTest, EveryOpenFailureEndsTheRunWithOne) {
   }
 }
 
-TEST(RunDriverTest, AFailingPlainUploadsFileComesAfterTheAnsiHeader) {
+TEST(RunDriverTest, AFailingPlainUploadsFileLeavesTheAnsiOneAsItWas) {
   TestBoard board;
   board.write("CALLERS.LOG", kSmallLog);
+  board.write("UPLOADS.ANS", "last night");
   board.setFile(2, "CALLERS.LOG");
   board.setFile(3, "UPLOADS.ANS");
   board.set(4, board.dir().file("missing/UPLOADS.TXT"));
   EXPECT_EQ(board.run(), 1);
-  EXPECT_EQ(board.read("UPLOADS.ANS").substr(0, 10), "\x1b[0;1;32m" + cp437("╒"));
+  EXPECT_EQ(board.screen().rowText(7), openFailureRow(board.line(4), Direction::kOutput));
+  EXPECT_EQ(board.read("UPLOADS.ANS"), "last night");
 }
 
 TEST(RunDriverTest, BothNetMailFilesFailingNamesLineThirteen) {
@@ -242,7 +244,7 @@ TEST_F(CompanionTest, AMarkerThatCannotBeStoredEndsWithOne) {
   writeFile(dir.file("CALLERS.LOG"), kSmallLog);
   std::string config = "Harbour Light BBS\r\nCALLERS.LOG\r\n";
   for (int n = 3; n <= 16; ++n)
-    config += (n == 10 || n == 16 ? "out.txt" : "NONE") + std::string("\r\n");
+    config += (n == 10 ? "dl.txt" : n == 16 ? "out.txt" : "NONE") + std::string("\r\n");
   writeFile(dir.file("k.cfg"), config);
   mkdir(dir.file("kestrel.dat").c_str(), 0755);
   const auto result = runProgram({dir.file("kestrel"), "k.cfg", "x"}, dir.path());

@@ -13,6 +13,7 @@
 #include "common/config.h"
 #include "common/console.h"
 #include "common/files.h"
+#include "common/status.h"
 
 namespace kestrel {
 
@@ -21,6 +22,8 @@ struct RunState {
 
   Console& console;
 
+  // The configuration path as the command line gave it.
+  std::string configurationPath;
   // Lines 1 to 16, lines 2 to 13 with "none" read as NONE.
   Configuration config;
   std::string centredBbsName;
@@ -31,6 +34,8 @@ struct RunState {
   std::string periodStartDate;
 
   // Bulletin files; a form is "on" while its file is open (not null).
+  // Each replaces its old bulletin whole when a complete run shuts down;
+  // a run that stops leaves the old ones as they were.
   std::unique_ptr<OutputFile> ansiUploads, plainUploads;
   std::unique_ptr<OutputFile> ansiStatistics, plainStatistics;
   std::unique_ptr<OutputFile> ansiNetMail, plainNetMail;
@@ -48,6 +53,10 @@ struct RunState {
   // and ends with exit code 1.
   bool writeFailed = false;
 };
+
+// Opens the bulletin file of line, unless the line is NONE, as a file
+// replaced whole (checked against the configuration's other files first).
+Status openBulletinFile(RunState& state, ConfigLine line, std::unique_ptr<OutputFile>& file);
 
 }  // namespace kestrel
 

@@ -1,0 +1,12 @@
+#include "kestrel/run_state.h"
+
+#include "common/configured_files.h"
+
+namespace kestrel {
+
+Status openBulletinFile(RunState& state, ConfigLine line, std::unique_ptr<OutputFile>& file) {
+  if (isNone(state.config.value(line))) return Status::ok();
+  return replaceConfiguredOutput(state.config, state.configurationPath, line, file);
+}
+
+}  // namespace kestrel
