@@ -68,6 +68,10 @@ class Console {
   // are typed; Backspace and Left arrow erase the last one; Enter ends.
   // At the end of input the answer is what was typed so far.
   virtual std::string readLine(size_t maxLength) = 0;
+  // True once a line input was ended by Ctrl-C or Ctrl-\ typed at a
+  // terminal: the program is to stop without finishing its work. Every
+  // later readLine gives an empty answer at once.
+  virtual bool inputAborted() const { return false; }
   // Draws whatever is still pending. Called at the end of every program.
   virtual void flush() = 0;
   // How many values of a progress figure that counts up a caller may pass

@@ -4,6 +4,8 @@ namespace kestrel {
 namespace {
 
 constexpr int kEscape = 0x1B;
+constexpr int kInterrupt = 0x03;  // Ctrl-C
+constexpr int kQuit = 0x1C;       // Ctrl-backslash
 
 // Consumes the rest of an escape sequence whose introducer has been read:
 // parameter bytes up to and including the final byte.
@@ -32,18 +34,21 @@ Key decodeKey(const std::function<int()>& nextByte) {
     if (introducer == '[' || introducer == 'O') return finishSequence(nextByte, introducer);
     return Key{Key::kIgnored, 0};  // ESC and one more byte (Alt and a key)
   }
+  if (b == kInterrupt || b == kQuit) return Key{Key::kAbort, 0};
   if (b < 0x20) return Key{Key::kIgnored, 0};
   return Key{Key::kCharacter, static_cast<char>(b)};
 }
 
-std::string editLine(ScreenModel& screen, const std::function<Key()>& nextKey, size_t maxLength) {
+EditedLine editLine(ScreenModel& screen, const std::function<Key()>& nextKey, size_t maxLength) {
   std::string answer;
   for (;;) {
     const Key key = nextKey();
     switch (key.kind) {
       case Key::kEnd:
       case Key::kEnter:
-        return answer;
+        return EditedLine{answer, false};
+      case Key::kAbort:
+        return EditedLine{answer, true};
       case Key::kCharacter:
         if (answer.size() < maxLength) {
           answer += key.character;
@@ -63,6 +68,20 @@ std::string editLine(ScreenModel& screen, const std::function<Key()>& nextKey, s
       case Key::kIgnored:
         break;
     }
+  }
+}
+
+std::string answerFromLine(std::string_view line, size_t maxLength) {
+  size_t next = 0;
+  const auto nextByte = [&]() -> int {
+    return next < line.size() ? static_cast<unsigned char>(line[next++]) : -1;
+  };
+  std::string answer;
+  for (;;) {
+    const Key key = decodeKey(nextByte);
+    if (key.kind == Key::kEnd) return answer;
+    if (key.kind == Key::kCharacter && answer.size() < maxLength) answer += key.character;
+    if (key.kind == Key::kErase && !answer.empty()) answer.pop_back();
   }
 }
 

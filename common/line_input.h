@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/screen_model.h"
 
@@ -17,6 +18,7 @@ struct Key {
     kEnter,
     kErase,    // Backspace or Left arrow
     kIgnored,  // any other extended key (arrows, function keys, Home...)
+    kAbort,    // Ctrl-C or Ctrl-\: the person at the keyboard gives up
     kEnd,      // no more input
   };
   Kind kind = kEnd;
@@ -30,14 +32,27 @@ constexpr int kNoByteInTime = -2;
 // Reads one key. nextByte returns the next input byte, or -1 at the end.
 // CR and LF are Enter; 0x7F and 0x08 Backspace; ESC [ D and ESC O D the
 // Left arrow; every other escape sequence is consumed whole and ignored,
-// and so is an ESC that nothing followed in time (kNoByteInTime).
+// and so is an ESC that nothing followed in time (kNoByteInTime). 0x03
+// (Ctrl-C) and 0x1C (Ctrl-\) abort; every other control byte is ignored.
 Key decodeKey(const std::function<int()>& nextByte);
+
+struct EditedLine {
+  std::string text;
+  bool aborted = false;  // ended by an abort key; text is then what was stored
+};
 
 // Edits one field at the screen's cursor: a character is stored and shown
 // while fewer than maxLength are stored (further ones are ignored); an
-// erase removes the last character and blanks it on the screen; Enter or
-// the end of input ends the field. Returns the characters stored.
-std::string editLine(ScreenModel& screen, const std::function<Key()>& nextKey, size_t maxLength);
+// erase removes the last character and blanks it on the screen; Enter,
+// an abort key or the end of input ends the field.
+EditedLine editLine(ScreenModel& screen, const std::function<Key()>& nextKey, size_t maxLength);
+
+// One answer that came as a line of text (standard input not a terminal),
+// its bytes taken as the keys of the terminal path are: characters stored
+// up to maxLength, Backspace and Left arrow erasing, and every control
+// byte and escape sequence dropped, the abort keys and line ends included
+// (the line is the answer).
+std::string answerFromLine(std::string_view line, size_t maxLength);
 
 }  // namespace kestrel
 

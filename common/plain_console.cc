@@ -1,5 +1,7 @@
 #include "common/plain_console.h"
 
+#include "common/line_input.h"
+
 namespace kestrel {
 namespace {
 
@@ -112,8 +114,7 @@ std::string PlainConsole::readLine(size_t maxLength) {
   flush();
   std::string answer;
   if (!readAnswer_ || !readAnswer_(answer)) return {};
-  if (answer.size() > maxLength) answer.resize(maxLength);
-  return answer;
+  return answerFromLine(answer, maxLength);
 }
 
 }  // namespace kestrel

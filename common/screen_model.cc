@@ -100,7 +100,8 @@ std::string ScreenModel::textAt(int column, int row, size_t count) const {
 }
 
 std::string ScreenConsole::readLine(size_t maxLength) {
-  return editLine(
+  if (aborted_) return {};
+  EditedLine edited = editLine(
       screen_,
       [this] {
         return decodeKey([this]() -> int {
@@ -109,6 +110,8 @@ std::string ScreenConsole::readLine(size_t maxLength) {
         });
       },
       maxLength);
+  aborted_ = edited.aborted;
+  return std::move(edited.text);
 }
 
 void writeAt(Console& console, int column, int row, std::string_view text) {

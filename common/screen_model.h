@@ -88,7 +88,7 @@ class ScreenModel {
 
 // The console of tests: a screen model and nothing else. Input comes
 // from a script of keys: one byte per key, "\r" or "\n" for Enter, 0x7F
-// or 0x08 for Backspace, "\x1b[D" for Left arrow.
+// or 0x08 for Backspace, "\x1b[D" for Left arrow, 0x03 or 0x1C to abort.
 class ScreenConsole : public Console {
  public:
   explicit ScreenConsole(std::string keys = "") : keys_(std::move(keys)) {}
@@ -103,6 +103,7 @@ class ScreenConsole : public Console {
   void setWindow(int l, int t, int r, int b) override { screen_.setWindow(l, t, r, b); }
   void fillWindow() override { screen_.fillWindow(); }
   std::string readLine(size_t maxLength) override;
+  bool inputAborted() const override { return aborted_; }
   void flush() override {}
 
   const ScreenModel& screen() const { return screen_; }
@@ -111,6 +112,7 @@ class ScreenConsole : public Console {
   ScreenModel screen_;
   std::string keys_;
   size_t nextKey_ = 0;
+  bool aborted_ = false;
 };
 
 }  // namespace kestrel

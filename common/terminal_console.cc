@@ -162,16 +162,18 @@ std::string TerminalConsole::readLine(size_t maxLength) {
       linesEnded_ = true;
       return {};
     }
-    if (answer.size() > maxLength) answer.resize(maxLength);
+    answer = answerFromLine(answer, maxLength);
     write(answer);
     return answer;
   }
+  if (aborted_) return {};
   if (!keysStarted_ && io_.startKeys) io_.startKeys();
   keysStarted_ = true;
-  std::string answer = editLine(
+  EditedLine edited = editLine(
       screen_, [this] { return nextKey(); }, maxLength);
+  aborted_ = edited.aborted;
   draw();
-  return answer;
+  return std::move(edited.text);
 }
 
 }  // namespace kestrel

@@ -76,6 +76,7 @@ class TerminalConsole : public Console {
   // stored as its code page 437 byte, and ignored when it has none. From lines: one line cut to
   // maxLength, shown in the field; at the end of input every answer is empty.
   std::string readLine(size_t maxLength) override;
+  bool inputAborted() const override { return aborted_; }
   void flush() override { draw(); }
 
   const ScreenModel& screen() const { return screen_; }
@@ -96,6 +97,7 @@ class TerminalConsole : public Console {
   Cell clearedTo_;
   bool keysStarted_ = false;
   bool linesEnded_ = false;
+  bool aborted_ = false;
   int bellsDrawn_ = 0;
   int cursorDrawn_ = 0;  // row * 100 + column of the cursor last drawn
   std::int64_t lastProgressDraw_ = 0;

@@ -185,6 +185,44 @@ TEST(LineInput, AnEscapeThatNothingFollowsInTimeIsIgnored) {
   EXPECT_EQ(decodeKey(nextByte).character, 'q');
 }
 
+TEST(TerminalConsole, CtrlCOrCtrlBackslashEndsTheInputForGood) {
+  for (const char* abortKey : {"\x03", "\x1c"}) {
+    Terminal terminal(std::string("ab") + abortKey + "cd\rnext\r");
+    terminal.console->clearScreen();
+    EXPECT_FALSE(terminal.console->inputAborted());
+    EXPECT_EQ(terminal.console->readLine(10), "ab");
+    EXPECT_TRUE(terminal.console->inputAborted());
+    const size_t keysRead = terminal.screenAtKey.size();
+    EXPECT_EQ(terminal.console->readLine(10), "");
+    EXPECT_EQ(terminal.screenAtKey.size(), keysRead) << "no key is read after the abort";
+  }
+}
+
+TEST(LineInput, AnAnswerFromALineTakesItsBytesAsKeys) {
+  static const struct {
+    std::string line;
+    size_t maxLength;
+    std::string answer;
+  } cases[] = {
+      {"plain", 34, "plain"},
+      {"cut to the field", 6, "cut to"},
+      {"a\x1a"
+       "b",
+       34, "ab"},
+      {std::string("\0\x01\x1f\t\x03\x1c\r\nx", 9), 34, "x"},
+      {"\x1b[1;31mx\x1bOPy", 34, "xy"},
+      {"ab\x7f\x08"
+       "c",
+       34, "c"},
+      {"ab\x1b[Dc", 34, "ac"},
+      {"\x7f\x7fz", 34, "z"},
+      {"full\x7f!", 4, "ful!"},
+      {"\xc9\xcd\xbb", 34, "\xc9\xcd\xbb"},
+      {"trailing ESC \x1b", 34, "trailing ESC "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(answerFromLine(c.line, c.maxLength), c.answer) << c.line;
+}
+
 TEST(TerminalConsole, AnswersFromLinesAreCutShownAndEmptyAtTheEnd) {
   std::vector<std::string> lines = {"a long answer", "NONE"};
   size_t next = 0;
