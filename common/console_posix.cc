@@ -13,6 +13,7 @@
 #include "common/console.h"
 #include "common/cp437.h"
 #include "common/exit_codes.h"
+#include "common/fatal_signal.h"
 #include "common/line_input.h"
 #include "common/plain_console.h"
 #include "common/screen_charset.h"
@@ -29,9 +30,7 @@ constexpr int kEscapePauseMs = 50;
 // The terminal mode to restore, shared with the signal handler.
 struct termios savedMode;
 volatile sig_atomic_t rawModeOn = 0;
-
-constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction previousActions[3];
+CleanupHandle terminalCleanup = kNoCleanup;
 
 void restoreTerminalMode() {
   if (rawModeOn == 0) return;
@@ -39,40 +38,36 @@ void restoreTerminalMode() {
   rawModeOn = 0;
 }
 
-// Restores the terminal, then dies of the signal as the process would
-// have without us.
-extern "C" void onTerminatingSignal(int signalNumber) {
+// Run by a signal that ends the program: the terminal as it was, and no
+// colour left on for the shell.
+void restoreTerminalOnSignal() {
   restoreTerminalMode();
   static constexpr char kResetColours[] = "\x1b[0m";
   [[maybe_unused]] ssize_t ignored =
       ::write(STDOUT_FILENO, kResetColours, sizeof kResetColours - 1);
-  struct sigaction defaultAction {};
-  defaultAction.sa_handler = SIG_DFL;
-  ::sigaction(signalNumber, &defaultAction, nullptr);
-  ::raise(signalNumber);
 }
 
-void installSignalHandlers() {
-  for (size_t i = 0; i < std::size(kRestoringSignals); ++i) {
-    ::sigaction(kRestoringSignals[i], nullptr, &previousActions[i]);
-    // A signal the operator chose to ignore (nohup) stays ignored.
-    if (previousActions[i].sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = onTerminatingSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(kRestoringSignals[i], &action, nullptr);
-  }
+// Every signal whose default action ends the program, sent by another
+// program or raised by a fault: none may leave the terminal raw.
+void watchEveryEndingSignal() {
+  static constexpr int kEnding[] = {
+      SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+      SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGSYS,
+#ifdef SIGSTKFLT
+      SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+      SIGPWR,
+#endif
+  };
+  for (const int signal : kEnding) watchFatalSignal(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) watchFatalSignal(signal);
 }
 
-void removeSignalHandlers() {
-  for (size_t i = 0; i < std::size(kRestoringSignals); ++i) {
-    ::sigaction(kRestoringSignals[i], &previousActions[i], nullptr);
-  }
-}
-
-// Keys arrive one at a time without echo; Ctrl-C still interrupts. Output
-// processing stays on. The suspend key is switched off: a stopped program
-// would leave the shell a terminal in raw mode.
+// Keys arrive one at a time without echo, and no key raises a signal:
+// Ctrl-C and Ctrl-\ reach the program as keys that abort (decodeKey),
+// and Ctrl-Z is a key that is ignored, so the program never stops or dies
+// with the terminal raw. Output processing stays on.
 void enterRawMode() {
   if (rawModeOn != 0 || ::tcgetattr(STDIN_FILENO, &savedMode) != 0) return;
   static bool exitHookInstalled = false;
@@ -80,11 +75,11 @@ void enterRawMode() {
   exitHookInstalled = true;
   struct termios raw = savedMode;
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN | ISIG);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
-  installSignalHandlers();
+  watchEveryEndingSignal();
+  terminalCleanup = addCleanupAction(restoreTerminalOnSignal);
   rawModeOn = 1;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
 }
@@ -92,7 +87,8 @@ void enterRawMode() {
 void leaveRawMode() {
   if (rawModeOn == 0) return;
   restoreTerminalMode();
-  removeSignalHandlers();
+  removeCleanup(terminalCleanup);
+  terminalCleanup = kNoCleanup;
 }
 
 // Bytes typed on the terminal, read a block at a time.

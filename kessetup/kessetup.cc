@@ -43,8 +43,9 @@ void showLines(Console& console, const std::array<std::string, N>& lines, int fi
   for (size_t i = 0; i < N; ++i) writeAt(console, 1, firstRow + static_cast<int>(i), lines[i]);
 }
 
+// Stops at an abort key, leaving the rest of the answers empty.
 void readFields(Console& console, size_t first, SetupAnswers& answers) {
-  for (size_t line = first; line < first + kFieldsPerScreen; ++line) {
+  for (size_t line = first; line < first + kFieldsPerScreen && !console.inputAborted(); ++line) {
     const SetupField& field = setupFields()[line];
     console.moveTo(kFieldColumn, field.windowRow);
     answers[line] = console.readLine(field.maxLength);
@@ -61,6 +62,7 @@ SetupAnswers fillSetupForm(Console& console) {
   SetupAnswers answers;
   showLines(console, firstScreenLines(), 1);
   readFields(console, 0, answers);
+  if (console.inputAborted()) return answers;
   showLines(console, secondScreenLines(), kSecondScreenFirstRow);
   readFields(console, kFieldsPerScreen, answers);
   return answers;
@@ -95,6 +97,8 @@ int runKessetup(int argc, const char* const* argv, Console& console) {
   console.setWindow(1, 1, kScreenColumns, kScreenRows - 1);
   console.setTextColour(kWhite);
   console.setBackground(kBlack);
+  // Ctrl-C or Ctrl-\ in the form: nothing is written.
+  if (console.inputAborted()) return kExitFailure;
   return writeSetupFile(console, name, answers);
 }
 

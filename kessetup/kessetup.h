@@ -21,7 +21,8 @@ constexpr size_t kConfigurationNameLimit = 150;
 using SetupAnswers = std::array<std::string, kConfigurationLines>;
 
 // Shows the form on console and reads the 16 answers as typed (empty
-// when Enter came first).
+// when Enter came first). An abort key (console.inputAborted()) ends the
+// form where it is, the fields after it unread.
 SetupAnswers fillSetupForm(Console& console);
 
 // Writes the answers, empty ones replaced by their defaults, as 16 CR LF
@@ -30,7 +31,8 @@ SetupAnswers fillSetupForm(Console& console);
 int writeSetupFile(Console& console, const std::string& name, SetupAnswers answers);
 
 // The whole program: argv[1] is the file name when it is the only
-// argument. Returns the exit code.
+// argument. Returns the exit code: kExitFailure also when the form was
+// left with Ctrl-C or Ctrl-\, and then nothing is written.
 int runKessetup(int argc, const char* const* argv, Console& console);
 
 }  // namespace kestrel

@@ -2,15 +2,20 @@
 // keys typed, with answers through a pipe, and its file read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/config.h"
 #include "common/cp437.h"
 #include "common/screen_model.h"
+#include "kessetup/setup_form.h"
 #include "testing/pty_runner.h"
 #include "testing/terminal_replay.h"
 #include "testing/test_support.h"
-#include "kessetup/setup_form.h"
 
 namespace kestrel {
 namespace {
@@ -76,19 +81,69 @@ TEST(KessetupOnTerminal, EnterOnEveryFieldWritesTheDefaultsAndShowsTheSecondScre
   }
 }
 
-TEST(KessetupOnTerminal, ShowsTheFirstScreenAndRestoresTheTerminalWhenInterrupted) {
-  TempDir dir;
-  const auto run =
-      runOnTerminal({programPath("kessetup"), "bbs.cfg"}, dir.path(), enters(3) + "\x03");
-  EXPECT_EQ(run.signal, SIGINT);
-  EXPECT_TRUE(run.modeRestored);
-  EXPECT_EQ(readFile(dir.file("bbs.cfg")), "<missing>");
-  expectTitle(run.screen);
-  for (int row = 1; row <= 12; ++row) {
-    EXPECT_EQ(windowText(run.screen, row), firstScreenLines()[row - 1]) << row;
-    EXPECT_EQ(run.screen.cell(kFormLeft, kFormTop + row - 1).foreground, kBlack);
-    EXPECT_EQ(run.screen.cell(kFormLeft, kFormTop + row - 1).background, kLightGrey);
+// The names in dir, so that a temporary file left behind shows.
+std::vector<std::string> namesIn(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
   }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(KessetupOnTerminal, CtrlCAndCtrlBackslashAbortTheFormAndRestoreTheTerminal) {
+  for (const std::string abortKey : {"\x03", "\x1c"}) {
+    const std::string label = abortKey == "\x03" ? "Ctrl-C" : "Ctrl-\\";
+    TempDir dir;
+    testing::writeFile(dir.file("bbs.cfg"), "old\r\n");
+    const auto run = runOnTerminal({programPath("kessetup"), "bbs.cfg"}, dir.path(),
+                                   enters(3) + "ab" + abortKey + "cd" + enters(13));
+    EXPECT_EQ(run.signal, 0) << label;
+    EXPECT_EQ(run.exitCode, 1) << label;
+    EXPECT_TRUE(run.modeRestored) << label;
+    EXPECT_EQ(readFile(dir.file("bbs.cfg")), "old\r\n") << label;
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"bbs.cfg"}) << label;
+    expectTitle(run.screen);
+    // The form stays as it was when the key came: the first screen, with
+    // what was typed over the fourth field's default.
+    std::string fourth = firstScreenLines()[6];
+    fourth.replace(kFieldColumn - 1, 2, "ab");
+    for (int row = 1; row <= 12; ++row) {
+      EXPECT_EQ(windowText(run.screen, row),
+                row == 7 ? fourth : firstScreenLines()[static_cast<size_t>(row - 1)])
+          << label << row;
+    }
+  }
+}
+
+TEST(KessetupOnTerminal, EverySignalThatEndsItRestoresTheTerminalAndWritesNothing) {
+  static const int signals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,    SIGUSR1,
+                                SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGRTMIN};
+  for (const int signal : signals) {
+    TempDir dir;
+    testing::writeFile(dir.file("bbs.cfg"), "old\r\n");
+    const auto run = runOnTerminal({programPath("kessetup"), "bbs.cfg"}, dir.path(),
+                                   enters(10) + "half", {}, signal);
+    EXPECT_EQ(run.signal, signal) << strsignal(signal);
+    EXPECT_TRUE(run.modeRestored) << strsignal(signal);
+    EXPECT_EQ(readFile(dir.file("bbs.cfg")), "old\r\n") << strsignal(signal);
+    std::vector<std::string> names = namesIn(dir);
+    std::erase(names, "core");
+    EXPECT_EQ(names, std::vector<std::string>{"bbs.cfg"}) << strsignal(signal);
+  }
+}
+
+TEST(KessetupOnTerminal, CtrlZAndOtherControlKeysAreIgnored) {
+  TempDir dir;
+  const auto run = runOnTerminal({programPath("kessetup"), "bbs.cfg"}, dir.path(),
+                                 "a\x1a"
+                                 "b\x01\x1f\tc" +
+                                     enters(16));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(run.timedOut);
+  std::vector<std::string> expected = defaults();
+  expected[0] = "abc";
+  EXPECT_EQ(readFile(dir.file("bbs.cfg")), fileOf(expected));
 }
 
 TEST(KessetupOnTerminal, TypedAnswersAreEditedCutAndWrittenAsTyped) {
@@ -242,6 +297,35 @@ TEST(KessetupThroughAPipe, EachLineIsOneAnswerCutToItsFieldAndTheRestAreDefaults
       EXPECT_EQ(screen.textAt(column, kFormTop + 3, 36), std::string(34, 'P') + " \xBA");
       EXPECT_EQ(screen.textAt(column, kFormTop + 4, 8), "lastF\\DI");
     }
+  }
+}
+
+TEST(KessetupThroughAPipe, ControlBytesAreDroppedAsTheTerminalDropsThem) {
+  static const struct {
+    std::string line;
+    std::string answer;
+  } cases[] = {
+      {"CUT\x1aSHORT", "CUTSHORT"},  // Ctrl-Z would end the file for every reader
+      {std::string("nul\0and\x01\x1f\ttabs", 14), "nulandtabs"},
+      {"\x03\x1cno abort", "no abort"},
+      {"a\rb", "ab"},
+      {"\x1b[31mred\x1b[0m", "red"},
+      {"abc\x7f\x08X", "aX"},
+      {"left\x1b[DZ", "lefZ"},
+      {"DEL\x7f", "DE"},
+      {"high \x82\xff bytes", "high \x82\xff bytes"},
+  };
+  std::string input;
+  for (const auto& c : cases) input += c.line + "\n";
+  static const std::vector<std::string> consoles[] = {{}, {"KESTREL_CONSOLE=terminal", "LC_ALL=C"}};
+  for (const auto& environment : consoles) {
+    TempDir dir;
+    const auto run =
+        testing::runProgram({programPath("kessetup"), "p.cfg"}, dir.path(), input, environment);
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<std::string> expected = defaults();
+    for (size_t i = 0; i < std::size(cases); ++i) expected[i] = cases[i].answer;
+    EXPECT_EQ(readFile(dir.file("p.cfg")), fileOf(expected)) << environment.size();
   }
 }
 

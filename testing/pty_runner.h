@@ -27,8 +27,8 @@ struct TerminalRun {
   int exitCode = -1;      // -1 when the program did not exit normally
   int signal = 0;         // the signal that ended it, 0 when it exited
   bool timedOut = false;  // killed after kTerminalRunTimeoutSeconds
-  // The terminal was back in its ordinary mode (line editing and echo
-  // on) when the program had ended.
+  // The terminal was back in its ordinary mode (line editing, echo and
+  // signal keys on) when the program had ended.
   bool modeRestored = false;
   ScreenModel screen;        // the replayed screen, cursor included
   std::string output;        // every byte the program wrote
@@ -42,11 +42,15 @@ constexpr int kTerminalRunTimeoutSeconds = 30;
 // UTF-8 character as one key. The keys are typed only once the program
 // has put the terminal in raw mode, one at a time with a short pause, as
 // a person would; keys left when the program ends are never typed. The
-// terminal's interrupt key (Ctrl-C, "\x03") sends SIGINT as usual.
-// environment holds additions of the form "NAME=value".
+// terminal's interrupt key (Ctrl-C, "\x03") sends SIGINT as usual, unless
+// the program's raw mode turned signal keys off. environment holds
+// additions of the form "NAME=value". A signalAfterKeys other than 0 is
+// sent to the program once every key is typed and it is in raw mode, as
+// another program of the system would send it.
 TerminalRun runOnTerminal(const std::vector<std::string>& argv, const std::string& directory,
                           const std::string& keys = "",
-                          const std::vector<std::string>& environment = {});
+                          const std::vector<std::string>& environment = {},
+                          int signalAfterKeys = 0);
 
 // The keys of a string as runOnTerminal types them, one per element.
 std::vector<std::string> splitKeys(const std::string& keys);

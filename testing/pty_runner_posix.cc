@@ -1,5 +1,3 @@
-#include "testing/pty_runner.h"
-
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -15,6 +13,7 @@
 
 #include "common/screen_charset.h"
 #include "common/terminal_console.h"
+#include "testing/pty_runner.h"
 #include "testing/terminal_replay.h"
 
 namespace kestrel::testing {
@@ -59,7 +58,7 @@ bool inRawMode(int master) {
 
 bool inOrdinaryMode(int master) {
   struct termios mode {};
-  const tcflag_t wanted = ICANON | ECHO;
+  const tcflag_t wanted = ICANON | ECHO | ISIG;
   return ::tcgetattr(master, &mode) == 0 && (mode.c_lflag & wanted) == wanted;
 }
 
@@ -111,7 +110,8 @@ std::vector<std::string> splitKeys(const std::string& keys) {
 }
 
 TerminalRun runOnTerminal(const std::vector<std::string>& argv, const std::string& directory,
-                          const std::string& keys, const std::vector<std::string>& environment) {
+                          const std::string& keys, const std::vector<std::string>& environment,
+                          int signalAfterKeys) {
   const Environment env = childEnvironment(environment);
   struct winsize size {};
   size.ws_col = kScreenColumns;
@@ -136,6 +136,9 @@ TerminalRun runOnTerminal(const std::vector<std::string>& argv, const std::strin
       const std::string& key = typed[nextKey++];
       if (::write(master, key.data(), key.size()) < 0) nextKey = typed.size();
       std::this_thread::sleep_for(kPauseBetweenKeys);
+    } else if (nextKey == typed.size() && signalAfterKeys != 0 && inRawMode(master)) {
+      ::kill(pid, signalAfterKeys);
+      signalAfterKeys = 0;
     }
     if (!readOutput(master, 5, run.output)) break;
   }
