@@ -52,6 +52,30 @@ void readFields(Console& console, size_t first, SetupAnswers& answers) {
   }
 }
 
+void showCreateFailure(Console& console, const std::string& name, const std::string& reason) {
+  clearRow(console, 7);
+  writeAt(console, 11, 7, formatText("Error Opening %s for Output...Aborting!\a", name.c_str()));
+  showFailureReason(console, reason);
+}
+
+// The configuration about to be replaced is kept beside it, its name with
+// kBackupSuffix added, so that a slip in the form loses nothing. Nothing
+// is kept where no file is there or it is not a regular file (a device
+// such as /dev/null, which is written in place). False when a file is
+// there but cannot be read, or its copy cannot be written.
+bool keepBackup(const std::string& path, std::string& reason) {
+  if (!fileExists(path)) return true;
+  if (openInputFile(path, &reason) == nullptr) return reason == kNotARegularFile;
+  std::string bytes;
+  if (readWholeFile(path, bytes) != ReadOutcome::kRead) return false;
+  auto backup = OutputFile::replace(path + kBackupSuffix, OutputFile::Mode::kBinary, &reason);
+  if (!backup) return false;
+  backup->write(bytes);
+  if (backup->commit()) return true;
+  reason = backup->failureReason();
+  return false;
+}
+
 }  // namespace
 
 SetupAnswers fillSetupForm(Console& console) {
@@ -69,10 +93,11 @@ SetupAnswers fillSetupForm(Console& console) {
 }
 
 int writeSetupFile(Console& console, const std::string& name, SetupAnswers answers) {
-  auto file = OutputFile::create(resolveConfiguredPath(name), OutputFile::Mode::kText);
+  const std::string path = resolveConfiguredPath(name);
+  std::string reason;
+  auto file = OutputFile::replace(path, OutputFile::Mode::kText, &reason);
   if (!file) {
-    clearRow(console, 7);
-    writeAt(console, 11, 7, formatText("Error Opening %s for Output...Aborting!\a", name.c_str()));
+    showCreateFailure(console, name, reason);
     return kExitFailure;
   }
   // Defaults only now that the file is open, as the answers were given.
@@ -80,10 +105,18 @@ int writeSetupFile(Console& console, const std::string& name, SetupAnswers answe
     if (answers[line].empty()) answers[line] = setupFields()[line].fallback;
     file->write(answers[line] + "\n");
   }
-  if (!file->close()) {
-    // A file cut short by a full disk would read as a configuration with
-    // empty lines: say so rather than end as if it were written.
+  if (!keepBackup(path, reason)) {
+    // The configuration is not replaced when its copy cannot be kept.
+    file->abandon();
+    showWriteFailure(console, name + kBackupSuffix);
+    showFailureReason(console, reason);
+    return kExitFailure;
+  }
+  if (!file->commit()) {
+    // The configuration stays as it was, whole: say so rather than end as
+    // if the new one were written.
     showWriteFailure(console, name);
+    showFailureReason(console, file->failureReason());
     return kExitFailure;
   }
   return kExitSuccess;

@@ -17,6 +17,9 @@ class Console;
 constexpr const char* kDefaultConfigurationName = "KESTREL.CFG";
 // A longer name stops kessetup before the form is shown.
 constexpr size_t kConfigurationNameLimit = 150;
+// The configuration that kessetup replaces is kept under its name with
+// this added.
+constexpr const char* kBackupSuffix = ".bak";
 
 using SetupAnswers = std::array<std::string, kConfigurationLines>;
 
@@ -26,8 +29,11 @@ using SetupAnswers = std::array<std::string, kConfigurationLines>;
 SetupAnswers fillSetupForm(Console& console);
 
 // Writes the answers, empty ones replaced by their defaults, as 16 CR LF
-// lines to the file name (created or emptied). On failure the message is
-// shown on row 7 and the result is kExitFailure; otherwise kExitSuccess.
+// lines to the file name, replaced whole (OutputFile::replace): the file
+// is made where the form used to create it, and the configuration it
+// replaces is first kept as name + kBackupSuffix. On failure the message
+// is shown on row 7 with the reason on row 8, the configuration stays as
+// it was, and the result is kExitFailure; otherwise kExitSuccess.
 int writeSetupFile(Console& console, const std::string& name, SetupAnswers answers);
 
 // The whole program: argv[1] is the file name when it is the only

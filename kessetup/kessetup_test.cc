@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "common/cp437.h"
 #include "common/exit_codes.h"
 #include "common/screen_model.h"
-#include "testing/test_support.h"
 #include "kessetup/setup_form.h"
+#include "testing/test_support.h"
 
 namespace kestrel {
 namespace {
@@ -109,6 +114,59 @@ TEST(Kessetup, AFileThatCannotBeCreatedIsReportedOnRowSevenAndNothingIsWritten) 
   EXPECT_EQ(console.screen().cell(11, 7).background, kBlack);
   EXPECT_EQ(console.screen().bells(), 1);
   EXPECT_EQ(readFile(path), "<missing>");
+}
+
+std::vector<std::string> namesIn(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Kessetup, TheConfigurationItReplacesIsKeptAsBak) {
+  static const struct {
+    const char* what;
+    const char* before;     // the configuration there before, or nullptr
+    const char* bakBefore;  // the .bak there before, or nullptr
+  } cases[] = {
+      {"a first configuration leaves no copy", nullptr, nullptr},
+      {"the old one is kept", "old\r\n", nullptr},
+      {"an older copy gives way to the last one", "old\r\n", "older\r\n"},
+      {"an empty configuration is kept empty", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    if (c.before != nullptr) testing::writeFile(dir.file("a.cfg"), c.before);
+    if (c.bakBefore != nullptr) testing::writeFile(dir.file("a.cfg.bak"), c.bakBefore);
+    ScreenConsole console;
+    EXPECT_EQ(writeSetupFile(console, dir.file("a.cfg"), SetupAnswers{}), kExitSuccess) << c.what;
+    EXPECT_EQ(readFile(dir.file("a.cfg")), defaultsFile()) << c.what;
+    if (c.before == nullptr) {
+      EXPECT_EQ(namesIn(dir), std::vector<std::string>{"a.cfg"}) << c.what;
+    } else {
+      EXPECT_EQ(readFile(dir.file("a.cfg.bak")), c.before) << c.what;
+      EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"a.cfg", "a.cfg.bak"})) << c.what;
+    }
+  }
+}
+
+class KessetupInScratch : public testing::InScratchDirectory {};
+
+TEST_F(KessetupInScratch, ACopyThatCannotBeKeptLeavesTheConfigurationAsItWas) {
+  const std::string path = "k.cfg";  // relative: the message fits on row 7
+  testing::writeFile(path, "old\r\n");
+  std::filesystem::create_directory(path + ".bak");
+  ScreenConsole console;
+  EXPECT_EQ(writeSetupFile(console, path, SetupAnswers{}), kExitFailure);
+  EXPECT_EQ(readFile(path), "old\r\n");
+  EXPECT_EQ(namesIn(scratch()), (std::vector<std::string>{path, path + ".bak"}));
+  const std::string message = "Error Writing " + path + ".bak file for Output ...... Incomplete!";
+  EXPECT_NE(console.screen().textAt(1, 7, 80).find(message), std::string::npos)
+      << console.screen().textAt(1, 7, 80);
+  EXPECT_NE(console.screen().textAt(1, 8, 80).find_first_not_of(' '), std::string::npos)
+      << "a reason on row 8";
 }
 
 }  // namespace
