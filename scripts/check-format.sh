@@ -7,7 +7,8 @@
 #
 # CLANG_FORMAT names the program (default clang-format, Debian package
 # clang-format). Versions differ in small ways: the tree is kept in the
-# form of the version that scripts/packages.txt installs.
+# form of the version that scripts/packages-format.txt installs
+# (scripts/install-packages.sh format).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 clang_format=${CLANG_FORMAT:-clang-format}

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Builds the programs (the preset "release", in build-bench), copies the
-# sample board of examples/ into a fresh scratch directory demo/, runs
-# "kestrel KESTREL.CFG S" there and lists the bulletins it wrote.
+# Installs what building the programs needs (scripts/packages-build.txt)
+# where the machine lacks it, builds the six programs (the preset
+# "release", in build-bench), copies the sample board of examples/ into a
+# fresh scratch directory demo/, runs "kestrel KESTREL.CFG S" there, lists
+# the bulletins it wrote and, on a terminal, shows one of them with
+# kesview.
 #
 #   scripts/demo.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+scripts/install-packages.sh build
 
 cmake --preset release >/dev/null
 mapfile -t programs <build-bench/programs.txt
@@ -35,4 +40,12 @@ while IFS= read -r value || [ -n "$value" ]; do
   fi
 done <KESTREL.CFG
 echo "Kept between runs: $(ls kestally.dat kestrel.dat 2>/dev/null | tr '\n' ' ')"
+
+# The statistics bulletin (line 7) as callers see it, when there is a
+# terminal to draw it on.
+statistics=$(sed -n 7p KESTREL.CFG | tr -d '\r')
+if [ -t 1 ] && [ -f "$statistics" ]; then
+  echo "The statistics bulletin, $statistics, as callers see it:"
+  ../build-bench/bin/kesview "$statistics"
+fi
 exit "$status"

@@ -1,10 +1,25 @@
 #!/usr/bin/env bash
-# Builds the suite twice, plainly and with AddressSanitizer and UBSan (the
-# presets "plain" and "sanitize" of CMakePresets.json, in build and
-# build-asan), and runs the whole test suite on each build.
+# Installs what building and testing need (scripts/packages-build.txt and
+# packages-test.txt) where the machine lacks it, then builds the suite
+# twice, plainly and with AddressSanitizer and UBSan (the presets "plain"
+# and "sanitize" of CMakePresets.json, in build and build-asan), and runs
+# the whole test suite on each build.
+#
+# Every tool a test uses is installed first, so a test that finds one
+# missing fails and names it rather than being skipped. The one exception
+# is the page render check where the archive has no browser package: it
+# is skipped, and this script says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+
+scripts/install-packages.sh build test
+
+export KESTREL_REQUIRE_TOOLS=1
+if ! command -v chromium >/dev/null 2>&1; then
+  export KESTREL_NO_BROWSER=1
+  echo "run-tests.sh: no browser package on this system: the page render check is skipped"
+fi
 
 build_and_test() {
   local preset=$1
