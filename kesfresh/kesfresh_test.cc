@@ -270,7 +270,7 @@ testing::RunResult runAt(const TempDir& dir, const std::string& when) {
 }
 
 TEST(KesfreshProgram, UsesTheLocalClock) {
-  if (!std::filesystem::exists(kFakeTimeLibrary)) GTEST_SKIP() << "libfaketime is not installed";
+  KESTREL_NEEDS_TOOL(std::filesystem::exists(kFakeTimeLibrary), "libfaketime (faketime)");
   TempDir dir;
   writeFile(dir.file("kes.cfg"),
             configurationText({{5, "new.ans"}, {6, "new.txt"}, {14, "users.dat"}}));
@@ -299,7 +299,7 @@ TEST(KesfreshProgram, UsesTheLocalClock) {
 // "none" in line 5 as NONE, but line 6 names a file, so it starts
 // kesfresh, which takes "none" as a file name.
 TEST(KesfreshProgram, RunsFromKestrel) {
-  if (!std::filesystem::exists(kFakeTimeLibrary)) GTEST_SKIP() << "libfaketime is not installed";
+  KESTREL_NEEDS_TOOL(std::filesystem::exists(kFakeTimeLibrary), "libfaketime (faketime)");
   TempDir dir;
   std::vector<std::pair<int, std::string>> lines = {{5, "none"}, {6, "new.txt"}, {14, "users.dat"}};
   for (int n : {2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 15, 16}) lines.emplace_back(n, "NONE");

@@ -173,7 +173,7 @@ int pixelsInCell(const Image& image, const Box& screen, int column, int row, con
 
 TEST(PageRenderTest, ChromiumShowsTheStatisticsBulletinCellByCell) {
   const std::string chromium = findOnPath("chromium");
-  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed; the page is not rendered";
+  KESTREL_NEEDS_TOOL(!chromium.empty(), "chromium");
   TempDir dir;
   const auto board = testing::runSampleBoard(dir);
   ASSERT_EQ(board.exitCode, 0) << board.output;

@@ -2,11 +2,13 @@
 # Shell functions for the install and package checks (sourced, not run).
 
 # Ends the check as skipped (CTest SKIP_RETURN_CODE) unless every tool is
-# on PATH.
+# on PATH; with KESTREL_REQUIRE_TOOLS=1 (scripts/run-tests.sh, which
+# installs them) a missing tool fails the check instead.
 require_tools() {
   local tool
   for tool in "$@"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
+      [ "${KESTREL_REQUIRE_TOOLS:-}" = 1 ] && fail "$tool is missing"
       echo "SKIP: $tool is not installed"
       exit 77
     fi

@@ -57,6 +57,13 @@ std::string readFile(const std::string& path) {
   return bytes.str();
 }
 
+bool mayLackTool(const std::string& tool) {
+  const char* required = std::getenv("KESTREL_REQUIRE_TOOLS");
+  if (required == nullptr || std::string(required) != "1") return true;
+  const char* noBrowser = std::getenv("KESTREL_NO_BROWSER");
+  return tool == "chromium" && noBrowser != nullptr && std::string(noBrowser) == "1";
+}
+
 std::string programPath(const std::string& program) {
   return std::string(KESTREL_BIN_DIR) + "/" + program;
 }

@@ -50,6 +50,23 @@ class InScratchDirectory : public ::testing::Test {
   std::filesystem::path saved_;
 };
 
+// Whether a test may be skipped because tool (a program or a library that
+// the machine lacks) is missing. scripts/run-tests.sh installs every tool
+// the tests use and sets KESTREL_REQUIRE_TOOLS=1: a tool still missing
+// then fails the test that needs it, naming it. The one exception is the
+// browser where the archive has no browser package (the script then also
+// sets KESTREL_NO_BROWSER=1 and says so).
+bool mayLackTool(const std::string& tool);
+
+// Skips the test, or fails it when tools are required, unless present.
+#define KESTREL_NEEDS_TOOL(present, tool)                                   \
+  do {                                                                      \
+    if (!(present)) {                                                       \
+      if (!::kestrel::testing::mayLackTool(tool)) FAIL() << tool << " is missing"; \
+      GTEST_SKIP() << tool << " is not installed";                          \
+    }                                                                       \
+  } while (false)
+
 // The path of one of the suite's built programs.
 std::string programPath(const std::string& program);
 
