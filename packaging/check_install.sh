@@ -19,7 +19,7 @@ prefix=$work/prefix
 
 for program in "$@"; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
-  [ -f "$prefix/share/man/man1/$program.1" ] || fail "man page $program.1 is not installed"
+  [ -f "$prefix/share/man/man1/$program.1.gz" ] || fail "man page $program.1.gz is not installed"
 done
 examples=$prefix/share/doc/kestrel/examples
 [ -f "$examples/KESTREL.CFG" ] || fail "the sample board is not installed"

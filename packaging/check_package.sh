@@ -27,13 +27,31 @@ field() { dpkg-deb -f "$package" "$1"; }
 [ -n "$(field Description)" ] || fail "no Description"
 case "$(field Depends)" in *libc6*) ;; *) fail "Depends lacks libc6: '$(field Depends)'" ;; esac
 
+# lintian, where it is installed (scripts/run-tests.sh installs it): no
+# error but the missing copyright file, as the suite has no licence yet.
+if command -v lintian >/dev/null 2>&1; then
+  # Exit code 2 means tags of error level, which are looked at below; 1
+  # is lintian itself failing.
+  status=0
+  lintian --tag-display-limit 0 "$package" >"$work/lintian" 2>"$work/lintian.err" || status=$?
+  [ "$status" -ne 1 ] || { cat "$work/lintian.err"; fail "lintian could not run"; }
+  if grep '^E:' "$work/lintian" | grep -v ': no-copyright-file' >"$work/errors"; then
+    cat "$work/lintian"
+    fail "lintian reports errors"
+  fi
+elif [ "${KESTREL_REQUIRE_TOOLS:-}" = 1 ]; then
+  fail "lintian is missing"
+else
+  echo "lintian is not installed: the package is not linted"
+fi
+
 dpkg-deb -c "$package" | awk '{print $NF}' >"$work/contents"
 expect_entry() {
   grep -qx "$1" "$work/contents" || { cat "$work/contents"; fail "the package lacks $1"; }
 }
 for program in "$@"; do
   expect_entry "./usr/bin/$program"
-  expect_entry "./usr/share/man/man1/$program.1"
+  expect_entry "./usr/share/man/man1/$program.1.gz"
 done
 expect_entry ./usr/share/doc/kestrel/examples/KESTREL.CFG
 
