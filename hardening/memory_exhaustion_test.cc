@@ -29,7 +29,7 @@ constexpr bool kUnderAddressSanitizer = false;
 constexpr int kManyNames = 2000000;
 constexpr const char* kSmallAddressSpace = "--as=60000000";
 
-TEST(MemoryExhaustion, KestrelEndsWithItsMessageAndLeavesTheTallyAsItWas) {
+TEST(MemoryExhaustion, KestrelEndsWithItsMessageAndLeavesTheBoardAsItWas) {
   if (kUnderAddressSanitizer) {
     GTEST_SKIP() << "the sanitizer's shadow memory cannot run under an address-space limit";
   }
@@ -38,6 +38,9 @@ TEST(MemoryExhaustion, KestrelEndsWithItsMessageAndLeavesTheTallyAsItWas) {
   const std::string tally = tallyFileBytes(kManyNames, 1);
   writeFile(dir.file("kestally.dat"), tally);
   writeFile(dir.file("kestrel.dat"), "10\r\n");
+  for (const std::string& bulletin : boardBulletins()) {
+    writeFile(dir.file(bulletin), "last night's " + bulletin);
+  }
   const auto run = runProgram(
       {"/usr/bin/prlimit", kSmallAddressSpace, programPath("kestrel"), "KESTREL.CFG", "N"},
       dir.path());
@@ -45,6 +48,9 @@ TEST(MemoryExhaustion, KestrelEndsWithItsMessageAndLeavesTheTallyAsItWas) {
   EXPECT_NE(run.output.find("kestrel: out of memory\n"), std::string::npos) << run.output;
   EXPECT_TRUE(readFile(dir.file("kestally.dat")) == tally);
   EXPECT_EQ(readFile(dir.file("kestrel.dat")), "10\r\n");
+  for (const std::string& bulletin : boardBulletins()) {
+    EXPECT_EQ(readFile(dir.file(bulletin)), "last night's " + bulletin);
+  }
 }
 
 }  // namespace
