@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "bulletins/expected_bulletins_for_tests.h"
 #include "common/cp437.h"
+#include "testing/test_support.h"
 
 namespace kestrel {
 namespace {
@@ -21,78 +23,19 @@ std::vector<TallyRecord> named(int count) {
   return out;
 }
 
-const std::string kPlainHeader = cp437(
-    "╒═══════════════════════════════════════════════════════════════════════════╕\n"
-    "│                              FILES DOWNLOADED                             │\n"
-    "╞════════════╤═════╤════════════╤═════╤════════════╤═════╤════════════╤═════╡\n"
-    "│  Filename  │Times│  Filename  │Times│  Filename  │Times│  Filename  │Times│\n"
-    "╞════════════╪═════╪════════════╪═════╪════════════╪═════╪════════════╪═════╡\n");
-const std::string kPlainFooter = cp437(
-    "╞════════════╧═════╧════════════╧═════╪════════════╧═════╧════════════╧═════╡\n"
-    "│       Downloads thru 01-05-93       │        Total Downloads 42           │\n"
-    "╘═════════════════════════════════════╧═════════════════════════════════════╛\n");
-const std::string kPlainRow1 =
-    cp437("│    GAME.ZIP│    1│       A.ARC│    2│    UTIL.LZH│    3│       B.ZIP│    4│\n");
-
-TEST(DownloadsBulletinText, PlainFormByNumberOfRecords) {
-  static const struct {
-    int records;
-    const char* rows;
-  } cases[] = {
-      {0, ""},
-      {4, ""},
-      {5, "│    DOOR.ZIP│    5│            │     │            │     │            │     │\n"},
-      {6, "│    DOOR.ZIP│    5│       C.TXT│    6│            │     │            │     │\n"},
-      {7, "│    DOOR.ZIP│    5│       C.TXT│    6│    NEWS.ZIP│    7│            │     │\n"},
-  };
-  for (const auto& c : cases) {
-    std::string rows = c.records >= 4 ? kPlainRow1 : "";
-    rows += cp437(c.rows);
-    EXPECT_EQ(downloadsBulletinText(BulletinForm::kPlain, named(c.records), "01-05-93", 42),
-              kPlainHeader + rows + kPlainFooter)
-        << c.records << " records";
-  }
-}
-
-TEST(DownloadsBulletinText, AnsiFormWithAPartlyFilledRow) {
-  const std::string expected = cp437(
-      "\x1b[0;1;31m╒═══════════════════════════════════════════════════════════════════════════╕\n"
-      "│\x1b[30C\x1b[33mFILES DOWNLOADED\x1b[29C\x1b[31m│\n"
-      "╞════════════╤═════╤════════════╤═════╤════════════╤═════╤════════════╤═════╡\n"
-      "│  \x1b[36mFilename  \x1b[31m│\x1b[36mTimes\x1b[31m│  \x1b[34mFilename  \x1b[31m│"
-      "\x1b[34mTimes\x1b[31m│  \x1b[35mFilename  \x1b[31m│\x1b[35mTimes\x1b[31m│  "
-      "\x1b[32mFilename  \x1b[31m│\x1b[32mTimes\x1b[31m│\n"
-      "╞════════════╪═════╪════════════╪═════╪════════════╪═════╪════════════╪═════╡\n"
-      "│\x1b[36m    GAME.ZIP\x1b[31m│\x1b[36m    1\x1b[31m"
-      "│\x1b[34m       A.ARC\x1b[31m│\x1b[34m    2\x1b[31m"
-      "│\x1b[35m    UTIL.LZH\x1b[31m│\x1b[35m    3\x1b[31m"
-      "│\x1b[32m       B.ZIP\x1b[31m│\x1b[32m    4\x1b[31m│\n"
-      "│\x1b[36m    DOOR.ZIP\x1b[31m│\x1b[36m    5\x1b[31m"
-      "│\x1b[34m       C.TXT\x1b[31m│\x1b[34m    6\x1b[31m"
-      "│\x1b[33m            \x1b[31m│\x1b[33m     \x1b[31m│\x1b[33m            \x1b[31m│"
-      "\x1b[33m     \x1b[31m│\n"
-      "╞════════════╧═════╧════════════╧═════╪════════════╧═════╧════════════╧═════╡\n"
-      "│       \x1b[33mDownloads thru 01-05-93       \x1b[31m│\x1b[8C\x1b[33mTotal Downloads "
-      "-7   \x1b[6C\x1b[31m  │\n"
-      "╘═════════════════════════════════════╧═════════════════════════════════════╛\x1b[0m\n");
-  EXPECT_EQ(downloadsBulletinText(BulletinForm::kAnsi, named(6), "01-05-93", -7), expected);
-}
-
-TEST(DownloadsBulletinText, AnsiFillersAfterOneAndThreeCells) {
-  const std::string afterOne = cp437(
-      "│\x1b[33m            \x1b[31m│\x1b[33m     \x1b[31m│\x1b[33m            \x1b[31m│"
-      "\x1b[33m     \x1b[31m│\x1b[33m            \x1b[31m│\x1b[33m     \x1b[31m│\n");
-  const std::string afterThree = cp437("│\x1b[33m            \x1b[31m│\x1b[33m     \x1b[31m│\n");
-  const std::string five = downloadsBulletinText(BulletinForm::kAnsi, named(5), "", 0);
-  const std::string seven = downloadsBulletinText(BulletinForm::kAnsi, named(7), "", 0);
-  EXPECT_NE(five.find(cp437("\x1b[36m    DOOR.ZIP\x1b[31m│\x1b[36m    5\x1b[31m") + afterOne),
-            std::string::npos);
-  EXPECT_NE(seven.find(cp437("\x1b[35m    NEWS.ZIP\x1b[31m│\x1b[35m    7\x1b[31m") + afterThree),
-            std::string::npos);
-  // A full row and an empty tally add no filler at all.
-  for (int records : {0, 4}) {
-    const std::string text = downloadsBulletinText(BulletinForm::kAnsi, named(records), "", 0);
-    EXPECT_EQ(text.find(cp437("\x1b[33m            ")), std::string::npos) << records;
+// Both forms by the number of records: an empty tally, a full row, and a
+// last row of one, two and three cells with the filler that closes it.
+// The expected files hold the bulletin files' bytes.
+TEST(DownloadsBulletinText, BothFormsByNumberOfRecords) {
+  for (int records : {0, 4, 5, 6, 7}) {
+    for (const auto& [form, extension] :
+         {std::pair{BulletinForm::kAnsi, ".ans"}, std::pair{BulletinForm::kPlain, ".bbs"}}) {
+      const std::string name = "downloads-" + std::to_string(records) + extension;
+      const int32_t total = form == BulletinForm::kAnsi ? -7 : 42;
+      EXPECT_EQ(testing::crlf(downloadsBulletinText(form, named(records), "01-05-93", total)),
+                expectedBulletin(name))
+          << name;
+    }
   }
 }
 

@@ -8,6 +8,9 @@
 #include <array>
 #include <string>
 
+#include "bulletins/expected_bulletins_for_tests.h"
+#include "testing/test_support.h"
+
 namespace kestrel {
 namespace {
 
@@ -40,6 +43,22 @@ Rows placeholders() {
   Rows rows;
   rows.fill({"NoOne Yet", "NoMan's Land", "00-00-00 12:00", "am"});
   return rows;
+}
+
+// Both forms whole: names and places of 22 characters and empty ones, a
+// last call cut short, and the placeholders below.
+TEST(LastCallersText, BothFormsWhole) {
+  Rows rows = placeholders();
+  rows[0] = {"Zed Zero", "Nowhere", "01-01-00 12:01", "am"};
+  rows[1] = {"", "", "12-31-99 11:59", "pm"};
+  rows[2] = {"Ann Able", "Boston, MA", "12-21-93 01:05", "pm"};
+  rows[3] = {"Bartholomew Montgomery", "Saint-Jean-sur-Richeli", "12-21-93 01:05", "pm"};
+  rows[4] = {"Short Stop", "Tail", "06-15-93 09", "am"};
+  const std::string title = lastCallersTitle("My BBS");
+  EXPECT_EQ(testing::crlf(lastCallersBulletinText(BulletinForm::kAnsi, title, rows)),
+            expectedBulletin("last-callers.ans"));
+  EXPECT_EQ(testing::crlf(lastCallersBulletinText(BulletinForm::kPlain, title, rows)),
+            expectedBulletin("last-callers.bbs"));
 }
 
 // Names, places and last calls come from the user file, where any caller

@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "bulletins/expected_bulletins_for_tests.h"
 #include "common/cp437.h"
 #include "testing/test_support.h"
 
 namespace kestrel {
 namespace {
-
-std::string equalsRule(int times) { return testing::repeatedGlyph("═", times); }
 
 std::string newUserRow(BulletinForm form, std::string_view userName, std::string_view callingFrom,
                        std::string_view firstCall) {
@@ -19,39 +18,16 @@ std::string newUserRow(BulletinForm form, std::string_view userName, std::string
   return row;
 }
 
-TEST(NewUsersBulletin, AnsiFormWholeBulletin) {
-  const std::string bulletin =
-      newUsersHeader(BulletinForm::kAnsi) +
-      newUserRow(BulletinForm::kAnsi, "Ann Able", "Boston, MA", "05-02-93") +
-      newUsersTrailer(BulletinForm::kAnsi, {5, 17, "93"}, 1);
-  const std::string expected = cp437(
-      "\x1b[0;1;32m╒" + equalsRule(66) + "╤" + equalsRule(9) + "╕\n" +
-      "│         \x1b[33m NEW USER NAME                 \x1b[31m CALLING FROM             "
-      "\x1b[32m│ \x1b[31m  DATE \x1b[32m │\n" +
-      "╘" + equalsRule(66) + "╧" + equalsRule(9) + "╛\x1b[0m\n" +
-      "  \x1b[0m\x1b[33mAnn Able\x1b[0m\x1b[32m.........................\x1b[0m\x1b[31mBoston, "
-      "MA\x1b[0m\x1b[32m.......................\x1b[0m\x1b[31m05-02-93\x1b[0m\n" +
-      "\x1b[32m╒" + equalsRule(76) + "╕\n" +
-      "│   \x1b[31mNEW USERS FROM 05-01-93 to 05-17-93       NUMBER OF NEW USERS      1     "
-      "\x1b[32m│\n" +
-      "╘" + equalsRule(76) + "╛\x1b[0m\n");
-  EXPECT_EQ(bulletin, expected);
-}
-
-TEST(NewUsersBulletin, PlainFormWholeBulletin) {
-  const std::string bulletin =
-      newUsersHeader(BulletinForm::kPlain) +
-      newUserRow(BulletinForm::kPlain, "Ann Able", "Boston, MA", "01-02-00") +
-      newUsersTrailer(BulletinForm::kPlain, {1, 9, "00"}, 123456);
-  const std::string expected =
-      cp437("╒" + equalsRule(66) + "╤" + equalsRule(9) + "╕\n" +
-            "│          NEW USER NAME                  CALLING FROM             │   DATE  │\n" +
-            "╘" + equalsRule(66) + "╧" + equalsRule(9) + "╛\n" +
-            "  Ann Able.........................Boston, MA.......................01-02-00\n" + "╒" +
-            equalsRule(76) + "╕\n" +
-            "│   NEW USERS FROM 01-01-00 to 01-09-00       NUMBER OF NEW USERS 123456     │\n" +
-            "╘" + equalsRule(76) + "╛\n");
-  EXPECT_EQ(bulletin, expected);
+// A whole bulletin of one new user in each form.
+TEST(NewUsersBulletin, WholeBulletinInBothForms) {
+  const std::string ansi = newUsersHeader(BulletinForm::kAnsi) +
+                           newUserRow(BulletinForm::kAnsi, "Ann Able", "Boston, MA", "05-02-93") +
+                           newUsersTrailer(BulletinForm::kAnsi, {5, 17, "93"}, 1);
+  EXPECT_EQ(testing::crlf(ansi), expectedBulletin("new-users.ans"));
+  const std::string plain = newUsersHeader(BulletinForm::kPlain) +
+                            newUserRow(BulletinForm::kPlain, "Ann Able", "Boston, MA", "01-02-00") +
+                            newUsersTrailer(BulletinForm::kPlain, {1, 9, "00"}, 123456);
+  EXPECT_EQ(testing::crlf(plain), expectedBulletin("new-users.bbs"));
 }
 
 TEST(NewUsersBulletin, DotsFillNameAndPlaceTo33Columns) {

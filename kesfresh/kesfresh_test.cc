@@ -8,7 +8,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "common/cp437.h"
+#include "bulletins/new_users_text.h"
 #include "common/files.h"
 #include "common/screen_model.h"
 #include "testing/host_user_fixture.h"
@@ -27,53 +27,35 @@ using testing::setCountByte;
 using testing::TempDir;
 using testing::writeFile;
 
-std::string equalsRule(int times) { return testing::repeatedGlyph("═", times); }
-
+// A user the bulletin must list: the fields as the user file gives them.
 struct Row {
-  std::string name, nameDots, place, placeDots, firstCall;
+  std::string name, place, firstCall;
 };
 
-std::string ansiHeader() {
-  return "\x1b[0;1;32m╒" + equalsRule(66) + "╤" + equalsRule(9) + "╕\n" +
-         "│         \x1b[33m NEW USER NAME                 \x1b[31m CALLING FROM             "
-         "\x1b[32m│ \x1b[31m  DATE \x1b[32m │\n" +
-         "╘" + equalsRule(66) + "╧" + equalsRule(9) + "╛\x1b[0m\n";
+// The bulletin as a caller receives it: the bulletin text (whose bytes
+// are held against expected files in bulletins/) of the users and the
+// period that the run must have found, with the DOS line ends. period is
+// "MM-01-YY to MM-DD-YY", count the six-column figure.
+std::string expectedBulletin(BulletinForm form, const std::vector<Row>& rows,
+                             const std::string& period, const std::string& count) {
+  std::string out = newUsersHeader(form);
+  std::string row;
+  for (const Row& r : rows) {
+    makeNewUserRow(form, r.name, r.place, r.firstCall, row);
+    out += row;
+  }
+  const NewUsersToday today{std::stoi(period.substr(0, 2)), std::stoi(period.substr(15, 2)),
+                            std::string_view(period).substr(6, 2)};
+  return crlf(out + newUsersTrailer(form, today, std::stoi(count)));
 }
-
-std::string plainHeader() {
-  return "╒" + equalsRule(66) + "╤" + equalsRule(9) + "╕\n" +
-         "│          NEW USER NAME                  CALLING FROM             │   DATE  │\n" + "╘" +
-         equalsRule(66) + "╧" + equalsRule(9) + "╛\n";
-}
-
-// period is "MM-01-YY to MM-DD-YY", count the six-column figure.
 std::string expectedAnsi(const std::vector<Row>& rows, const std::string& period,
                          const std::string& count) {
-  std::string out = ansiHeader();
-  for (const Row& r : rows) {
-    out += "  \x1b[0m\x1b[33m" + r.name + "\x1b[0m\x1b[32m" + r.nameDots + "\x1b[0m\x1b[31m" +
-           r.place + "\x1b[0m\x1b[32m" + r.placeDots + "\x1b[0m\x1b[31m" + r.firstCall +
-           "\x1b[0m\n";
-  }
-  out += "\x1b[32m╒" + equalsRule(76) + "╕\n";
-  out += "│   \x1b[31mNEW USERS FROM " + period + "       NUMBER OF NEW USERS " + count +
-         "     \x1b[32m│\n";
-  out += "╘" + equalsRule(76) + "╛\x1b[0m\n";
-  return crlf(cp437(out));
+  return expectedBulletin(BulletinForm::kAnsi, rows, period, count);
 }
-
 std::string expectedPlain(const std::vector<Row>& rows, const std::string& period,
                           const std::string& count) {
-  std::string out = plainHeader();
-  for (const Row& r : rows)
-    out += "  " + r.name + r.nameDots + r.place + r.placeDots + r.firstCall + "\n";
-  out += "╒" + equalsRule(76) + "╕\n";
-  out += "│   NEW USERS FROM " + period + "       NUMBER OF NEW USERS " + count + "     │\n";
-  out += "╘" + equalsRule(76) + "╛\n";
-  return crlf(cp437(out));
+  return expectedBulletin(BulletinForm::kPlain, rows, period, count);
 }
-
-std::string dots(size_t n) { return std::string(n, '.'); }
 
 // Users of December 1993 and around it: a 30-character name, a 31-
 // character place cut from a count byte of 40, an empty name (count
@@ -93,10 +75,9 @@ std::string december93Users() {
 }
 
 const std::vector<Row> kDecember93Rows = {
-    {"Ann Able", dots(25), "Boston, MA", dots(23), "12-01-93"},
-    {"Bartholomew Montgomery Jones-X", dots(3), "Saint-Jean-sur-Richelieu, Quebe", dots(2),
-     "12-05-93"},
-    {"", dots(33), "Lost", dots(29), "12-31-93"},
+    {"Ann Able", "Boston, MA", "12-01-93"},
+    {"Bartholomew Montgomery Jones-X", "Saint-Jean-sur-Richelieu, Quebe", "12-05-93"},
+    {"", "Lost", "12-31-93"},
 };
 
 class KesfreshTest : public ::testing::Test {
@@ -148,12 +129,8 @@ TEST_F(KesfreshTest, DatesPickTheirMonthOnly) {
     const char* period;
     std::vector<Row> rows;
   } cases[] = {
-      {{1993, 11, 30},
-       "11-01-93 to 11-30-93",
-       {{"Novem Ber", dots(24), "Rome", dots(29), "11-30-93"}}},
-      {{1992, 12, 1},
-       "12-01-92 to 12-01-92",
-       {{"Old Timer", dots(24), "Salem", dots(28), "12-02-92"}}},
+      {{1993, 11, 30}, "11-01-93 to 11-30-93", {{"Novem Ber", "Rome", "11-30-93"}}},
+      {{1992, 12, 1}, "12-01-92 to 12-01-92", {{"Old Timer", "Salem", "12-02-92"}}},
       {{2000, 1, 1}, "01-01-00 to 01-01-00", {}},
       {{1993, 10, 9}, "10-01-93 to 10-09-93", {}},
   };
@@ -172,7 +149,7 @@ TEST_F(KesfreshTest, JanuaryOf2000ReadsYear00) {
   writeFile(dir_.file("users.dat"), hostUserRecord({"Y Two K", "Here", "", "", "01-01-00"}) +
                                         hostUserRecord({"Late", "There", "", "", "01-01-99"}));
   EXPECT_EQ(run({2000, 1, 15}), 0);
-  const std::vector<Row> rows = {{"Y Two K", dots(26), "Here", dots(29), "01-01-00"}};
+  const std::vector<Row> rows = {{"Y Two K", "Here", "01-01-00"}};
   EXPECT_EQ(file("new.ans"), expectedAnsi(rows, "01-01-00 to 01-15-00", "     1"));
 }
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 
-#include "common/cp437.h"
+#include "bulletins/last_callers_text.h"
 #include "common/files.h"
 #include "common/screen_model.h"
 #include "testing/host_user_fixture.h"
@@ -26,50 +28,27 @@ using testing::setCountByte;
 using testing::TempDir;
 using testing::writeFile;
 
-std::string equalsRule(int times) { return testing::repeatedGlyph("═", times); }
-
-// The bulletins as a caller sees them, with the DOS line ends; rows are
-// the ten texts of a name, a place, a last call and its day half.
-std::string expectedPlain(const std::string& title, const std::vector<std::string>& rows) {
-  std::string out = "\x02\n";
-  out += "      ╒" + equalsRule(67) + "╕\n";
-  out += "      │           " + title + "           │\n";
-  out += "      ╞" + equalsRule(67) + "╡\n";
-  out += "      │  Username:               Calling From:           Date:    Time:   │\n";
-  for (const auto& row : rows) out += "      │ " + row + "│\n";
-  out += "      ╘" + equalsRule(67) + "╛\x10";
-  return crlf(cp437(out));
+// The bulletins as a caller receives them: the bulletin text (whose bytes
+// are held against expected files in bulletins/) of the rows that the
+// run must have found, with the DOS line ends.
+std::string expectedBulletin(BulletinForm form, const std::string& title,
+                             const std::vector<LastCaller>& rows) {
+  std::array<LastCaller, kLastCallersRows> slots;
+  std::copy(rows.begin(), rows.end(), slots.begin());
+  return crlf(lastCallersBulletinText(form, title, slots));
+}
+std::string expectedPlain(const std::string& title, const std::vector<LastCaller>& rows) {
+  return expectedBulletin(BulletinForm::kPlain, title, rows);
+}
+std::string expectedAnsi(const std::string& title, const std::vector<LastCaller>& rows) {
+  return expectedBulletin(BulletinForm::kAnsi, title, rows);
 }
 
-std::string expectedAnsi(const std::string& title, const std::vector<std::string>& rows) {
-  static const char* const kColours[10][2] = {
-      {"\x1b[31m", "\x1b[30m"},     {"\x1b[34m", "\x1b[30m"},
-      {"\x1b[1m", "\x1b[0;30;47m"}, {"\x1b[1;34m", "\x1b[0;30;47m"},
-      {"\x1b[34m", "\x1b[30m"},     {"\x1b[35m", "\x1b[30m"},
-      {"\x1b[33m", "\x1b[30m"},     {"", ""},
-      {"\x1b[34m", "\x1b[30m"},     {"\x1b[31m", "\x1b[30m"}};
-  const std::string prefix = "\x1b[43m\x1b[2C  \x1b[2C\x1b[47m";
-  const std::string suffix = "\x1b[43m   \x1b[40m\n";
-  std::string out = "\x1b[40m\x1b[39m\x1b[40m\x02\n";
-  out += "\x1b[39m\x1b[2C\x1b[43m" + std::string(76, ' ') + "\x1b[40m\n";
-  out += "\x1b[43m\x1b[2C    \x1b[0;30;47m╒" + equalsRule(67) + "╕" + suffix;
-  out += prefix + "│           \x1b[1;33m" + title + "           \x1b[0;30;47m│" + suffix;
-  out += prefix + "╞" + equalsRule(67) + "╡" + suffix;
-  out += prefix + "│  Username:               Calling From:           Date:    Time:   │" + suffix;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    out += prefix + "│ " + kColours[i][0] + rows[i] + kColours[i][1] + "│" + suffix;
-  }
-  out += prefix + "╘" + equalsRule(67) + "╛" + suffix;
-  out += "\x1b[43m\x1b[2C  \x1b[67C       \x1b[40m\n";
-  out += "\x1b[43m\x1b[2C" + std::string(76, ' ') + "\x1b[40m\x1b[43m\x1b[0m\x10";
-  return crlf(cp437(out));
-}
-
-const char kPlaceholderRow[] = "NoOne Yet               NoMan's Land            00-00-00 12:00 am ";
+const LastCaller kPlaceholderRow = {"NoOne Yet", "NoMan's Land", "00-00-00 12:00", "am"};
 const char kPlaceholderLog[] =
     "NoOne Yet             NoMan's Land          00-00-00 12:00 am  000-000-0000\n";
 
-std::vector<std::string> withPlaceholderRows(std::vector<std::string> rows) {
+std::vector<LastCaller> withPlaceholderRows(std::vector<LastCaller> rows) {
   rows.resize(10, kPlaceholderRow);
   return rows;
 }
@@ -104,12 +83,12 @@ std::string mixedUserFile() {
   return file + cutInside(last, kLastCallField, 11);
 }
 
-const std::vector<std::string> kMixedRows = withPlaceholderRows({
-    "Zed Zero                Nowhere                 01-01-00 12:01 am ",
-    "                                                12-31-99 11:59 pm ",
-    "Ann Able                Boston, MA              12-21-93 01:05 pm ",
-    "Bartholomew Montgomery  Saint-Jean-sur-Richeli  12-21-93 01:05 pm ",
-    "Short Stop              Tail                    06-15-93 09 am ",
+const std::vector<LastCaller> kMixedRows = withPlaceholderRows({
+    {"Zed Zero", "Nowhere", "01-01-00 12:01", "am"},
+    {"", "", "12-31-99 11:59", "pm"},
+    {"Ann Able", "Boston, MA", "12-21-93 01:05", "pm"},
+    {"Bartholomew Montgomery", "Saint-Jean-sur-Richeli", "12-21-93 01:05", "pm"},
+    {"Short Stop", "Tail", "06-15-93 09", "am"},
 });
 
 const std::vector<std::string> kMixedLog = {
