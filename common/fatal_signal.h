@@ -42,6 +42,17 @@ void removeCleanup(CleanupHandle handle);
 // Watches one more signal that ends the program by default.
 void watchFatalSignal(int signal);
 
+// Holds the watched signals back for its lifetime, so that making a file
+// and putting it on the list happen as one step: a signal that arrives
+// in between waits, and then finds the file on the list. Nests.
+class FatalSignalsHeld {
+ public:
+  FatalSignalsHeld();
+  ~FatalSignalsHeld();
+  FatalSignalsHeld(const FatalSignalsHeld&) = delete;
+  FatalSignalsHeld& operator=(const FatalSignalsHeld&) = delete;
+};
+
 }  // namespace kestrel
 
 #endif

@@ -26,6 +26,19 @@ static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the slot
 std::array<Slot, kCleanupSlots> slots;
 std::atomic<int> cleaning{0};
 
+// The signals watched so far, and the mask to go back to when the
+// outermost FatalSignalsHeld ends.
+sigset_t watchedSignals;
+bool watchedSignalsReady = false;
+sigset_t maskBeforeHold;
+int holdDepth = 0;
+
+void noteWatched(int signal) {
+  if (!watchedSignalsReady) ::sigemptyset(&watchedSignals);
+  watchedSignalsReady = true;
+  ::sigaddset(&watchedSignals, signal);
+}
+
 void cleanUp() {
   for (int i = kCleanupSlots - 1; i >= 0; --i) {
     Slot& slot = slots[static_cast<size_t>(i)];
@@ -49,6 +62,7 @@ void onFatalSignal(int signal) {
 }
 
 void watch(int signal) {
+  noteWatched(signal);
   struct sigaction previous {};
   if (::sigaction(signal, nullptr, &previous) != 0) return;
   if (previous.sa_handler == SIG_IGN || previous.sa_handler == onFatalSignal) return;
@@ -101,6 +115,15 @@ void removeCleanup(CleanupHandle handle) {
 void watchFatalSignal(int signal) {
   watchDefaultSignals();
   watch(signal);
+}
+
+FatalSignalsHeld::FatalSignalsHeld() {
+  watchDefaultSignals();
+  if (holdDepth++ == 0) ::sigprocmask(SIG_BLOCK, &watchedSignals, &maskBeforeHold);
+}
+
+FatalSignalsHeld::~FatalSignalsHeld() {
+  if (--holdDepth == 0) ::sigprocmask(SIG_SETMASK, &maskBeforeHold, nullptr);
 }
 
 }  // namespace kestrel

@@ -188,6 +188,7 @@ std::unique_ptr<OutputFile> OutputFile::replace(const std::string& path, Mode mo
     fd = ::open(name.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   } else {
     removeLeftoverTemporaries(name.path);
+    const FatalSignalsHeld held;
     fd = createTemporary(name.path, replacement->temporaryPath);
     if (fd >= 0) replacement->cleanup = addCleanupPath(replacement->temporaryPath);
   }

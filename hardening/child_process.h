@@ -40,8 +40,13 @@ class Child {
 
   // Sends SIGKILL now.
   void kill();
+  // Sends signal now, to the child and what it started, as a terminal's
+  // Ctrl-C or a hang-up reaches them all.
+  void signal(int number);
   // Waits for the end (killing it at the timeout) and gives the result.
   ChildResult wait();
+  // The child's process id, which is also its process group's.
+  int pid() const { return pid_; }
 
  private:
   int pid_ = -1;

@@ -91,6 +91,10 @@ void Child::kill() {
   if (pid_ > 0 && !waited_) ::kill(-pid_, SIGKILL);
 }
 
+void Child::signal(int number) {
+  if (pid_ > 0 && !waited_) ::kill(-pid_, number);
+}
+
 ChildResult Child::wait() {
   if (waited_ || pid_ <= 0) return result_;
   int status = 0;
