@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "kestrel/run_state.h"
+#include "bulletins/uploads_text.h"
 #include "common/cp437.h"
 #include "common/screen_model.h"
+#include "kestrel/run_state.h"
 #include "testing/test_support.h"
 
 namespace kestrel {
@@ -16,23 +17,10 @@ namespace {
 using testing::readFile;
 using testing::TempDir;
 
-const std::string kPlainHeader = cp437(
-    "╒════════════╤═══════════════════════════════════════════╤═══════════════════╕\r\n"
-    "│  FILENAME  │              FILE DESCRIPTION             │     USER NAME     │\r\n"
-    "╘════════════╧═══════════════════════════════════════════╧═══════════════════╛\r\n");
-const std::string kAnsiHeader = cp437(
-    "\x1b[0;1;32m╒════════════╤═══════════════════════════════════════════╤═══════════════════╕\r\n"
-    "│  \x1b[33mFILENAME  \x1b[32m│\x1b[13C\x1b[31m FILE DESCRIPTION\x1b[12C\x1b[32m "
-    "│\x1b[5C\x1b[33mUSER NAME\x1b[5C\x1b[32m│\r\n"
-    "╘════════════╧═══════════════════════════════════════════╧═══════════════════╛\x1b[0m\r\n");
-
-std::string plainSummary(const std::string& period, const std::string& count) {
-  return cp437(
-      "╒════════════════════════════════╤═══════════════════════════════════════════╕\r\n"
-      "│  UPLOADS " +
-      period + "  │ NUMBER OF FILES UPLOADED -- " + count +
-      " │\r\n"
-      "╘════════════════════════════════╧═══════════════════════════════════════════╛\r\n");
+// Expected uploads files as a caller receives them, kept apart from the
+// literals that make them.
+std::string expectedFile(const std::string& name) {
+  return readFile(std::string(KESTREL_SOURCE_DIR) + "/kestrel/testdata/" + name);
 }
 
 // A literal's bytes, zero bytes included.
@@ -62,7 +50,7 @@ class CallerLogPassTest : public ::testing::Test {
   // The plain rows between header and summary.
   std::string plainRows() {
     const std::string text = readFile(dir.file("UPLOADS.TXT"));
-    const size_t start = kPlainHeader.size();
+    const size_t start = testing::crlf(uploadsHeader(BulletinForm::kPlain)).size();
     const size_t summary = text.rfind(cp437("╒"));
     return text.substr(start, summary - start);
   }
@@ -86,29 +74,11 @@ TEST_F(CallerLogPassTest, WritesBothUploadsFormsByteForByte) {
       "   ABCDEFGHIJKLMNOPQRSTUVWXYZ0123 called at 11:00 on 01-06-93\r\n"
       "  NEW USER ADDED and Uploaded Y.ZIP at 11:01\r\n"
       "\r\n");
-  const std::string rows =
-      "   EARLY.ZIP  beforeany caller                                                 \r\n"
-      " NEWFILE.ZIP  NEWVERSION OF THE GAME                      ALB SMITH            \r\n"
-      "  SECOND.ZIP  The sixty character description that goes o  ALB SMITH            \r\n"
-      "       Y.ZIP                                              ABCDEFGHIJKLMNOPQRSTUV\r\n";
-  EXPECT_EQ(readFile(dir.file("UPLOADS.TXT")),
-            kPlainHeader + rows + plainSummary("01-02-93 to 01-06-93", "            4"));
-  const std::string ansiRows =
-      "\x1b[33m   EARLY.ZIP  \x1b[31mbeforeany caller                            "
-      "\x1b[33m                     \x1b[0m\r\n"
-      "\x1b[33m NEWFILE.ZIP  \x1b[31mNEWVERSION OF THE GAME                      "
-      "\x1b[33mALB SMITH            \x1b[0m\r\n"
-      "\x1b[33m  SECOND.ZIP  \x1b[31mThe sixty character description that goes o  "
-      "\x1b[33mALB SMITH            \x1b[0m\r\n"
-      "\x1b[33m       Y.ZIP  \x1b[31m                                            "
-      "\x1b[33mABCDEFGHIJKLMNOPQRSTUV\x1b[0m\r\n";
-  const std::string ansiSummary = cp437(
-      "\x1b[0;1;"
-      "32m╒════════════════════════════════╤═══════════════════════════════════════════╕\r\n"
-      "│  \x1b[31mUPLOADS 01-02-93 to 01-06-93  \x1b[32m│ \x1b[31mNUMBER OF FILES UPLOADED -- "
-      "            4 \x1b[32m│\r\n"
-      "╘════════════════════════════════╧═══════════════════════════════════════════╛\x1b[0m\r\n");
-  EXPECT_EQ(readFile(dir.file("UPLOADS.ANS")), kAnsiHeader + ansiRows + ansiSummary);
+  // A row before any caller, blanks dropped from the first four characters
+  // of a name and the first ten of a description, both cut, an upload line
+  // that is also a new user line.
+  EXPECT_EQ(readFile(dir.file("UPLOADS.TXT")), expectedFile("uploads.txt"));
+  EXPECT_EQ(readFile(dir.file("UPLOADS.ANS")), expectedFile("uploads.ans"));
   EXPECT_EQ(state.counters.callers, 2);
   EXPECT_EQ(state.counters.filesUploaded, 4);
   EXPECT_EQ(state.counters.newUsers, 0);
@@ -138,10 +108,11 @@ TEST_F(CallerLogPassTest, ProgressShowsEachCallerNumberOverTheLast) {
 // A log that begins with a caller record: the record is the pass's own,
 // with its upload and its second line, not only the period start line.
 TEST_F(CallerLogPassTest, AFirstLineThatIsACallerRecordIsTakenByThePass) {
-  pass("   AL SMITH called at 10:15 on 01-05-93\r\n"
-       "  Uploaded FIRST.ZIP at 10:20\r\n"
-       "  his upload\r\n",
-       "CALLER # 41\n");
+  pass(
+      "   AL SMITH called at 10:15 on 01-05-93\r\n"
+      "  Uploaded FIRST.ZIP at 10:20\r\n"
+      "  his upload\r\n",
+      "CALLER # 41\n");
   EXPECT_EQ(state.counters.callers, 1);
   EXPECT_EQ(state.counters.filesUploaded, 1);
   EXPECT_EQ(state.tally.lastCallerText(), "41");

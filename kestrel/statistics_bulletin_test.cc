@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kestrel/test_board.h"
-#include "common/cp437.h"
+#include "testing/test_support.h"
 
 namespace kestrel {
 namespace {
@@ -80,76 +80,11 @@ std::string richLog() {
   return log;
 }
 
-const std::string kExpectedAnsi = cp437(
-    "\x1b[255D\x1b[3C\x1b[0;1;35m \x1b[D\x02 \x1b[D\x03\x1b[21CHarbour Light BBS Statistics\r\n"
-    "\x1b[31Cfor 01-01-93 to 01-31-93\r\n"
-    "   \x1b[30m╔══════════════[\x1b[31mDoor Usage\x1b[30m]══════════╦═══════[\x1b[32mOther "
-    "Statistics\x1b[30m]════════╗\r\n"
-    "   ║\x1b[8C\x1b[33mDoor Bulletins Read 18      \x1b[30m║\x1b[14C\x1b[0;36mAnsi Users "
-    "\x1b[1m24      \x1b[30m║\r\n"
-    "   ║\x1b[14C\x1b[33mDoors Entered 19      \x1b[30m║\x1b[14C\x1b[0;36mMono Users \x1b[1m21     "
-    " \x1b[30m║\r\n"
-    "   ║\x1b[11C\x1b[33mDropped Carriers 20      \x1b[30m║\x1b[15C\x1b[0;36mNew Users \x1b[1m44   "
-    "   \x1b[30m║\r\n"
-    "   ║\x1b[7C\x1b[33mMenu Extensions Used 66      \x1b[30m║\x1b[11C\x1b[0;36mChat Requests "
-    "\x1b[1m25      \x1b[30m║\r\n"
-    "   ╠═══════[\x1b[36mMessage Base Usage\x1b[30m]═════════╣\x1b[5C\x1b[0;36mMain Bulletins Read "
-    "\x1b[1m26      \x1b[30m║\r\n"
-    "   ║   \x1b[0;32mPrivate Messages Entered \x1b[1m1       \x1b[30m║\x1b[5C\x1b[0;36mNo "
-    "Activity Logoffs \x1b[1m27      \x1b[30m║\r\n"
-    "   ║    \x1b[0;32mPublic Messages Entered \x1b[1m2       \x1b[30m║\x1b[11C\x1b[0;36mBBS #'s "
-    "Added \x1b[1m33      \x1b[30m║\r\n"
-    "   ║  \x1b[0;32mNet-Mail Messages Entered \x1b[1m36      \x1b[30m║\x1b[8C\x1b[0;36mPassword "
-    "Changes \x1b[1m28      \x1b[30m║\r\n"
-    "   ║\x1b[11C\x1b[0;32mMessages Deleted \x1b[1m3       \x1b[30m║\x1b[7C\x1b[0;36mPassword "
-    "Failures \x1b[1m29      \x1b[30m║\r\n"
-    "   ║\x1b[5C\x1b[0;32mComments Left To Sysop \x1b[1m4       \x1b[30m║    \x1b[0;36mPhone "
-    "Number Changes \x1b[1m41      \x1b[30m║\r\n"
-    "   ║\x1b[6C\x1b[0;32mLAKOTA Mail Door Used \x1b[1m5       \x1b[30m║\x1b[10C\x1b[0;36mFiles "
-    "Uploaded \x1b[1m43      \x1b[30m║\r\n"
-    "   ║\x1b[6C\x1b[0;32mSpecial Messages Sent \x1b[1m6       \x1b[30m║ \x1b[0;36mFiles Uploaded "
-    "To Sysop \x1b[1m39      \x1b[30m║\r\n"
-    "   ╠═════════[\x1b[33mModem Connections\x1b[30m]════════╣   \x1b[0;36mFREE Files Downloaded "
-    "\x1b[1m37      \x1b[30m║\r\n"
-    "   ║  \x1b[0;31m300 Baud \x1b[1m7       \x1b[0;31m9600 Baud \x1b[1m11     "
-    "\x1b[30m║\x1b[8C\x1b[0;36mFiles Downloaded \x1b[1m30      \x1b[30m║\r\n"
-    "   ║ \x1b[0;31m1200 Baud \x1b[1m8       \x1b[0;31m14.4 Baud \x1b[1m13     "
-    "\x1b[30m║\x1b[6C\x1b[0;36mU/D Ratio Breeches \x1b[1m34      \x1b[30m║\r\n"
-    "   ║ \x1b[0;31m2400 Baud \x1b[1m9       \x1b[0;31m19.2 Baud \x1b[1m14     \x1b[30m║   "
-    "\x1b[0;36mU/D Ratio Corrections \x1b[1m35      \x1b[30m║\r\n"
-    "   ║ \x1b[0;31m4800 Baud \x1b[1m10      \x1b[0;31m38.4 Baud \x1b[1m15     \x1b[30m║ "
-    "\x1b[0;36mExternal Protocols Used \x1b[1m32      \x1b[30m║\r\n"
-    "   ║ \x1b[0;31m7200 Baud \x1b[1m12      \x1b[0;31m57.6 Baud \x1b[1m16     \x1b[30m║    "
-    "\x1b[0;36mBatch Protocols Used \x1b[1m38      \x1b[30m║\r\n"
-    "   ║ \x1b[0;31mError Correction Connection \x1b[1m17     \x1b[30m║\x1b[10C\x1b[0;36mLocal Log "
-    "On's \x1b[1m40      \x1b[30m║\r\n"
-    "   ╚════════════════════════════════════╩═════════════════════════════════╝\x1b[35m "
-    "\x1b[D\x10\x1b[0m\x1b[255D");
-
-const std::string kExpectedPlain = cp437(
-    "\x02\x03                        Harbour Light BBS Statistics\r\n"
-    "                               for 01-01-93 to 01-31-93\r\n"
-    "   ╔══════════════[Door Usage]══════════╦═══════[Other Statistics]════════╗\r\n"
-    "   ║        Door Bulletins Read 18      ║              Ansi Users 24      ║\r\n"
-    "   ║              Doors Entered 19      ║              Mono Users 21      ║\r\n"
-    "   ║           Dropped Carriers 20      ║               New Users 44      ║\r\n"
-    "   ║       Menu Extensions Used 66      ║           Chat Requests 25      ║\r\n"
-    "   ╠═══════[Message Base Usage]═════════╣     Main Bulletins Read 26      ║\r\n"
-    "   ║   Private Messages Entered 1       ║     No Activity Logoffs 27      ║\r\n"
-    "   ║    Public Messages Entered 2       ║           BBS #'s Added 33      ║\r\n"
-    "   ║  Net-Mail Messages Entered 36      ║        Password Changes 28      ║\r\n"
-    "   ║           Messages Deleted 3       ║       Password Failures 29      ║\r\n"
-    "   ║     Comments Left To Sysop 4       ║    Phone Number Changes 41      ║\r\n"
-    "   ║      LAKOTA Mail Door Used 5       ║          Files Uploaded 43      ║\r\n"
-    "   ║      Special Messages Sent 6       ║ Files Uploaded To Sysop 39      ║\r\n"
-    "   ╠═════════[Modem Connections]════════╣   FREE Files Downloaded 37      ║\r\n"
-    "   ║  300 Baud 7       9600 Baud 11     ║        Files Downloaded 30      ║\r\n"
-    "   ║ 1200 Baud 8       14.4 Baud 13     ║      U/D Ratio Breeches 34      ║\r\n"
-    "   ║ 2400 Baud 9       19.2 Baud 14     ║   U/D Ratio Corrections 35      ║\r\n"
-    "   ║ 4800 Baud 10      38.4 Baud 15     ║ External Protocols Used 32      ║\r\n"
-    "   ║ 7200 Baud 12      57.6 Baud 16     ║    Batch Protocols Used 38      ║\r\n"
-    "   ║ Error Correction Connection 17     ║          Local Log On's 40      ║\r\n"
-    "   ╚════════════════════════════════════╩═════════════════════════════════╝\x10");
+// The two files as a caller receives them, kept apart from the literals
+// that make them.
+std::string expectedFile(const std::string& name) {
+  return testing::readFile(std::string(KESTREL_SOURCE_DIR) + "/kestrel/testdata/" + name);
+}
 
 TEST(StatisticsBulletinTest, RichLogGivesBothFormsByteForByte) {
   TestBoard board;
@@ -158,8 +93,8 @@ TEST(StatisticsBulletinTest, RichLogGivesBothFormsByteForByte) {
   board.setFile(7, "STATS.ANS");
   board.setFile(8, "STATS.TXT");
   ASSERT_EQ(board.run(), 0);
-  EXPECT_EQ(board.read("STATS.ANS"), kExpectedAnsi);
-  EXPECT_EQ(board.read("STATS.TXT"), kExpectedPlain);
+  EXPECT_EQ(board.read("STATS.ANS"), expectedFile("statistics.ans"));
+  EXPECT_EQ(board.read("STATS.TXT"), expectedFile("statistics.txt"));
   EXPECT_EQ(board.shownOnRows(13, 14),
             "Creating Statistic Files " + board.line(8) + " and " + board.line(7) + "...");
 }
