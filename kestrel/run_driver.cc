@@ -6,6 +6,7 @@
 
 #include "kestrel/caller_log_fields.h"
 #include "kestrel/caller_log_pass.h"
+#include "kestrel/configuration_check.h"
 #include "kestrel/netmail_bulletin.h"
 #include "kestrel/run_lock.h"
 #include "kestrel/tally_files.h"
@@ -32,6 +33,11 @@ constexpr const char* kKestrelHelp =
     "Example: kestrel KESTREL.CFG S\n"
     "Exit code 0 for a complete run, 1 for a file that could not be opened or\n"
     "written, or a companion program that failed.\n"
+    "  kestrel --check CONFIGURATION\n"
+    "shows, for each line of CONFIGURATION, what it is for, its value, the path\n"
+    "it resolves to and whether a run could read or write it, then the lock\n"
+    "and the companions; it writes and starts nothing, and ends with 0 when a\n"
+    "run would find every file, 1 otherwise.\n"
     "  kestrel --help     this text\n"
     "  kestrel --version  the version\n";
 constexpr size_t kCentredNameWidth = 25;
@@ -175,6 +181,7 @@ Status readRunConfiguration(RunState& state, const std::string& path) {
 
 int runKestrel(int argc, char** argv) {
   if (const auto code = answerHelpOrVersion(argc, argv, "kestrel", kKestrelHelp)) return *code;
+  if (argc == 3 && std::string_view(argv[1]) == "--check") return runConfigurationCheck(argv[2]);
   auto console = makeConsole();
   std::string companionFailures;
   const int code = runKestrel(argc, argv, *console, companionFailures);

@@ -1,0 +1,250 @@
+#include "kestrel/configuration_check.h"
+
+#include <cstdio>
+
+#include "common/config.h"
+#include "common/configured_files.h"
+#include "common/dos_path.h"
+#include "common/exit_codes.h"
+#include "common/process.h"
+#include "common/standard_output.h"
+#include "common/text_format.h"
+#include "kestrel/file_probe.h"
+#include "kestrel/run_lock.h"
+
+namespace kestrel {
+namespace {
+
+enum class LineKind { kText, kInput, kOutput };
+
+// Who uses a line decides when it is used at all.
+enum class Reader { kKestrel, kKestrelWithLog, kKesfresh, kKesrecnt, kCompanions };
+
+struct LineUse {
+  ConfigLine line;
+  const char* what;
+  LineKind kind;
+  Reader reader;
+};
+
+constexpr LineUse kLineUses[] = {
+    {ConfigLine::kBbsName, "BBS name", LineKind::kText, Reader::kKestrel},
+    {ConfigLine::kCallerLog, "caller log, read", LineKind::kInput, Reader::kKestrel},
+    {ConfigLine::kUploadsAnsi, "uploads bulletin, ANSI", LineKind::kOutput,
+     Reader::kKestrelWithLog},
+    {ConfigLine::kUploadsPlain, "uploads bulletin, plain", LineKind::kOutput,
+     Reader::kKestrelWithLog},
+    {ConfigLine::kNewUsersAnsi, "new users bulletin, ANSI", LineKind::kOutput, Reader::kKesfresh},
+    {ConfigLine::kNewUsersPlain, "new users bulletin, plain", LineKind::kOutput, Reader::kKesfresh},
+    {ConfigLine::kStatisticsAnsi, "statistics bulletin, ANSI", LineKind::kOutput,
+     Reader::kKestrelWithLog},
+    {ConfigLine::kStatisticsPlain, "statistics bulletin, plain", LineKind::kOutput,
+     Reader::kKestrelWithLog},
+    {ConfigLine::kDownloadsAnsi, "downloads bulletin, ANSI", LineKind::kOutput,
+     Reader::kKestrelWithLog},
+    {ConfigLine::kDownloadsPlain, "downloads bulletin, plain", LineKind::kOutput,
+     Reader::kKestrelWithLog},
+    {ConfigLine::kNetMailLog, "net-mail log, read", LineKind::kInput, Reader::kKestrel},
+    {ConfigLine::kNetMailAnsi, "net-mail bulletin, ANSI", LineKind::kOutput, Reader::kKestrel},
+    {ConfigLine::kNetMailPlain, "net-mail bulletin, plain", LineKind::kOutput, Reader::kKestrel},
+    {ConfigLine::kUserFile, "user file, read", LineKind::kInput, Reader::kCompanions},
+    {ConfigLine::kLastCallersAnsi, "last ten callers bulletin, ANSI", LineKind::kOutput,
+     Reader::kKesrecnt},
+    {ConfigLine::kLastCallersPlain, "last ten callers bulletin, plain", LineKind::kOutput,
+     Reader::kKesrecnt},
+};
+
+// The configuration as each program reads it: kestrel takes "none" as
+// NONE on lines 2 to 13; kesfresh and kesrecnt take only "NONE".
+struct Views {
+  Configuration raw;
+  Configuration kestrel;
+  bool kesfreshStarts() const {
+    return !isNone(kestrel.value(ConfigLine::kNewUsersAnsi)) ||
+           !isNone(kestrel.value(ConfigLine::kNewUsersPlain));
+  }
+  bool kesrecntStarts() const {
+    return !isNone(kestrel.value(ConfigLine::kLastCallersAnsi)) ||
+           !isNone(kestrel.value(ConfigLine::kLastCallersPlain));
+  }
+  const std::string& valueFor(const LineUse& use) const {
+    const bool companion = use.reader == Reader::kKesfresh || use.reader == Reader::kKesrecnt ||
+                           use.reader == Reader::kCompanions;
+    return companion ? raw.value(use.line) : kestrel.value(use.line);
+  }
+  // Empty when the line is used by a run; otherwise why not.
+  std::string unusedBecause(const LineUse& use) const {
+    switch (use.reader) {
+      case Reader::kKestrelWithLog:
+        return isNone(kestrel.value(ConfigLine::kCallerLog)) ? "not written: line 2 is NONE" : "";
+      case Reader::kKesfresh:
+        return kesfreshStarts() ? "" : "not written: kesfresh is not started";
+      case Reader::kKesrecnt:
+        return kesrecntStarts() ? "" : "not written: kesrecnt is not started";
+      case Reader::kCompanions:
+        return kesfreshStarts() || kesrecntStarts()
+                   ? ""
+                   : "not read: kesfresh and kesrecnt are not started";
+      case Reader::kKestrel:
+        return "";
+    }
+    return "";
+  }
+};
+
+class Report {
+ public:
+  void line(const std::string& text) { text_ += text + "\n"; }
+  void problem(const std::string& text) {
+    line(text);
+    ++problems_;
+  }
+  CheckReport done(bool readConfiguration) { return {text_, problems_, readConfiguration}; }
+
+ private:
+  std::string text_;
+  int problems_ = 0;
+};
+
+// The state of one path of the configuration; false when a run would fail
+// on it.
+ProbeResult probePath(const LineUse& use, const std::string& value) {
+  if (const char letter = unmappedDriveLetter(value)) {
+    return {false, std::string("drive ") + letter + ": is not mapped (" +
+                       driveVariableName(letter) + " is not set)"};
+  }
+  const std::string resolved = resolveConfiguredPath(value);
+  return use.kind == LineKind::kInput ? probeInput(resolved) : probeOutput(resolved);
+}
+
+void reportLine(Report& report, const Views& views, const LineUse& use) {
+  const std::string& value = views.valueFor(use);
+  const std::string head = formatText("%2d  %-34s", lineNumber(use.line), use.what);
+  if (use.kind == LineKind::kText) {
+    report.line(head + value);
+    return;
+  }
+  const bool noneAllowed = use.line != ConfigLine::kUserFile;
+  if (noneAllowed && isNone(value)) {
+    report.line(head + value + ": switched off");
+    return;
+  }
+  report.line(head + value);
+  const std::string unused = views.unusedBecause(use);
+  if (!unused.empty()) {
+    report.line("    " + unused);
+    return;
+  }
+  const ProbeResult result = probePath(use, value);
+  const std::string where = unmappedDriveLetter(value) != 0 || value.empty()
+                                ? std::string()
+                                : absolutePath(resolveConfiguredPath(value)) + ": ";
+  if (result.usable) {
+    report.line("    " + where + result.state);
+  } else {
+    report.problem("    PROBLEM " + where + result.state);
+  }
+}
+
+void reportCollisions(Report& report, const Configuration& raw, const std::string& path) {
+  const auto collisions = findCollisions(raw, path);
+  if (collisions.empty()) {
+    report.line("Collisions: none; no output is the configuration, an input or another output");
+    return;
+  }
+  for (const Collision& collision : collisions) {
+    report.problem(formatText("PROBLEM line %d: ", lineNumber(collision.output)) +
+                   collisionText(collision));
+  }
+}
+
+void reportStateDirectory(Report& report) {
+  const ProbeResult tally = probeOutput("kestally.dat");
+  const std::string text =
+      "Current directory " + absolutePath("") + " (kestally.dat, kestrel.dat, kesrecnt.log): ";
+  if (tally.usable) {
+    report.line(text + "writable");
+  } else {
+    report.problem("PROBLEM " + text + tally.state);
+  }
+}
+
+void reportLock(Report& report) {
+  switch (probeRunLock()) {
+    case RunLockState::kFree:
+      report.line(std::string("Lock ") + kRunLockFile + ": free");
+      return;
+    case RunLockState::kHeld:
+      report.problem(std::string("PROBLEM lock ") + kRunLockFile +
+                     ": held, another kestrel run is working in this directory");
+      return;
+    case RunLockState::kUnusable:
+      report.problem(std::string("PROBLEM lock ") + kRunLockFile + ": cannot be opened or locked");
+      return;
+  }
+}
+
+// kesorder's exit code is not looked at, so its absence costs only the
+// sorting; the other two are part of the run.
+void reportCompanions(Report& report, const Views& views) {
+  const struct {
+    const char* program;
+    bool needed;
+  } companions[] = {
+      {"kesorder", false},
+      {"kesfresh", views.kesfreshStarts()},
+      {"kesrecnt", views.kesrecntStarts()},
+  };
+  for (const auto& companion : companions) {
+    const std::string found = findCompanion(companion.program);
+    const std::string name = std::string("Companion ") + companion.program + ": ";
+    if (!found.empty()) {
+      report.line(name + found);
+    } else if (companion.needed) {
+      report.problem("PROBLEM " + name + "not found beside kestrel nor along PATH");
+    } else {
+      report.line(name + "not found (not needed by this configuration, or only to sort)");
+    }
+  }
+}
+
+}  // namespace
+
+CheckReport checkConfiguration(const std::string& configurationPath) {
+  Report report;
+  Views views;
+  const ProbeResult configuration = probeInput(resolveConfiguredPath(configurationPath));
+  const ReadOutcome read = configuration.usable
+                               ? readConfigurationFile(resolveConfiguredPath(configurationPath),
+                                                       kKestrelBbsNameLimit, views.raw)
+                               : ReadOutcome::kNotOpened;
+  if (read != ReadOutcome::kRead) {
+    report.problem("PROBLEM configuration " + configurationPath + ": " +
+                   (configuration.usable ? "a read failed" : configuration.state));
+    return report.done(false);
+  }
+  views.kestrel = views.raw;
+  applyLowerCaseNone(views.kestrel);
+  report.line("Configuration " + configurationPath + " (" +
+              absolutePath(resolveConfiguredPath(configurationPath)) + ")");
+  for (const LineUse& use : kLineUses) reportLine(report, views, use);
+  reportCollisions(report, views.raw, configurationPath);
+  reportStateDirectory(report);
+  reportCompanions(report, views);
+  reportLock(report);
+  return report.done(true);
+}
+
+int runConfigurationCheck(const std::string& configurationPath) {
+  CheckReport report = checkConfiguration(configurationPath);
+  if (report.problems == 0) {
+    report.text += "A run would find every file.\n";
+  } else {
+    report.text += formatText("A run would not find every file: %d problem%s.\n", report.problems,
+                              report.problems == 1 ? "" : "s");
+  }
+  std::fwrite(report.text.data(), 1, report.text.size(), stdout);
+  return finishStandardOutput(report.problems == 0 ? kExitSuccess : kExitFailure);
+}
+
+}  // namespace kestrel
