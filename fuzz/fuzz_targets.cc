@@ -9,6 +9,7 @@ std::span<const FuzzTarget> fuzzTargets() {
       {"netmail", fuzzNetMail},
       {"user_file", fuzzUserFile},
       {"tally_sort", fuzzTallySort},
+      {"bulletin_view", fuzzBulletinView},
   };
   return kTargets;
 }

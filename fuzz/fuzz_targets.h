@@ -36,6 +36,10 @@ std::string fuzzUserFile(std::string_view input);
 // routine, against the first-record-wins rule.
 std::string fuzzTallySort(std::string_view input);
 
+// A bulletin laid row by row as kesview draws it, against a screen that
+// keeps every row and empties itself at each form feed.
+std::string fuzzBulletinView(std::string_view input);
+
 using FuzzBody = std::string (*)(std::string_view input);
 
 struct FuzzTarget {
