@@ -6,12 +6,56 @@
 
 #include <string>
 
+#include "bulletins/expected_bulletins_for_tests.h"
 #include "common/cp437.h"
+#include "testing/test_support.h"
 
 namespace kestrel {
 namespace {
 
 const std::string kCentredName = "    Sample Board BBS     ";
+
+// Both forms whole, with every figure and with none (an empty log).
+TEST(NetMailText, BothFormsWhole) {
+  const NetMailFigures figures{" Sat 01-07-95 02:00:01",          "   Messages Imported: 10",
+                               "   Messages routed elsewhere: 2", "   Messages rejected: 1",
+                               "   Messages passed on: 1",        "   Total Messages Sent: 12"};
+  for (const auto& [form, extension] :
+       {std::pair{BulletinForm::kAnsi, ".ans"}, std::pair{BulletinForm::kPlain, ".bbs"}}) {
+    EXPECT_EQ(testing::crlf(netMailBulletinText(form, figures, kCentredName)),
+              expectedBulletin(std::string("netmail") + extension));
+    EXPECT_EQ(testing::crlf(netMailBulletinText(form, {}, "  Quenlow's Lanterns BBS ")),
+              expectedBulletin(std::string("netmail-empty") + extension));
+  }
+}
+
+// The date is centred in 42 columns, an odd blank on the left; a longer
+// one is shown whole and pushes the border out.
+TEST(NetMailText, TheDateIsCentredIn42Columns) {
+  static const struct {
+    const char* date;
+    std::string shown;
+  } cases[] = {
+      {"", std::string(42, ' ')},
+      {"20 characters dates.",
+       std::string(11, ' ') + "20 characters dates." + std::string(11, ' ')},
+      {"21 characters, dates.",
+       std::string(11, ' ') + "21 characters, dates." + std::string(10, ' ')},
+      {"a run date that is longer than forty-two c", "a run date that is longer than forty-two c"},
+      {"a run date that is longer than forty-two co",
+       "a run date that is longer than forty-two co"},
+  };
+  for (const auto& c : cases) {
+    NetMailFigures figures;
+    figures.lastRunDate = c.date;
+    const std::string bar = cp437("║");
+    EXPECT_NE(netMailBulletinText(BulletinForm::kPlain, figures, kCentredName)
+                  .find(std::string(11, ' ') + bar + std::string(5, ' ') + c.shown +
+                        std::string(6, ' ') + bar + "\n"),
+              std::string::npos)
+        << c.date;
+  }
+}
 
 // Which figure a case puts its text in.
 using Setter = void (*)(NetMailFigures&, std::string_view);

@@ -1,12 +1,12 @@
 // The user file as kesrecnt and kesfresh read it: every record offered to
 // the last ten callers and to the new users of a month.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "bulletins/caller_text.h"
 #include "bulletins/new_users_text.h"
 #include "common/byte_source.h"
-#include "common/cp437.h"
 #include "common/decimal.h"
 #include "common/host_user_record.h"
 #include "common/user_file_scan.h"
@@ -67,6 +67,31 @@ void checkNewUserRow(const HostUserRecord& record, std::string& row, Findings& f
   findings.expectEqual("new user row", row, want);
 }
 
+// The control bytes of text (and 0x7F), in order.
+std::string controlBytes(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) out += c;
+  }
+  return out;
+}
+
+// Whatever the user file holds, each form of the last callers bulletin
+// holds exactly the control bytes of a bulletin of placeholders: every
+// one comes from the form's own lines, none from a user's fields.
+void checkLastCallers(const std::array<LastCaller, kLastCallersRows>& rows, Findings& findings) {
+  std::array<LastCaller, kLastCallersRows> placeholders;
+  placeholders.fill({"NoOne Yet", "NoMan's Land", "00-00-00 12:00", "am"});
+  const std::string title = lastCallersTitle("Fuzzed Board BBS");
+  for (BulletinForm form : {BulletinForm::kAnsi, BulletinForm::kPlain}) {
+    const std::string text = lastCallersBulletinText(form, title, rows);
+    findings.check(
+        controlBytes(text) == controlBytes(lastCallersBulletinText(form, title, placeholders)),
+        "control bytes from the user file in the bulletin: " + visible(text));
+  }
+}
+
 void checkTable(const RecentCallers& callers, Findings& findings) {
   for (size_t i = 1; i < RecentCallers::kSlots; ++i) {
     findings.check(
@@ -106,14 +131,7 @@ std::string fuzzUserFile(std::string_view input) {
       log.rfind("\n\n\n\n\nTotal Users Processed = " + std::to_string(users) + "\n\n", 0) == 0,
       "log starts wrong");
   callers.cutNames(kLastCallersNameWidth);
-  const std::string title = lastCallersTitle("Fuzzed Board BBS");
-  const std::string plain =
-      lastCallersBulletinText(BulletinForm::kPlain, title, bulletinRows(callers));
-  findings.check(plain.rfind("\x02\n", 0) == 0 && plain.ends_with(cp437("╛\x10")),
-                 "plain bulletin: " + visible(plain));
-  findings.check(lastCallersBulletinText(BulletinForm::kAnsi, title, bulletinRows(callers))
-                     .ends_with("\x1b[40m\x1b[43m\x1b[0m\x10"),
-                 "ANSI bulletin does not end as its form does");
+  checkLastCallers(bulletinRows(callers), findings);
   return findings.text();
 }
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "kestrel/run_state.h"
-#include "common/cp437.h"
+#include "bulletins/netmail_text.h"
 #include "common/screen_model.h"
+#include "kestrel/run_state.h"
 #include "testing/test_support.h"
 
 namespace kestrel {
@@ -21,91 +21,23 @@ const std::string kCentredBbsName = "  Quenlow's Lanterns BBS ";
 
 std::string blanks(size_t n) { return std::string(n, ' '); }
 
-// text printed right-aligned in width columns, whole when it is wider.
-std::string right(const std::string& text, size_t width) {
-  return text.size() >= width ? text : blanks(width - text.size()) + text;
-}
-
-// What the bulletin shows: the date line's 42 columns as centred, and the
-// five figure lines as the log wrote them.
+// What the bulletin shows: the date before it is centred, and the five
+// figure lines as the log wrote them.
 struct Shown {
   std::string bbsName = kCentredBbsName;
-  std::string date = blanks(42);
+  std::string date;
   std::string imported, routed, rejected, passedOn, total;
 };
 
-std::string expectedPlain(const Shown& s) {
-  const std::string rule = "═════════════════════════════════════════════════════";
-  const std::string empty = "           ║" + blanks(53) + "║\r\n";
-  return cp437(
-             "\x0C\x05\r\n"
-             "           ╔" +
-             rule +
-             "╗\r\n"
-             "           ║             *") +
-         s.bbsName +
-         cp437(
-             "*             ║\r\n"
-             "           ║       Last Successful CircuitNET Transfer On        ║\r\n"
-             "           ║     ") +
-         s.date +
-         cp437(
-             "      ║\r\n"
-             "           ╠" +
-             rule + "╣\r\n" + empty + "           ║             ") +
-         right(s.imported, 24) +
-         cp437(
-             "                ║\r\n"
-             "           ║       ") +
-         right(s.routed, 33) +
-         cp437(
-             "             ║\r\n"
-             "           ║            ") +
-         right(s.rejected, 24) +
-         cp437(
-             "                 ║\r\n"
-             "           ║            ") +
-         right(s.passedOn, 25) +
-         cp437("                ║\r\n" + empty + "           ║            ") + right(s.total, 25) +
-         cp437("                ║\r\n" + empty + "           ╠" + rule +
-               "╣\r\n"
-               "           ║       CircuitNET Last Net Mail Run Statistics       ║\r\n"
-               "           ╚" +
-               rule +
-               "╝\r\n"
-               "\x10");
+// The bulletin files as a caller receives them: the bulletin text (whose
+// bytes are held against expected files in bulletins/) of what the
+// capture must have kept, with the DOS line ends.
+std::string expectedForm(BulletinForm form, const Shown& s) {
+  const NetMailFigures figures{s.date, s.imported, s.routed, s.rejected, s.passedOn, s.total};
+  return testing::crlf(netMailBulletinText(form, figures, s.bbsName));
 }
-
-std::string expectedAnsi(const Shown& s) {
-  const std::string rule = "═════════════════════════════════════════════════════";
-  const std::string in = "\x1b[43m\x1b[7C  \x1b[2C\x1b[47m";
-  const std::string out = "\x1b[43m   \x1b[40m\r\n";
-  const std::string band = "\x1b[43m\x1b[7C" + blanks(62) + "\x1b[40m\r\n";
-  const std::string empty = in + "║" + blanks(53) + "║" + out;
-  return cp437(
-             "\x1b[0;1m \x1b[D\x0C \x1b[D\x05\r\n"
-             "\x1b[7C\x1b[43m" +
-             blanks(62) +
-             "\x1b[40m\r\n"
-             "\x1b[43m\x1b[7C    \x1b[0;30;47m╔" +
-             rule + "╗" + out + in + "║             \x1b[31m*") +
-         s.bbsName +
-         cp437("*             \x1b[30m║" + out + in +
-               "║       \x1b[31mLast Successful CircuitNET Transfer On        \x1b[30m║" + out +
-               in + "║     \x1b[31m") +
-         s.date +
-         cp437("      \x1b[30m║" + out + in + "╠" + rule + "╣" + out + empty + in +
-               "║            ") +
-         right(s.imported, 24) + cp437("                 ║" + out + in + "║       ") +
-         right(s.routed, 33) + cp437("             ║" + out + in + "║            ") +
-         right(s.rejected, 24) + cp437("                 ║" + out + in + "║            ") +
-         right(s.passedOn, 25) + cp437("                ║" + out + empty + in + "║            ") +
-         right(s.total, 25) +
-         cp437("                ║" + out + empty + in + "╠" + rule + "╣" + out + in +
-               "║       \x1b[31mCircuitNET Last Net Mail Run Statistics       \x1b[30m║" + out +
-               in + "╚" + rule + "╝" + out + "\x1b[43m\x1b[7C  \x1b[54C      \x1b[40m\r\n" + band +
-               "\x1b[43m\x1b[1;34;40m \x1b[D\x10\x1b[0m");
-}
+std::string expectedPlain(const Shown& s) { return expectedForm(BulletinForm::kPlain, s); }
+std::string expectedAnsi(const Shown& s) { return expectedForm(BulletinForm::kAnsi, s); }
 
 // A screen that also keeps what the net-mail phase shows before it clears
 // its rows again: every progress figure, and row 13 before each clearing.
@@ -162,7 +94,7 @@ const std::string kRunOne =
 
 Shown runOneShown() {
   Shown s;
-  s.date = blanks(10) + " Sat 01-07-95 02:00:01" + blanks(10);
+  s.date = " Sat 01-07-95 02:00:01";
   s.imported = "   Messages Imported: 10";
   s.routed = "   Messages routed elsewhere: 2";
   s.rejected = "   Messages rejected: 1";
@@ -183,7 +115,7 @@ std::vector<LogCase> logCases() {
   cases.push_back({"one run with statistics", kRunOne, runOneShown()});
   {
     Shown s = runOneShown();
-    s.date = blanks(10) + " Sun 01-08-95 02:00:01" + blanks(10);
+    s.date = " Sun 01-08-95 02:00:01";
     s.imported = "Messages Imported: 3";
     s.total = " Total Messages Sent: 4";
     cases.push_back({"latest run of two, LF line ends",
@@ -203,14 +135,14 @@ std::vector<LogCase> logCases() {
   }
   {
     Shown s;
-    s.date = blanks(11) + " 20 characters dates" + blanks(11);
+    s.date = " 20 characters dates";
     s.passedOn = "Messages passed on";
     cases.push_back(
         {"date of 20 characters", "-> Begun 20 characters dates\r\nMessages passed on\r\n", s});
   }
   {
     Shown s;
-    s.date = blanks(11) + " 21 characters dates." + blanks(10);
+    s.date = " 21 characters dates.";
     s.passedOn = "Messages passed on";
     cases.push_back(
         {"date of 21 characters", "-> Begun 21 characters dates.\r\nMessages passed on\r\n", s});
@@ -236,7 +168,7 @@ std::vector<LogCase> logCases() {
   }
   {
     Shown s;
-    s.date = blanks(6) + " 01-09-95 Messages Processed 5" + blanks(6);
+    s.date = " 01-09-95 Messages Processed 5";
     s.total = " Total Messages Sent 7";
     cases.push_back({"one line of several kinds gives its own date",
                      " Total Messages Sent 7\r\n-> Begun 01-09-95 Messages Processed 5\r\n", s});
@@ -388,7 +320,7 @@ TEST(KestrelNetMail, TheSampleBoardShowsItsLastSuccessfulTransfer) {
   // came after its statistics, so the total shown is the first run's.
   Shown s;
   s.bbsName = "    Harbour Light BBS    ";
-  s.date = blanks(10) + " Mon 01-04-93 03:00:02" + blanks(10);
+  s.date = " Mon 01-04-93 03:00:02";
   s.imported = "    9 Messages Imported";
   s.routed = "    2 Messages routed elsewhere";
   s.rejected = "    1 Messages rejected";
