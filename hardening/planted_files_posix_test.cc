@@ -1,0 +1,181 @@
+// A board directory that another local user can write, and a run as
+// root: links and files that user plants at the names the suite writes.
+// A link of theirs is never followed (the open fails and the file it
+// names is untouched); a file of theirs is replaced by one of root's that
+// nobody else may write. The planting is done by a second user (uid
+// 4321) in a child process; the test is skipped where the system does
+// not let it switch.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "hardening/child_process.h"
+#include "hardening/hardening_board.h"
+#include "testing/test_support.h"
+
+namespace kestrel::hardening {
+namespace {
+
+using testing::programPath;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+constexpr uid_t kOtherUser = 4321;
+
+// Runs plant as the other user; false when the switch is refused.
+bool asOtherUser(const std::function<bool()>& plant) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+      ::_exit(2);
+    ::_exit(plant() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct stat statOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+// A small board that anybody may write into, as a careless one is.
+void openBoard(const TempDir& board) {
+  writeBoard(board.path(), callerLogStart() + callerLogText(1, 20, 10), 5);
+  ::chmod(board.path().c_str(), 0777);
+  ::chmod(board.file("out").c_str(), 0777);
+}
+
+ChildResult runIn(const TempDir& board, const std::string& program) {
+  std::vector<std::string> argv = {programPath(program), "KESTREL.CFG"};
+  if (program == "kestrel") argv.push_back("S");
+  return runChild({.argv = argv, .directory = board.path()});
+}
+
+std::vector<std::string> temporariesIn(const std::string& directory) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+    if (entry.path().filename().string().find(kTemporaryInfix) != std::string::npos)
+      found.push_back(entry.path().string());
+  }
+  return found;
+}
+
+TEST(PlantedFiles, ALinkOfAnotherUserIsNeverFollowed) {
+  const struct {
+    std::string program;
+    std::string name;  // where the link is planted, as the message shows it
+  } cases[] = {
+      {"kestrel", "out/STA.ANS"},  {"kestrel", "out/UPL.TXT"},  {"kestrel", "out/DL.ANS"},
+      {"kestrel", "out/NET.TXT"},  {"kesfresh", "out/NEW.ANS"}, {"kesrecnt", "out/LAST.TXT"},
+      {"kesrecnt", "kesrecnt.log"},
+  };
+  for (const auto& c : cases) {
+    TempDir board;
+    TempDir vault;
+    openBoard(board);
+    const std::string secret = vault.file("secret");
+    writeFile(secret, "root only");
+    ::chmod(secret.c_str(), 0600);
+    const std::string planted = board.file(c.name);
+    if (!asOtherUser([&] { return ::symlink(secret.c_str(), planted.c_str()) == 0; }))
+      GTEST_SKIP() << "the system refused to switch to uid " << kOtherUser;
+    ASSERT_EQ(statOf(planted).st_uid, kOtherUser);
+
+    const ChildResult result = runIn(board, c.program);
+    EXPECT_EQ(result.exitCode, 1) << c.name << ":\n" << result.output;
+    EXPECT_NE(result.output.find("Error Opening " + c.name + " file for Output ...... Aborting!"),
+              std::string::npos)
+        << c.name << ":\n" << result.output;
+    EXPECT_EQ(readFile(secret), "root only") << c.name;
+    EXPECT_EQ(statOf(secret).st_mode & 0777, 0600u) << c.name;
+    EXPECT_TRUE(S_ISLNK(statOf(planted).st_mode)) << c.name;
+    EXPECT_EQ(temporariesIn(board.path()), std::vector<std::string>{}) << c.name;
+  }
+}
+
+TEST(PlantedFiles, AFileOfAnotherUserIsReplacedByOneNobodyElseMayWrite) {
+  const struct {
+    std::string program;
+    std::string name;
+  } cases[] = {
+      {"kestrel", "out/STA.TXT"},
+      {"kestrel", "out/UPL.ANS"},
+      {"kesfresh", "out/NEW.TXT"},
+      {"kesrecnt", "out/LAST.ANS"},
+      {"kesrecnt", "kesrecnt.log"},
+  };
+  const mode_t savedMask = ::umask(022);
+  for (const auto& c : cases) {
+    TempDir board;
+    openBoard(board);
+    const std::string planted = board.file(c.name);
+    const bool switched = asOtherUser([&] {
+      ::umask(0);
+      const int fd = ::open(planted.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+      return fd >= 0 && ::close(fd) == 0;
+    });
+    if (!switched) {
+      ::umask(savedMask);
+      GTEST_SKIP() << "the system refused to switch to uid " << kOtherUser;
+    }
+    ASSERT_EQ(statOf(planted).st_mode & 0777, 0666u);
+
+    const ChildResult result = runIn(board, c.program);
+    EXPECT_EQ(result.exitCode, 0) << c.name << ":\n" << result.output;
+    const struct stat after = statOf(planted);
+    EXPECT_TRUE(S_ISREG(after.st_mode)) << c.name;
+    EXPECT_EQ(after.st_uid, ::geteuid()) << c.name;
+    EXPECT_EQ(after.st_mode & 0022, 0u) << c.name << ": writable by others, mode " << std::oct
+                                        << (after.st_mode & 0777);
+    EXPECT_FALSE(readFile(planted).empty()) << c.name;
+  }
+  ::umask(savedMask);
+}
+
+TEST(Modes, NewAndReplacedOutputsUnderEachUmask) {
+  const struct {
+    mode_t umask;
+    unsigned bulletinNew, bulletinWas0640, logNew, logWas0640;
+  } cases[] = {
+      {022, 0644, 0640, 0600, 0640},
+      {077, 0600, 0600, 0600, 0600},
+  };
+  for (const auto& c : cases) {
+    TempDir board;
+    writeBoard(board.path(), callerLogStart() + callerLogText(1, 20, 10), 5);
+    const mode_t saved = ::umask(c.umask);
+    ASSERT_EQ(runIn(board, "kesrecnt").exitCode, 0);
+    const unsigned logNew = statOf(board.file("kesrecnt.log")).st_mode & 0777;
+    const unsigned bulletinNew = statOf(board.file("out/LAST.ANS")).st_mode & 0777;
+    ::chmod(board.file("kesrecnt.log").c_str(), 0640);
+    ::chmod(board.file("out/LAST.ANS").c_str(), 0640);
+    ASSERT_EQ(runIn(board, "kesrecnt").exitCode, 0);
+    ASSERT_EQ(runIn(board, "kestrel").exitCode, 0);
+    ::umask(saved);
+    EXPECT_EQ(bulletinNew, c.bulletinNew) << std::oct << "umask " << c.umask;
+    EXPECT_EQ(logNew, c.logNew) << std::oct << "umask " << c.umask;
+    EXPECT_EQ(statOf(board.file("out/LAST.ANS")).st_mode & 0777, c.bulletinWas0640)
+        << std::oct << "umask " << c.umask;
+    EXPECT_EQ(statOf(board.file("kesrecnt.log")).st_mode & 0777, c.logWas0640)
+        << std::oct << "umask " << c.umask;
+    EXPECT_EQ(statOf(board.file("out/STA.ANS")).st_mode & 0777, c.bulletinNew)
+        << std::oct << "umask " << c.umask;
+  }
+}
+
+}  // namespace
+}  // namespace kestrel::hardening
