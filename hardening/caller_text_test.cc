@@ -19,11 +19,13 @@
 #include <vector>
 
 #include "common/tally_record.h"
-#include "hardening/hardening_board.h"
+#include "testing/hardening_board.h"
 #include "testing/host_user_fixture.h"
 #include "testing/test_support.h"
 
 namespace kestrel::hardening {
+
+using namespace kestrel::testing;
 namespace {
 
 using testing::readFile;

@@ -11,10 +11,12 @@
 
 #include "common/decimal.h"
 #include "testing/test_support.h"
-#include "hardening/child_process.h"
-#include "hardening/hardening_board.h"
+#include "testing/child_process.h"
+#include "testing/hardening_board.h"
 
 namespace kestrel::hardening {
+
+using namespace kestrel::testing;
 namespace {
 
 using testing::programPath;

@@ -13,10 +13,12 @@
 
 #include "common/host_user_record.h"
 #include "testing/test_support.h"
-#include "hardening/child_process.h"
-#include "hardening/hardening_board.h"
+#include "testing/child_process.h"
+#include "testing/hardening_board.h"
 
 namespace kestrel::hardening {
+
+using namespace kestrel::testing;
 namespace {
 
 using testing::programPath;

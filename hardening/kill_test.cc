@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "testing/test_support.h"
-#include "hardening/child_process.h"
-#include "hardening/hardening_board.h"
+#include "testing/child_process.h"
+#include "testing/hardening_board.h"
 
 namespace kestrel::hardening {
+
+using namespace kestrel::testing;
 namespace {
 
 using testing::programPath;

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "hardening/hardening_board.h"
+#include "testing/hardening_board.h"
 #include "testing/test_support.h"
 
 namespace kestrel::hardening {
+
+using namespace kestrel::testing;
 namespace {
 
 using testing::programPath;

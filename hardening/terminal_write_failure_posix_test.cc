@@ -11,9 +11,11 @@
 
 #include "testing/pty_runner.h"
 #include "testing/test_support.h"
-#include "hardening/hardening_board.h"
+#include "testing/hardening_board.h"
 
 namespace kestrel::hardening {
+
+using namespace kestrel::testing;
 namespace {
 
 using testing::programPath;

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "testing/test_support.h"
-#include "hardening/child_process.h"
-#include "hardening/hardening_board.h"
-#include "hardening/test_mounts.h"
+#include "testing/child_process.h"
+#include "testing/hardening_board.h"
+#include "testing/test_mounts.h"
 
 namespace kestrel::hardening {
+
+using namespace kestrel::testing;
 namespace {
 
 using testing::programPath;

@@ -11,7 +11,7 @@
 
 #include "bulletins/downloads_text.h"
 #include "kestrel/run_state.h"
-#include "kestrel/tally_run_for_tests.h"
+#include "testing/tally_run.h"
 #include "common/screen_model.h"
 #include "testing/test_support.h"
 

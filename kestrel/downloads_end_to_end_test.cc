@@ -8,7 +8,7 @@
 #include "bulletins/downloads_text.h"
 #include "kestrel/downloads_bulletin.h"
 #include "kestrel/tally_commit.h"
-#include "kestrel/tally_run_for_tests.h"
+#include "testing/tally_run.h"
 #include "testing/test_support.h"
 
 namespace kestrel {

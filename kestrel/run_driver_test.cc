@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrel/test_board.h"
+#include "testing/test_board.h"
 #include "common/cp437.h"
 #include "common/open_failure.h"
 #include "common/screen_model.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "kestrel/test_board.h"
+#include "testing/test_board.h"
 #include "testing/test_support.h"
 
 namespace kestrel {

@@ -10,7 +10,7 @@
 
 #include "kestrel/tally_files.h"
 #include "kestrel/tally_keeper.h"
-#include "kestrel/tally_run_for_tests.h"
+#include "testing/tally_run.h"
 #include "common/files.h"
 
 namespace kestrel {

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "kestrel/tally_files.h"
-#include "kestrel/tally_run_for_tests.h"
+#include "testing/tally_run.h"
 #include "common/files.h"
 
 namespace kestrel {

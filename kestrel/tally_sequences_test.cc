@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "kestrel/tally_files.h"
-#include "kestrel/tally_run_for_tests.h"
-#include "kestrel/test_board.h"
+#include "testing/tally_run.h"
+#include "testing/test_board.h"
 
 namespace kestrel {
 namespace {

@@ -15,7 +15,7 @@
 #include <iostream>
 
 #include "kestrel/tally_files.h"
-#include "kestrel/tally_run_for_tests.h"
+#include "testing/tally_run.h"
 #include "common/files.h"
 
 namespace kestrel {

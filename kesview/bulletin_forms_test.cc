@@ -23,7 +23,7 @@
 #include "bulletins/statistics_text.h"
 #include "bulletins/uploads_text.h"
 #include "common/cp437.h"
-#include "kesview/sample_board_for_tests.h"
+#include "testing/sample_board.h"
 #include "kesview/screen_rows_for_tests.h"
 
 namespace kestrel {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kesview/html_page.h"
-#include "kesview/sample_board_for_tests.h"
+#include "testing/sample_board.h"
 #include "kesview/screen_rows_for_tests.h"
 #include "testing/test_support.h"
 

@@ -1,5 +1,6 @@
 // Running a program of the suite with its standard output and standard
-// error kept apart, as cron and a log rotation see them.
+// error kept apart, as cron and a log rotation see them: the child
+// process runner (child_process.h) with separateError.
 #ifndef KESTREL_TESTING_PROGRAM_STREAMS_H_
 #define KESTREL_TESTING_PROGRAM_STREAMS_H_
 

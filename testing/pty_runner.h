@@ -1,5 +1,6 @@
 // Running one of the suite's programs on a pseudo-terminal, as a system
-// operator at a terminal would, and reading its screen back.
+// operator at a terminal would, and reading its screen back: the child
+// process runner (child_process.h) on a terminal, and the replay.
 //
 //   TempDir dir;
 //   TerminalRun run = runOnTerminal({programPath("kessetup"), "my.cfg"},
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "common/screen_model.h"
+#include "testing/child_process.h"
 
 namespace kestrel::testing {
 
@@ -51,9 +53,6 @@ TerminalRun runOnTerminal(const std::vector<std::string>& argv, const std::strin
                           const std::string& keys = "",
                           const std::vector<std::string>& environment = {},
                           int signalAfterKeys = 0);
-
-// The keys of a string as runOnTerminal types them, one per element.
-std::vector<std::string> splitKeys(const std::string& keys);
 
 }  // namespace kestrel::testing
 

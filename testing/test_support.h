@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/child_process.h"
+
 namespace kestrel::testing {
 
 // A fresh directory that is removed with everything in it at the end.
@@ -70,13 +72,11 @@ bool mayLackTool(const std::string& tool);
 // The path of one of the suite's built programs.
 std::string programPath(const std::string& program);
 
-struct RunResult {
-  int exitCode = -1;   // -1 when the program did not exit normally
-  std::string output;  // stdout and stderr together
-};
+using RunResult = ChildResult;
 
 // Runs argv (argv[0] a path) in directory with stdin from input, not on
-// a terminal, and environment additions of the form "NAME=value".
+// a terminal, and environment additions of the form "NAME=value"; the
+// child process runner's shortest form.
 RunResult runProgram(const std::vector<std::string>& argv, const std::string& directory,
                      const std::string& input = "",
                      const std::vector<std::string>& environment = {});

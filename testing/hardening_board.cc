@@ -1,4 +1,4 @@
-#include "hardening/hardening_board.h"
+#include "testing/hardening_board.h"
 
 #include <ctime>
 #include <filesystem>
@@ -8,7 +8,7 @@
 #include "testing/test_support.h"
 #include "common/text_format.h"
 
-namespace kestrel::hardening {
+namespace kestrel::testing {
 
 std::vector<std::string> boardConfigurationLines() {
   return {"Harbour Light BBS", "CALLERS.LOG", "out/UPL.ANS",  "out/UPL.TXT",
@@ -54,7 +54,7 @@ std::string userFileBytes(int users) {
   const std::string firstCall = formatText("%02d-01-%02d", today.tm_mon + 1, today.tm_year % 100);
   std::string bytes;
   for (int u = 0; u < users; ++u) {
-    bytes += testing::hostUserRecord(
+    bytes += hostUserRecord(
         {formatText("USER NUMBER %d", u), formatText("PLACE %d", u),
          formatText("%02d-%02d-93 %02d:%02d", u % 12 + 1, u % 28 + 1, u % 24, u % 60),
          "555-123-4567", firstCall});
@@ -63,7 +63,7 @@ std::string userFileBytes(int users) {
 }
 
 std::string sampleNetMailLog() {
-  return testing::readFile(std::string(KESTREL_SOURCE_DIR) + "/examples/CNACT.LOG");
+  return readFile(std::string(KESTREL_SOURCE_DIR) + "/examples/CNACT.LOG");
 }
 
 std::string tallyFileBytes(int names, int count) {
@@ -76,10 +76,10 @@ std::string tallyFileBytes(int names, int count) {
 
 void writeBoard(const std::string& directory, const std::string& callerLog, int users) {
   std::filesystem::create_directories(directory + "/out");
-  testing::writeFile(directory + "/KESTREL.CFG", boardConfiguration());
-  testing::writeFile(directory + "/CALLERS.LOG", callerLog);
-  testing::writeFile(directory + "/CNACT.LOG", sampleNetMailLog());
-  testing::writeFile(directory + "/SFUSERS.DAT", userFileBytes(users));
+  writeFile(directory + "/KESTREL.CFG", boardConfiguration());
+  writeFile(directory + "/CALLERS.LOG", callerLog);
+  writeFile(directory + "/CNACT.LOG", sampleNetMailLog());
+  writeFile(directory + "/SFUSERS.DAT", userFileBytes(users));
 }
 
-}  // namespace kestrel::hardening
+}  // namespace kestrel::testing

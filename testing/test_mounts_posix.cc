@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "hardening/test_mounts.h"
+#include "testing/test_mounts.h"
 
-namespace kestrel::hardening {
+namespace kestrel::testing {
 namespace {
 
 // Once per process: a mount table of its own, whose changes never
@@ -66,4 +66,4 @@ TestMount::~TestMount() {
   if (mounted_) ::umount2(directory_.c_str(), MNT_DETACH);
 }
 
-}  // namespace kestrel::hardening
+}  // namespace kestrel::testing

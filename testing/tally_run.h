@@ -2,8 +2,8 @@
 // the resume marker, in the current directory, over a caller log given as
 // text. The caller log pass is reduced to what the tally sees: where each
 // line starts, caller numbers and the hand-over of download lines.
-#ifndef KESTREL_KESTREL_TALLY_RUN_FOR_TESTS_H_
-#define KESTREL_KESTREL_TALLY_RUN_FOR_TESTS_H_
+#ifndef KESTREL_TESTING_TALLY_RUN_H_
+#define KESTREL_TESTING_TALLY_RUN_H_
 
 #include <ostream>
 #include <string>

@@ -2,12 +2,12 @@
 // fills up, or a read-only view of a directory. They live in a mount
 // namespace of the test process's own (what it starts sees them too), so
 // nothing outside the test ever does, and they go at the end of the test.
-#ifndef KESTREL_HARDENING_TEST_MOUNTS_H_
-#define KESTREL_HARDENING_TEST_MOUNTS_H_
+#ifndef KESTREL_TESTING_TEST_MOUNTS_H_
+#define KESTREL_TESTING_TEST_MOUNTS_H_
 
 #include <string>
 
-namespace kestrel::hardening {
+namespace kestrel::testing {
 
 class TestMount {
  public:
@@ -34,6 +34,6 @@ class TestMount {
   std::string error_;
 };
 
-}  // namespace kestrel::hardening
+}  // namespace kestrel::testing
 
 #endif

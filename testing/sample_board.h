@@ -1,7 +1,7 @@
 // The sample board of examples/, run through kestrel in a scratch
 // directory, for the tests of kesview that look at real bulletins.
-#ifndef KESTREL_KESVIEW_SAMPLE_BOARD_FOR_TESTS_H_
-#define KESTREL_KESVIEW_SAMPLE_BOARD_FOR_TESTS_H_
+#ifndef KESTREL_TESTING_SAMPLE_BOARD_H_
+#define KESTREL_TESTING_SAMPLE_BOARD_H_
 
 #include <filesystem>
 #include <string>

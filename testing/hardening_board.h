@@ -3,13 +3,13 @@
 // another directory gives the same files and messages), a caller log with
 // callers, uploads and downloads, the sample net-mail log, and a user
 // file whose users all joined this month.
-#ifndef KESTREL_HARDENING_HARDENING_BOARD_H_
-#define KESTREL_HARDENING_HARDENING_BOARD_H_
+#ifndef KESTREL_TESTING_HARDENING_BOARD_H_
+#define KESTREL_TESTING_HARDENING_BOARD_H_
 
 #include <string>
 #include <vector>
 
-namespace kestrel::hardening {
+namespace kestrel::testing {
 
 // Configuration lines 1 to 16.
 std::vector<std::string> boardConfigurationLines();
@@ -38,6 +38,6 @@ std::string tallyFileBytes(int names, int count);
 // and the user file, and an empty "out/".
 void writeBoard(const std::string& directory, const std::string& callerLog, int users);
 
-}  // namespace kestrel::hardening
+}  // namespace kestrel::testing
 
 #endif

@@ -1,8 +1,8 @@
 // A board for kestrel's tests: a scratch directory with a configuration
 // whose lines are NONE unless a test sets them, and a way to run kestrel
 // on it in this process with a screen that the test reads back.
-#ifndef KESTREL_KESTREL_TEST_BOARD_H_
-#define KESTREL_KESTREL_TEST_BOARD_H_
+#ifndef KESTREL_TESTING_TEST_BOARD_H_
+#define KESTREL_TESTING_TEST_BOARD_H_
 
 #include <array>
 #include <filesystem>
