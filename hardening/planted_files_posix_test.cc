@@ -19,11 +19,13 @@
 #include <vector>
 
 #include "common/files.h"
-#include "hardening/child_process.h"
-#include "hardening/hardening_board.h"
+#include "testing/child_process.h"
+#include "testing/hardening_board.h"
 #include "testing/test_support.h"
 
 namespace kestrel::hardening {
+
+using namespace kestrel::testing;
 namespace {
 
 using testing::programPath;
