@@ -13,6 +13,10 @@ namespace kestrel {
 
 struct RunState;
 
+// Characters of one caller-log read, the line end included: a longer line
+// is read in parts, each a line of the pass.
+constexpr size_t kCallerLogLineLimit = 256;
+
 // Reads every line that log has left after firstLine, which the driver
 // has taken for the period start date and which is taken as a line of the
 // pass too when it is a caller record. Each line is classified before the

@@ -41,8 +41,6 @@ constexpr const char* kKestrelHelp =
     "  kestrel --help     this text\n"
     "  kestrel --version  the version\n";
 constexpr size_t kCentredNameWidth = 25;
-// Characters of one caller-log read, the line end included.
-constexpr size_t kLogLineLimit = 256;
 
 void showStartUpScreen(Console& console) {
   console.clearScreen();
@@ -64,7 +62,7 @@ void showCommandLineError(Console& console) {
 Status runCallerLogPhase(RunState& state) {
   const std::string& logPath = state.config.value(ConfigLine::kCallerLog);
   if (Status opened = openConfiguredInput(logPath, state.callerLog); !opened.isOk()) return opened;
-  DosLineReader log(*state.callerLog, kLogLineLimit, LongLines::kSplit);
+  DosLineReader log(*state.callerLog, kCallerLogLineLimit, LongLines::kSplit);
   std::string_view firstLine;
   if (log.next(firstLine)) state.periodStartDate = dateAfterOn(firstLine);
   if (log.failed()) return Status::readFailure(logPath, state.callerLog->failureReason());

@@ -1,7 +1,6 @@
 // For the tests of the tally: what one kestrel run does to the tally and
 // the resume marker, in the current directory, over a caller log given as
-// text. The caller log pass is reduced to what the tally sees: where each
-// line starts, caller numbers and the hand-over of download lines.
+// text, through kestrel's own caller log pass.
 #ifndef KESTREL_TESTING_TALLY_RUN_H_
 #define KESTREL_TESTING_TALLY_RUN_H_
 
@@ -11,10 +10,9 @@
 #include <vector>
 
 #include "kestrel/tally_keeper.h"
-#include "kestrel/downloads_bulletin.h"
+#include "kestrel/caller_log_pass.h"
 #include "kestrel/run_state.h"
 #include "common/byte_source.h"
-#include "common/decimal.h"
 #include "common/line_reader.h"
 #include "common/screen_model.h"
 #include "common/tally_record.h"
@@ -38,27 +36,18 @@ struct TallyRunResult {
   ScreenModel screen;
 };
 
-inline void tallyRunLine(RunState& state, std::string_view line) {
-  const size_t caller = line.find("CALLER #");
-  if (caller != std::string_view::npos) {
-    std::string number;
-    for (char c : line.substr(caller + 8)) {
-      if (c != ' ' && c != '\n') number += c;
-    }
-    state.tally.callerRecord(number);
-  }
-  if (line.find("  Downloaded ") != std::string_view::npos) state.tally.downloadLine(line);
-}
-
+// Runs the caller log pass of kestrel itself over log, as the run driver
+// does, with every bulletin but the downloads bulletin switched off: the
+// tally sees each line exactly as it does in a run.
 inline TallyRunResult runTally(const std::string& log, const TallyRunOptions& options = {}) {
   TallyRunResult result;
   ScreenConsole console;
   RunState state(console);
+  state.config.line.fill("NONE");
+  state.config.value(ConfigLine::kCallerLog) = "CALLERS.LOG";
   state.sortOption = options.sortOption;
   state.config.value(ConfigLine::kDownloadsAnsi) = options.ansiPath;
   state.config.value(ConfigLine::kDownloadsPlain) = options.plainPath;
-  state.ansiDownloadsOn = !isNone(options.ansiPath);
-  state.plainDownloadsOn = !isNone(options.plainPath);
   const auto finish = [&](const Status& status) {
     result.stopped = !status.isOk();
     result.stopPath = status.path();
@@ -69,22 +58,14 @@ inline TallyRunResult runTally(const std::string& log, const TallyRunOptions& op
     return result;
   };
   StringSource source(log);
-  const bool tallyOn = state.ansiDownloadsOn || state.plainDownloadsOn;
+  DosLineReader reader(source, kCallerLogLineLimit, LongLines::kSplit);
+  std::string_view firstLine;
+  reader.next(firstLine);
+  const bool tallyOn = !isNone(options.ansiPath) || !isNone(options.plainPath);
   if (Status prepared = state.tally.prepare(tallyOn, source, "CALLERS.LOG"); !prepared.isOk())
     return finish(prepared);
-  DosLineReader reader(source, 256);
-  std::string_view line;
-  bool first = true;
-  for (;;) {
-    state.tally.atLine(reader.offset());
-    if (!reader.next(line)) break;
-    if (!first || line.find("CALLER #") != std::string_view::npos) tallyRunLine(state, line);
-    first = false;
-  }
-  if (!state.tally.endPass(source, reader.offset())) return finish(Status::readFailure("CALLERS.LOG"));
-  if (Status written = writeDownloadsBulletin(state, "01-05-93"); !written.isOk()) {
-    return finish(written);
-  }
+  if (Status passed = runCallerLogPass(state, reader, firstLine); !passed.isOk())
+    return finish(passed);
   result.markerStored = state.tally.finish();
   if (state.plainDownloads) state.plainDownloads->close();
   if (state.ansiDownloads) state.ansiDownloads->close();
