@@ -7,7 +7,7 @@ namespace kestrel {
 namespace {
 
 size_t copyFrom(std::string_view bytes, uint64_t offset, char* buffer, size_t size) {
-  if (offset >= bytes.size()) return 0;
+  if (size == 0 || offset >= bytes.size()) return 0;
   const size_t n = std::min<size_t>(size, bytes.size() - offset);
   // A read of nothing may come with no buffer at all, which memcpy must
   // not be given even for 0 bytes.
