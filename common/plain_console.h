@@ -42,7 +42,8 @@ class PlainConsole : public Console {
   void writeProgress(std::string_view text) override { write(text); }
   void setWindow(int l, int t, int r, int b) override { screen_.setWindow(l, t, r, b); }
   void fillWindow() override { screen_.fillWindow(); }
-  // Prints what is pending, then takes one line of input cut to maxLength.
+  // Prints what is pending, then takes one line of input as answerFromLine
+  // does: control bytes dropped, cut to maxLength.
   std::string readLine(size_t maxLength) override;
   void flush() override;
   // A figure is printed once, with the value it has when its row goes.

@@ -73,8 +73,10 @@ class TerminalConsole : public Console {
   void fillWindow() override;
   // Key by key: raw keys edited by editLine, echoed through the model and
   // drawn after each key; in a UTF-8 locale a character beyond ASCII is
-  // stored as its code page 437 byte, and ignored when it has none. From lines: one line cut to
-  // maxLength, shown in the field; at the end of input every answer is empty.
+  // stored as its code page 437 byte, and ignored when it has none. Ctrl-C
+  // or Ctrl-\ ends it and every later one (inputAborted). From lines: one
+  // line taken by answerFromLine (control bytes dropped, cut to maxLength),
+  // shown in the field; at the end of input every answer is empty.
   std::string readLine(size_t maxLength) override;
   bool inputAborted() const override { return aborted_; }
   void flush() override { draw(); }
