@@ -139,7 +139,7 @@ void runBoard(const TempDir& dir) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
 }
 
-TEST(CallerText, EveryFieldOfEveryBulletinShowsItsControlBytesAsBlanks) {
+TEST(CallerTextInBulletins, EveryFieldOfEveryFormShowsItsControlBytesAsBlanks) {
   TempDir hostile, ordinary;
   writeBoardWith(hostile, asIs);
   writeBoardWith(ordinary, lettered);
