@@ -54,6 +54,10 @@ for program in "$@"; do
   expect_entry "./usr/share/man/man1/$program.1.gz"
 done
 expect_entry ./usr/share/doc/kestrel/examples/KESTREL.CFG
+expect_entry ./usr/share/doc/kestrel/changelog.gz
+for kit in kestrel.service kestrel.timer kestrel.cron kestrel.logrotate rotate-caller-log.sh; do
+  expect_entry "./usr/share/doc/kestrel/examples/nightly/$kit"
+done
 
 dpkg -x "$package" "$work/root"
 cp -R "$work/root/usr/share/doc/kestrel/examples" "$work/board"
