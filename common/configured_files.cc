@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/dos_path.h"
+#include "common/open_failure.h"
 
 namespace kestrel {
 namespace {
@@ -114,6 +115,21 @@ Status replaceConfiguredOutput(const Configuration& configuration,
   file = OutputFile::replace(resolveConfiguredPath(path), OutputFile::Mode::kText, &reason);
   if (!file) return Status::openFailure(path, Direction::kOutput, reason);
   return Status::ok();
+}
+
+Status openConfiguredBulletin(const Configuration& configuration,
+                              const std::string& configurationPath, ConfigLine line,
+                              std::unique_ptr<OutputFile>& file) {
+  file.reset();
+  if (isNone(configuration.value(line))) return Status::ok();
+  return replaceConfiguredOutput(configuration, configurationPath, line, file);
+}
+
+bool finishOutput(Console& console, OutputFile& file, std::string_view shownPath) {
+  if (file.close()) return true;
+  showWriteFailure(console, shownPath);
+  showFailureReason(console, file.failureReason());
+  return false;
 }
 
 Status replaceStateFile(const std::string& path, OutputFile::Mode mode, unsigned newFileMode,

@@ -10,10 +10,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/byte_source.h"
 #include "common/config.h"
+#include "common/console.h"
 #include "common/files.h"
 #include "common/status.h"
 
@@ -60,6 +62,17 @@ Status openConfiguredInput(const std::string& configuredPath, std::unique_ptr<By
 Status replaceConfiguredOutput(const Configuration& configuration,
                                const std::string& configurationPath, ConfigLine line,
                                std::unique_ptr<OutputFile>& file);
+
+// A bulletin of the configuration: nothing when line is NONE (file stays
+// null), else replaceConfiguredOutput.
+Status openConfiguredBulletin(const Configuration& configuration,
+                              const std::string& configurationPath, ConfigLine line,
+                              std::unique_ptr<OutputFile>& file);
+
+// Closes file (a file replaced whole is committed). When it could not be
+// written in full, shows the write failure with shownPath and its reason
+// and returns false.
+bool finishOutput(Console& console, OutputFile& file, std::string_view shownPath);
 
 // The open failure for an output outside the configuration (a state
 // file in the current directory) replaced whole with newFileMode.

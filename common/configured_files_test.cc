@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/screen_model.h"
 #include "testing/test_support.h"
 
 namespace kestrel {
@@ -146,6 +147,27 @@ TEST_F(Collisions, AnOutputThatCanBeOpenedSaysWhyWhenItCannot) {
       replaceConfiguredOutput(config_, kConfigurationFile, ConfigLine::kUploadsPlain, file);
   EXPECT_EQ(status.reason(), systemErrorText(ENOENT));
   EXPECT_EQ(file, nullptr);
+}
+
+// NONE opens nothing and leaves no file behind; any other spelling names
+// a file. What was written reaches the file only when it is finished.
+TEST_F(Collisions, ABulletinSwitchedOffOpensNothingAndAnotherIsFinishedWhole) {
+  std::unique_ptr<OutputFile> file = OutputFile::create("out/left.bbs", OutputFile::Mode::kText);
+  config_.value(ConfigLine::kUploadsAnsi) = "NONE";
+  ASSERT_TRUE(
+      openConfiguredBulletin(config_, kConfigurationFile, ConfigLine::kUploadsAnsi, file).isOk());
+  EXPECT_EQ(file, nullptr);
+  EXPECT_FALSE(std::filesystem::exists("NONE"));
+  config_.value(ConfigLine::kUploadsPlain) = "out/none";
+  ASSERT_TRUE(
+      openConfiguredBulletin(config_, kConfigurationFile, ConfigLine::kUploadsPlain, file).isOk());
+  ASSERT_NE(file, nullptr);
+  file->write("line\n");
+  EXPECT_EQ(readFile("out/none"), "<missing>");
+  ScreenConsole console;
+  EXPECT_TRUE(finishOutput(console, *file, "out/none"));
+  EXPECT_EQ(readFile("out/none"), "line\r\n");
+  EXPECT_EQ(console.screen().rowText(7), std::string(80, ' '));
 }
 
 TEST_F(Collisions, AnUnmappedDriveLetterNamesNoFile) {

@@ -65,11 +65,4 @@ bool ProgressFigure::draw(Console& console, int32_t count) {
   return newWidth;
 }
 
-bool finishOutput(Console& console, OutputFile& file, std::string_view shownPath) {
-  if (file.close()) return true;
-  showWriteFailure(console, shownPath);
-  showFailureReason(console, file.failureReason());
-  return false;
-}
-
 }  // namespace kestrel

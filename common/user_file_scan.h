@@ -70,11 +70,6 @@ class ProgressFigure {
   bool noted_ = false;  // notedCount_ is not shown yet
 };
 
-// Closes file (a file replaced whole is committed). When it could not be
-// written in full, shows the write failure with shownPath and its reason
-// and returns false.
-bool finishOutput(Console& console, OutputFile& file, std::string_view shownPath);
-
 }  // namespace kestrel
 
 #endif

@@ -55,12 +55,10 @@ Status readSettings(const std::string& configurationPath, Settings& settings) {
 // A bulletin that is on is created with its header box. It replaces the
 // old one only when it is finished; a run that stops leaves the old one.
 Status createBulletin(const Settings& settings, ConfigLine line, Bulletin& bulletin) {
-  const std::string& path = settings.configuration.value(line);
-  if (isNone(path)) return Status::ok();
-  const Status status =
-      replaceConfiguredOutput(settings.configuration, settings.configurationPath, line, bulletin.file);
-  if (!status.isOk()) return status;
-  bulletin.shownPath = path;
+  const Status status = openConfiguredBulletin(settings.configuration, settings.configurationPath,
+                                               line, bulletin.file);
+  if (!status.isOk() || bulletin.file == nullptr) return status;
+  bulletin.shownPath = settings.configuration.value(line);
   bulletin.file->write(newUsersHeader(bulletin.form));
   return Status::ok();
 }

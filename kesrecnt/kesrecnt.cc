@@ -56,8 +56,7 @@ Status readSettings(const std::string& configurationPath, Settings& settings) {
 // A bulletin that is on is created now and written at the end; it
 // replaces the old one only then, so a run that stops leaves the old one.
 Status createBulletin(const Settings& settings, ConfigLine line, std::unique_ptr<OutputFile>& file) {
-  if (isNone(settings.configuration.value(line))) return Status::ok();
-  return replaceConfiguredOutput(settings.configuration, settings.configurationPath, line, file);
+  return openConfiguredBulletin(settings.configuration, settings.configurationPath, line, file);
 }
 
 Status openFiles(const Settings& settings, Files& files) {

@@ -137,11 +137,7 @@ bool closeBulletin(RunState& state, std::unique_ptr<OutputFile>& file, ConfigLin
     file.reset();
     return true;
   }
-  const bool written = file->commit();
-  if (!written) {
-    showWriteFailure(state.console, state.config.value(line));
-    showFailureReason(state.console, file->failureReason());
-  }
+  const bool written = finishOutput(state.console, *file, state.config.value(line));
   file.reset();
   return written;
 }

@@ -5,8 +5,7 @@
 namespace kestrel {
 
 Status openBulletinFile(RunState& state, ConfigLine line, std::unique_ptr<OutputFile>& file) {
-  if (isNone(state.config.value(line))) return Status::ok();
-  return replaceConfiguredOutput(state.config, state.configurationPath, line, file);
+  return openConfiguredBulletin(state.config, state.configurationPath, line, file);
 }
 
 }  // namespace kestrel
