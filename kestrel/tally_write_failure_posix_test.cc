@@ -3,18 +3,14 @@
 // must stay, the failure must be reported, and the next run must count
 // every download once.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 
 #include "kestrel/tally_files.h"
+#include "testing/child_process.h"
 #include "testing/tally_run.h"
 #include "common/files.h"
 
@@ -25,17 +21,8 @@ using namespace kestrel::testing;
 
 // Runs body in a child whose files cannot grow beyond limit bytes; writes
 // past it fail with EFBIG. Returns the child's exit code.
-int inChildWithFileLimit(rlim_t limit, const std::function<int()>& body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit fileSize{limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &fileSize);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int inChildWithFileLimit(long limit, const std::function<int()>& body) {
+  return runChild({.body = body, .fileSizeLimit = limit}).exitCode;
 }
 
 class TallyWriteFailure : public kestrel::testing::InScratchDirectory {};
@@ -97,13 +84,6 @@ namespace {
 
 using namespace kestrel::testing;
 
-// Milliseconds since an arbitrary start, for spacing the kills.
-double nowMs() {
-  timespec t{};
-  ::clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 class TallyKill : public TallyWriteFailure {};
 
 // A later run is killed at a random moment, many times; each time the
@@ -128,14 +108,12 @@ TEST_F(TallyKill, RunKilledAnywhereIsCountedOnceByTheNextRun) {
   double runMs = 1e9;
   for (int i = 0; i < 3; ++i) {
     reset();
-    const double started = nowMs();
-    const pid_t whole = ::fork();
-    if (whole == 0) {
+    const double started = monotonicSeconds();
+    runChild({.body = [&] {
       runTally(log);
-      ::_exit(0);
-    }
-    ::waitpid(whole, nullptr, 0);
-    runMs = std::min(runMs, nowMs() - started);
+      return 0;
+    }});
+    runMs = std::min(runMs, (monotonicSeconds() - started) * 1e3);
   }
   const std::string wantTally = readFile(kTallyFile);
   const std::string wantMarker = readFile(kMarkerFile);
@@ -155,18 +133,16 @@ TEST_F(TallyKill, RunKilledAnywhereIsCountedOnceByTheNextRun) {
     // tally and the marker are put in place.
     const double share = static_cast<double>((seed >> 8) % 1000) / 1000.0;
     const double delayMs = runMs * (k % 2 == 0 ? share : 0.85 + 0.25 * share);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    Child run({.body = [&] {
       runTally(log);
-      ::_exit(0);
-    }
-    ::usleep(static_cast<useconds_t>(delayMs * 1000.0));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+      return 0;
+    }});
+    sleepSeconds(delayMs / 1e3);
+    run.kill();
+    const bool wasKilled = run.wait().signal != 0;
     const std::string left = readFile(kTallyFile);
     ASSERT_TRUE(left == startTally || left == wantTally) << "kill " << k << ": tally not whole";
-    if (WIFSIGNALED(status)) {
+    if (wasKilled) {
       ++killed;
       if (left == wantTally) ++tallyReplacedWhenKilled;
       if (fileExists(kPendingMarkerFile)) ++stagedWhenKilled;
