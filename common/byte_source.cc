@@ -7,11 +7,11 @@ namespace kestrel {
 namespace {
 
 size_t copyFrom(std::string_view bytes, uint64_t offset, char* buffer, size_t size) {
-  if (size == 0 || offset >= bytes.size()) return 0;
-  const size_t n = std::min<size_t>(size, bytes.size() - offset);
   // A read of nothing may come with no buffer at all, which memcpy must
   // not be given even for 0 bytes.
-  if (n > 0) std::memcpy(buffer, bytes.data() + offset, n);
+  if (size == 0 || offset >= bytes.size()) return 0;
+  const size_t n = std::min<size_t>(size, bytes.size() - offset);
+  std::memcpy(buffer, bytes.data() + offset, n);
   return n;
 }
 
