@@ -131,9 +131,10 @@ ReadOutcome readWholeFile(const std::string& path, std::string& bytes);
 
 // Writes bytes as one file replaced whole (OutputFile::replace, then
 // commit): at every moment path holds the old content or the new one,
-// whole. False (and path untouched) when any step fails.
+// whole. False (and path untouched) when any step fails; then *reason,
+// when given, says why.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode,
-                         unsigned newFileMode = kNewFileMode);
+                         unsigned newFileMode = kNewFileMode, std::string* reason = nullptr);
 
 // What tells whether two paths name one file: device and inode where the
 // file exists (links followed), otherwise the absolute path with the

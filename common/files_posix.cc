@@ -236,11 +236,13 @@ ReadOutcome readWholeFile(const std::string& path, std::string& bytes) {
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode,
-                         unsigned newFileMode) {
-  auto out = OutputFile::replace(path, mode, nullptr, newFileMode);
+                         unsigned newFileMode, std::string* reason) {
+  auto out = OutputFile::replace(path, mode, reason, newFileMode);
   if (!out) return false;
   out->write(bytes);
-  return out->commit();
+  if (out->commit()) return true;
+  if (reason != nullptr) *reason = out->failureReason();
+  return false;
 }
 
 }  // namespace kestrel

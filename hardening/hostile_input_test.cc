@@ -128,7 +128,7 @@ std::vector<HostileCase> hostileCases() {
       {"directory as the tally", directory("kestally.dat"), kKestrel, 1,
        "Error Opening kestally.dat file for Input ...... Aborting!"},
       {"directory as the working tally", directory("kestally.new"), kKestrel, 1,
-       "Error Opening kestally.new file for Output ...... Aborting!"},
+       "Error Opening kestally.new file for Output ...... Aborting!\nIs a directory"},
       {"directory as the marker", directory("kestrel.dat"), kKestrel, 1,
        "Error Opening kestrel.dat file for Output ...... Aborting!", true},
       {"directory as kesrecnt's log", directory("kesrecnt.log"), kKesrecnt, 1,

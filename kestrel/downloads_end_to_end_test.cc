@@ -3,6 +3,7 @@
 // a real write failure, and the files a stopped run leaves.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "bulletins/downloads_text.h"
@@ -93,7 +94,9 @@ TEST_F(DownloadsEndToEnd, FailedTallyWriteLeavesTheTallyAndMarkerAndExitsWithOne
                   programPath("kestrel")},
                  dir().path());
   EXPECT_EQ(failed.exitCode, 1);
-  EXPECT_NE(failed.output.find("Error Writing kestally.new file for Output"), std::string::npos)
+  EXPECT_NE(failed.output.find("Error Writing kestally.new file for Output ...... Incomplete!\n" +
+                               systemErrorText(EFBIG) + "\n"),
+            std::string::npos)
       << failed.output;
   EXPECT_EQ(file("kestally.dat"), oldTally);
   EXPECT_EQ(file("kestrel.dat"), "2\r\n");

@@ -20,8 +20,9 @@ std::string tallyFingerprint(std::string_view tallyBytes) {
                     static_cast<unsigned long long>(checksum(tallyBytes)));
 }
 
-bool saveWorkingTally(std::string_view tallyBytes) {
-  return writeFileAtomically(kWorkingTallyFile, tallyBytes, OutputFile::Mode::kBinary);
+bool saveWorkingTally(std::string_view tallyBytes, std::string* reason) {
+  return writeFileAtomically(kWorkingTallyFile, tallyBytes, OutputFile::Mode::kBinary,
+                             kNewFileMode, reason);
 }
 
 bool stageCommit(std::string_view tallyBytes, std::string_view markerText,

@@ -36,8 +36,9 @@ namespace kestrel {
 // The fingerprint of a tally file's bytes as "kestrel.chk" holds it.
 std::string tallyFingerprint(std::string_view tallyBytes);
 
-// Writes the working tally "kestally.new" in full, flushed to disk.
-bool saveWorkingTally(std::string_view tallyBytes);
+// Writes the working tally "kestally.new" in full, flushed to disk. When
+// that fails, *reason (when given) says why.
+bool saveWorkingTally(std::string_view tallyBytes, std::string* reason = nullptr);
 
 // Steps 1 and 2. False when a file could not be written in full; nothing
 // is then left staged.

@@ -43,8 +43,9 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
   firstRun_ = read == ReadOutcome::kNotOpened;
   // The working copy is written only at the end; whether the directory
   // takes it is known now. A first run names the tally it would make.
-  if (!saveWorkingTally("")) {
-    return Status::openFailure(firstRun_ ? kTallyFile : kWorkingTallyFile, Direction::kOutput);
+  if (std::string reason; !saveWorkingTally("", &reason)) {
+    return Status::openFailure(firstRun_ ? kTallyFile : kWorkingTallyFile, Direction::kOutput,
+                               reason);
   }
   main_.table.load(bytes);
   if (firstRun_) {
@@ -117,14 +118,16 @@ bool TallyKeeper::endPass(ByteSource& log, uint64_t endOffset) {
   return newPosition_.has_value();
 }
 
-void TallyKeeper::reportFailure(Console& console, const char* path) {
+void TallyKeeper::reportFailure(Console& console, const char* path, const std::string& reason) {
   showWriteFailure(console, path);
+  showFailureReason(console, reason);
   failed_ = true;
 }
 
 bool TallyKeeper::saveWorkingCopy(Console& console) {
-  saved_ = newPosition_.has_value() && saveWorkingTally(main_.table.fileBytes());
-  if (!saved_) reportFailure(console, kWorkingTallyFile);
+  std::string reason;
+  saved_ = newPosition_.has_value() && saveWorkingTally(main_.table.fileBytes(), &reason);
+  if (!saved_) reportFailure(console, kWorkingTallyFile, reason);
   return saved_;
 }
 

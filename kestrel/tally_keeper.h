@@ -106,7 +106,7 @@ class TallyKeeper {
   Counts* countsForLine();
   static void count(Counts& counts, std::string_view line);
   Status prepareTally(ByteSource& log, const std::string& logPath);
-  void reportFailure(Console& console, const char* path);
+  void reportFailure(Console& console, const char* path, const std::string& reason = {});
 
   bool on_ = false;
   bool firstRun_ = false;
