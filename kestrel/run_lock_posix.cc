@@ -27,10 +27,11 @@ bool tryLock(int fd) {
 }  // namespace
 
 std::unique_ptr<RunLock> RunLock::acquire() {
-  // Not inherited by the programs a run starts: the run itself waits for
-  // each, so its own descriptor holds the lock through them. A planted
+  // Inherited by the programs the run starts (no O_CLOEXEC): a run that is
+  // killed while kesorder rewrites the working tally leaves the lock held
+  // until kesorder is done too, so no next run meets its rename. A planted
   // link is not followed.
-  const int fd = ::open(kRunLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  const int fd = ::open(kRunLockFile, O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
   if (fd < 0) return nullptr;
   if (!tryLock(fd)) {
     ::close(fd);

@@ -46,6 +46,11 @@ struct ChildOptions {
   long fileSizeLimit = -1;
   // Then the child's process group is killed and timedOut set.
   double timeoutSeconds = 120;
+  // On pipes: standard output a pipe whose reading end is closed, as that
+  // of "kestrel ... | head -1" once head has ended (and SIGPIPE at its
+  // default, as a shell's child has it); standard error is still
+  // collected.
+  bool brokenOutput = false;
 };
 
 struct ChildResult {
@@ -74,6 +79,9 @@ class Child {
   void signal(int number);
   // SIGKILL to the group.
   void kill();
+  // Sends number to the child alone, as "kill PID" does: what it started
+  // goes on.
+  void signalAlone(int number);
   // The child's process id, which is also its process group's.
   int pid() const { return pid_; }
   // Waits for the end (killing the group at the time-out), typing or
@@ -106,6 +114,11 @@ ChildResult runChild(ChildOptions options);
 // one byte, an escape sequence ("\x1b[D", "\x1bOD") or one UTF-8
 // character.
 std::vector<std::string> splitKeys(const std::string& keys);
+
+// Waits (at most timeoutSeconds) until no process holds the run lock of
+// the board in directory: a kestrel stopped by a signal leaves the
+// programs it started running, and they hold the lock until they end.
+void waitForFreeRunLock(const std::string& directory, double timeoutSeconds = 30);
 
 // Seconds on a monotonic clock.
 double monotonicSeconds();

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -155,6 +156,14 @@ void Child::startOnPipes() {
     ::setpgid(0, 0);
     takeStandardStreams(in[0], out[1], options_.separateError ? err[1] : out[1],
                         {in[0], in[1], out[0], out[1], err[0], err[1]});
+    int broken[2];
+    if (options_.brokenOutput) {
+      if (::pipe(broken) != 0) ::_exit(kSetupFailed);
+      ::close(broken[0]);
+      ::dup2(broken[1], 1);
+      ::close(broken[1]);
+      ::signal(SIGPIPE, SIG_DFL);
+    }
     becomeChild(options_);
   }
   for (const int end : {in[0], out[1], err[1]}) {
@@ -192,6 +201,18 @@ void Child::signal(int number) {
 }
 
 void Child::kill() { signal(SIGKILL); }
+
+void Child::signalAlone(int number) {
+  if (pid_ > 0 && !waited_) ::kill(pid_, number);
+}
+
+void waitForFreeRunLock(const std::string& directory, double timeoutSeconds) {
+  const int fd = ::open((directory + "/kestrel.lck").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  const double deadline = monotonicSeconds() + timeoutSeconds;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0 && monotonicSeconds() < deadline) sleepSeconds(0.002);
+  ::close(fd);
+}
 
 void Child::feedInput() {
   if (options_.onTerminal) {
