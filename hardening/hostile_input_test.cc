@@ -64,7 +64,8 @@ struct HostileCase {
   int exitCode;
   std::string message;  // shown when not empty
   // The failure comes after the tally was put in place, with its marker
-  // staged for the next run to finish.
+  // staged for the next run to finish (the net-mail log, read before the
+  // tally is put in place, is not such a failure).
   bool afterTally = false;
 };
 
@@ -134,7 +135,7 @@ std::vector<HostileCase> hostileCases() {
       {"directory as kesrecnt's log", directory("kesrecnt.log"), kKesrecnt, 1,
        "Error Opening kesrecnt.log file for Output ...... Aborting!"},
       {"directory as the net-mail log", directory("CNACT.LOG"), kKestrel, 1,
-       "Error Opening CNACT.LOG file for Input ...... Aborting!", true},
+       "Error Opening CNACT.LOG file for Input ...... Aborting!"},
       {"directory as the user file", directory("SFUSERS.DAT"), kKesrecnt, 1,
        "Error Opening SFUSERS.DAT file for Input ...... Aborting!"},
       {"directory as the user file", directory("SFUSERS.DAT"), kKesfresh, 1,
@@ -200,6 +201,7 @@ TEST(HostileInput, EachCaseEndsWithItsResultOrAClearMessage) {
       EXPECT_TRUE(std::filesystem::exists(dir.file("kestrel.new"))) << where;
     } else if (result.exitCode != 0) {
       EXPECT_EQ(readFile(dir.file("kestally.dat")), tallyBefore) << where;
+      EXPECT_FALSE(std::filesystem::exists(dir.file("kestrel.new"))) << where;
     } else {
       EXPECT_EQ(readFile(dir.file("kestally.dat")).size() % 15, 0u) << where;
     }

@@ -139,6 +139,8 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
       sleepSeconds(at * runSeconds);
       child.kill();
       const ChildResult result = child.wait();
+      // The lock is held until the programs it started are gone too.
+      child.waitForItsGroup();
       if (result.signal == 0) {
         ++counts.finished;
       } else {
@@ -223,7 +225,9 @@ TEST(KillAtRandom, FirstRunLeavesNoTallyOrTheWholeOne) {
     const double at = attempt % 2 == 0 ? share(random) : 0.6 + 0.4 * share(random);
     sleepSeconds(at * runSeconds);
     child.kill();
-    if (child.wait().signal == 0) continue;
+    const bool killed = child.wait().signal != 0;
+    child.waitForItsGroup();
+    if (!killed) continue;
     ++kills;
     const std::string tally = readFile(board.file("kestally.dat"));
     const std::string marker = readFile(board.file("kestrel.dat"));
@@ -232,7 +236,8 @@ TEST(KillAtRandom, FirstRunLeavesNoTallyOrTheWholeOne) {
     ASSERT_TRUE(marker == "<missing>" || (marker == whole.marker && isWhole))
         << "marker " << marker << " beside a tally of " << tally.size() << " bytes";
     (isWhole ? counted : none) += 1;
-    ASSERT_EQ(runChild(kestrelIn(board)).exitCode, 0);
+    const ChildResult next = runChild(kestrelIn(board));
+    ASSERT_EQ(next.exitCode, 0) << next.output;
     expectOutcome(board, whole, "the run after a first run killed at " + std::to_string(at));
   }
   EXPECT_EQ(kills, 20);

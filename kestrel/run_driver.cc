@@ -9,7 +9,6 @@
 #include "kestrel/configuration_check.h"
 #include "kestrel/netmail_bulletin.h"
 #include "kestrel/run_lock.h"
-#include "kestrel/tally_files.h"
 #include "kestrel/run_state.h"
 #include "common/centred.h"
 #include "common/configured_files.h"
@@ -94,13 +93,15 @@ Status runPhases(RunState& state) {
   return runNetMailPhase(state);
 }
 
-// The resume marker that cannot be written costs the next run its place
-// in the log, but this run's bulletins are complete: the run goes on to
-// start the companions and ends with exit code 1.
+// A tally or resume marker that cannot be put in place costs the next run
+// this run's counts (it counts them again), but this run's bulletins are
+// complete: the run goes on to start the companions and ends with exit
+// code 1.
 void storeMarker(RunState& state) {
   if (!state.ansiDownloadsOn && !state.plainDownloadsOn) return;
-  if (state.tally.finish()) return;
-  showOpenFailure(state.console, kMarkerFile, Direction::kOutput);
+  const Status stored = state.tally.finish();
+  if (stored.isOk()) return;
+  showFailure(state.console, stored);
   state.writeFailed = true;
 }
 
@@ -213,6 +214,7 @@ int runKestrel(int argc, char** argv, Console& console, std::string& companionFa
   }
   const Status status = runPhases(state);
   if (!status.isOk()) {
+    state.tally.abandon();
     showFailure(console, status);
     return shutdown(state, kExitFailure);
   }

@@ -194,7 +194,7 @@ TEST_F(TallyCommit, WorkingTallyGoneAfterSortingIsAFailureThatKeepsTheOldTally) 
   EXPECT_TRUE(keeper.failed());
   EXPECT_NE(console.screen().rowText(7).find("Error Writing kestally.new file"), std::string::npos);
   keeper.commit(console);
-  EXPECT_TRUE(keeper.finish());
+  EXPECT_TRUE(keeper.finish().isOk());
   EXPECT_EQ(snapshot(), old);
 }
 

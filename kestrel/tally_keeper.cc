@@ -148,14 +148,25 @@ void TallyKeeper::commit(Console& console) {
   if (!saved_) return;
   if (!stageCommit(main_.table.fileBytes(), lastCallerText_, *newPosition_))
     return reportFailure(console, kMarkerFile);
-  if (!putTallyInPlace()) return reportFailure(console, kTallyFile);
   staged_ = true;
 }
 
-bool TallyKeeper::finish() {
-  if (!staged_) return true;
+Status TallyKeeper::finish() {
+  if (!staged_) return Status::ok();
   staged_ = false;
-  return finishCommit();
+  // A failed rename of the tally leaves what is staged for the next run to
+  // settle by what is on disk: a rename whose directory flush failed may
+  // have happened after all.
+  if (!putTallyInPlace()) return Status::openFailure(kTallyFile, Direction::kOutput);
+  if (!finishCommit()) return Status::openFailure(kMarkerFile, Direction::kOutput);
+  return Status::ok();
+}
+
+void TallyKeeper::abandon() {
+  if (!staged_) return;
+  staged_ = false;
+  discardStaged();
+  removeFile(kWorkingTallyFile);
 }
 
 std::optional<std::string_view> downloadedFileName(std::string_view line) {

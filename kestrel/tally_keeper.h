@@ -81,14 +81,18 @@ class TallyKeeper {
   // Sorts the saved working copy and reads it back (a sorter that could
   // not run leaves it in its order).
   bool sortWorkingCopy(Console& console, const TallySorter& sorter = sortWithKesorder);
-  // Stages the new marker and position with the saved working copy and
-  // puts the tally in place. Does nothing after a failure of the two above.
-  // Each failure is shown as a write failure and leaves the last run's
-  // files; the bulletin then lists this run's counts in file order.
+  // Stages the new marker and position with the saved working copy. Does
+  // nothing after a failure of the two above. Each failure is shown as a
+  // write failure and leaves the last run's files; the bulletin then lists
+  // this run's counts in file order.
   void commit(Console& console);
-  // After the net-mail bulletin: puts the staged marker and position in
-  // place. False when they could not be (shown by the caller).
-  bool finish();
+  // After the net-mail bulletin, the last input of the run: puts the
+  // tally, then the marker and the position in place. A run stopped
+  // before (a net-mail log that failed to read) has changed none of them.
+  // A stop names the file that could not be put in place.
+  Status finish();
+  // A run that stops: removes what it staged.
+  void abandon();
   // A tally file could not be written: the run ends with exit code 1.
   bool failed() const { return failed_; }
 

@@ -66,7 +66,7 @@ inline TallyRunResult runTally(const std::string& log, const TallyRunOptions& op
     return finish(prepared);
   if (Status passed = runCallerLogPass(state, reader, firstLine); !passed.isOk())
     return finish(passed);
-  result.markerStored = state.tally.finish();
+  result.markerStored = state.tally.finish().isOk();
   if (state.plainDownloads) state.plainDownloads->close();
   if (state.ansiDownloads) state.ansiDownloads->close();
   return finish(Status::ok());
