@@ -140,7 +140,7 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
       child.kill();
       const ChildResult result = child.wait();
       // The lock is held until the programs it started are gone too.
-      child.waitForItsGroup();
+      waitForFreeRunLock(board.path());
       if (result.signal == 0) {
         ++counts.finished;
       } else {
@@ -226,7 +226,7 @@ TEST(KillAtRandom, FirstRunLeavesNoTallyOrTheWholeOne) {
     sleepSeconds(at * runSeconds);
     child.kill();
     const bool killed = child.wait().signal != 0;
-    child.waitForItsGroup();
+    waitForFreeRunLock(board.path());
     if (!killed) continue;
     ++kills;
     const std::string tally = readFile(board.file("kestally.dat"));
