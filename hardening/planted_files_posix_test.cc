@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -37,15 +36,12 @@ constexpr uid_t kOtherUser = 4321;
 
 // Runs plant as the other user; false when the switch is refused.
 bool asOtherUser(const std::function<bool()>& plant) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  const ChildResult planted = runChild({.body = [&] {
     if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
-      ::_exit(2);
-    ::_exit(plant() ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      return 2;
+    return plant() ? 0 : 1;
+  }});
+  return planted.exitCode == 0;
 }
 
 struct stat statOf(const std::string& path) {
