@@ -24,10 +24,6 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-ChildOptions kestrelIn(const TempDir& dir) {
-  return {.argv = {programPath("kestrel"), "KESTREL.CFG", "S"}, .directory = dir.path()};
-}
-
 constexpr int kNames = 2000;
 constexpr int kBefore = 4000;    // the callers of the run that made the board
 constexpr int kAtStart = 12000;  // the callers when the run starts

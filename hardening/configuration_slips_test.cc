@@ -47,10 +47,7 @@ std::map<std::string, std::string> filesIn(const TempDir& board) {
   return files;
 }
 
-ChildResult kestrelIn(const TempDir& board) {
-  return runChild({.argv = {programPath("kestrel"), "KESTREL.CFG", "S"},
-                   .directory = board.path()});
-}
+ChildResult runKestrelIn(const TempDir& board) { return runChild(kestrelIn(board)); }
 
 TEST(ConfigurationSlips, AnOutputNamingAnInputOrTheOtherFormStopsAndDestroysNothing) {
   // Each output line, the line of the other form, and which of the two
@@ -78,10 +75,10 @@ TEST(ConfigurationSlips, AnOutputNamingAnInputOrTheOtherFormStopsAndDestroysNoth
     for (const auto& [value, collision] : slips) {
       TempDir board;
       writeBoard(board.path(), callerLogStart() + callerLogText(1, 40, 10), 20);
-      ASSERT_EQ(kestrelIn(board).exitCode, 0);
+      ASSERT_EQ(runKestrelIn(board).exitCode, 0);
       writeFile(board.file("KESTREL.CFG"), configurationWith(o.line, value));
       const auto before = filesIn(board);
-      const ChildResult result = kestrelIn(board);
+      const ChildResult result = runKestrelIn(board);
       const std::string where = "line " + std::to_string(o.line) + " as " + value;
       EXPECT_EQ(result.exitCode, 1) << where << ":\n" << result.output;
       const std::string message = "Error Opening " + value + " file for Output ...... Aborting!";
@@ -120,7 +117,7 @@ TEST(ConfigurationSlips, APathOnAnUnmappedDriveFailsToOpen) {
       writeBoard(board.path(), callerLogStart() + callerLogText(1, 20, 10), 5);
       const std::string path = "C:\\SF\\DISPLAY\\BULLET3.BBS";
       writeFile(board.file("KESTREL.CFG"), configurationWith(c.line, path));
-      const ChildResult result = kestrelIn(board);
+      const ChildResult result = runKestrelIn(board);
       const std::string where = "line " + std::to_string(c.line) +
                                 (otherDriveMapped ? ", drive D: mapped" : "");
       EXPECT_EQ(result.exitCode, 1) << where << ":\n" << result.output;

@@ -49,10 +49,6 @@ Outcome outcomeIn(const TempDir& dir) {
   return outcome;
 }
 
-ChildOptions kestrelIn(const TempDir& dir) {
-  return {.argv = {programPath("kestrel"), "KESTREL.CFG", "S"}, .directory = dir.path()};
-}
-
 // The caller log of each stage: the one before, grown.
 constexpr int kStageEnds[] = {3000, 8000, 12000};
 constexpr int kNames = 2000;

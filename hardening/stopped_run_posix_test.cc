@@ -69,10 +69,6 @@ void waitForTheGroup(const Child& child) {
   }
 }
 
-ChildOptions kestrelIn(const std::string& directory) {
-  return {.argv = {programPath("kestrel"), "KESTREL.CFG", "S"}, .directory = directory};
-}
-
 constexpr int kFirstCallers = 2000;
 constexpr int kAllCallers = 12000;
 constexpr int kNames = 1500;

@@ -29,10 +29,6 @@ constexpr int kNames = 500;
 
 std::string logUpTo(int last) { return callerLogStart() + callerLogText(1, last, kNames); }
 
-ChildOptions kestrelIn(const TempDir& dir) {
-  return {.argv = {programPath("kestrel"), "KESTREL.CFG", "S"}, .directory = dir.path()};
-}
-
 // The tally of uninterrupted runs over the logs in turn.
 std::string trueTally(const std::vector<int>& logEnds) {
   TempDir twin;

@@ -20,6 +20,7 @@
 namespace kestrel {
 namespace {
 
+using testing::namesIn;
 using testing::programPath;
 using testing::readFile;
 using testing::runOnTerminal;
@@ -82,15 +83,6 @@ TEST(KessetupOnTerminal, EnterOnEveryFieldWritesTheDefaultsAndShowsTheSecondScre
 }
 
 // The names in dir, so that a temporary file left behind shows.
-std::vector<std::string> namesIn(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(KessetupOnTerminal, CtrlCAndCtrlBackslashAbortTheFormAndRestoreTheTerminal) {
   for (const std::string abortKey : {"\x03", "\x1c"}) {
     const std::string label = abortKey == "\x03" ? "Ctrl-C" : "Ctrl-\\";

@@ -18,6 +18,7 @@
 namespace kestrel {
 namespace {
 
+using testing::namesIn;
 using testing::readFile;
 using testing::TempDir;
 
@@ -114,15 +115,6 @@ TEST(Kessetup, AFileThatCannotBeCreatedIsReportedOnRowSevenAndNothingIsWritten) 
   EXPECT_EQ(console.screen().cell(11, 7).background, kBlack);
   EXPECT_EQ(console.screen().bells(), 1);
   EXPECT_EQ(readFile(path), "<missing>");
-}
-
-std::vector<std::string> namesIn(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST(Kessetup, TheConfigurationItReplacesIsKeptAsBak) {

@@ -74,6 +74,10 @@ std::string tallyFileBytes(int names, int count) {
   return encodeTallyRecords(records);
 }
 
+ChildOptions kestrelIn(const std::string& directory) {
+  return {.argv = {programPath("kestrel"), "KESTREL.CFG", "S"}, .directory = directory};
+}
+
 void writeBoard(const std::string& directory, const std::string& callerLog, int users) {
   std::filesystem::create_directories(directory + "/out");
   writeFile(directory + "/KESTREL.CFG", boardConfiguration());

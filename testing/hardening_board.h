@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "testing/child_process.h"
+#include "testing/test_support.h"
+
 namespace kestrel::testing {
 
 // Configuration lines 1 to 16.
@@ -33,6 +36,10 @@ std::string sampleNetMailLog();
 
 // A tally file of names records named like the caller log's downloads.
 std::string tallyFileBytes(int names, int count);
+
+// "kestrel KESTREL.CFG S" in directory, as the board's nightly run.
+ChildOptions kestrelIn(const std::string& directory);
+inline ChildOptions kestrelIn(const TempDir& dir) { return kestrelIn(dir.path()); }
 
 // Writes the board into directory: configuration "KESTREL.CFG", the logs
 // and the user file, and an empty "out/".

@@ -29,6 +29,10 @@ class TempDir {
 
 void writeFile(const std::string& path, const std::string& bytes);
 
+// The names of the entries of directory, in byte order.
+std::vector<std::string> namesIn(const std::string& directory);
+inline std::vector<std::string> namesIn(const TempDir& dir) { return namesIn(dir.path()); }
+
 // text with every "\n" written as CR LF, as a text file holds it.
 std::string crlf(const std::string& text);
 // glyph (one character, in UTF-8) times times over.
