@@ -163,10 +163,10 @@ Status TallyKeeper::finish() {
 }
 
 void TallyKeeper::abandon() {
-  if (!staged_) return;
+  if (staged_) discardStaged();
   staged_ = false;
-  discardStaged();
-  removeFile(kWorkingTallyFile);
+  // The working copy made to check the directory, or saved for the commit.
+  if (on_) removeFile(kWorkingTallyFile);
 }
 
 std::optional<std::string_view> downloadedFileName(std::string_view line) {

@@ -91,7 +91,7 @@ class TallyKeeper {
   // before (a net-mail log that failed to read) has changed none of them.
   // A stop names the file that could not be put in place.
   Status finish();
-  // A run that stops: removes what it staged.
+  // A run that stops: removes its working copy and what it staged.
   void abandon();
   // A tally file could not be written: the run ends with exit code 1.
   bool failed() const { return failed_; }

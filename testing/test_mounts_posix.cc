@@ -1,10 +1,16 @@
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <sys/stat.h>
+#include <signal.h>
+#include <fcntl.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "testing/test_mounts.h"
+#include "testing/test_support.h"
 
 namespace kestrel::testing {
 namespace {
@@ -55,15 +61,68 @@ TestMount TestMount::readOnly(const std::string& directory) {
   return mount;
 }
 
+namespace {
+
+// The device of path, or 0 when it cannot be looked at.
+dev_t deviceOf(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 ? info.st_dev : 0;
+}
+
+}  // namespace
+
+TestMount TestMount::failingReads(const std::string& source, const std::string& failingFile,
+                                  long offset, const std::string& directory) {
+  TestMount mount;
+  mount.directory_ = directory;
+  const std::string server = programPath("eiofs");
+  if (::access(server.c_str(), X_OK) != 0) {
+    mount.error_ = "eiofs was not built: libfuse3-dev (pkg-config fuse3) is missing";
+    return mount;
+  }
+  if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+    mount.error_ = "no /dev/fuse";
+    return mount;
+  }
+  if (!privateMountNamespace(mount.error_)) return mount;
+  const dev_t before = deviceOf(directory);
+  mount.server_ = ::fork();
+  if (mount.server_ == 0) {
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, 1);
+    ::dup2(quiet, 2);
+    const std::string at = std::to_string(offset);
+    ::execl(server.c_str(), server.c_str(), source.c_str(), failingFile.c_str(), at.c_str(),
+            directory.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  for (int waited = 0; waited < 500 && deviceOf(directory) == before; ++waited) ::usleep(10000);
+  mount.mounted_ = deviceOf(directory) != before;
+  if (!mount.mounted_) mount.error_ = "eiofs did not mount " + directory;
+  return mount;
+}
+
 TestMount::TestMount(TestMount&& other) noexcept
     : directory_(std::move(other.directory_)),
       mounted_(other.mounted_),
-      error_(std::move(other.error_)) {
+      error_(std::move(other.error_)),
+      server_(other.server_) {
   other.mounted_ = false;
+  other.server_ = -1;
 }
 
 TestMount::~TestMount() {
   if (mounted_) ::umount2(directory_.c_str(), MNT_DETACH);
+  if (server_ > 0) {
+    // Unmounted, the file system ends by itself; one that does not within
+    // two seconds, or never mounted, is stopped.
+    for (int waited = 0; mounted_ && waited < 200; ++waited) {
+      if (::waitpid(server_, nullptr, WNOHANG) == server_) return;
+      ::usleep(10000);
+    }
+    ::kill(server_, SIGKILL);
+    ::waitpid(server_, nullptr, 0);
+  }
 }
 
 }  // namespace kestrel::testing
