@@ -32,7 +32,8 @@ size_t FailingSource::read(char* buffer, size_t size) {
     setFailed();
     return 0;
   }
-  const size_t n = copyFrom(std::string_view(bytes_).substr(0, failAfter_), position_, buffer, size);
+  const size_t n =
+      copyFrom(std::string_view(bytes_).substr(0, failAfter_), position_, buffer, size);
   position_ += n;
   return n;
 }

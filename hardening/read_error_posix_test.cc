@@ -30,10 +30,10 @@ const std::vector<std::string> kKeptFiles = {"kestally.dat", "kestrel.dat", "kes
 void writeSource(const TempDir& source) {
   TempDir earlier;
   writeBoard(earlier.path(), callerLogStart() + callerLogText(1, 2000, 300), 30);
-  ASSERT_EQ(runChild({.argv = {programPath("kestrel"), "KESTREL.CFG", "S"},
-                      .directory = earlier.path()})
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      runChild({.argv = {programPath("kestrel"), "KESTREL.CFG", "S"}, .directory = earlier.path()})
+          .exitCode,
+      0);
   writeBoard(source.path(), callerLogStart() + callerLogText(1, 3000, 300), 30);
   std::string configuration;
   for (std::string line : boardConfigurationLines()) {
@@ -86,8 +86,8 @@ TEST(ReadErrors, EveryInputThatFailsStopsItsProgramWithNothingChanged) {
     ASSERT_FALSE(fs::is_symlink(board.file("kestally.dat"))) << "the new tally is in place";
   }
   for (const ReadErrorCase& c : cases) {
-    const std::string where = c.argv[0] + " with " + c.failingFile + " failing at " +
-                              std::to_string(c.offset);
+    const std::string where =
+        c.argv[0] + " with " + c.failingFile + " failing at " + std::to_string(c.offset);
     TempDir board;
     writeBoardDirectory(board);
     const TestMount mount =
@@ -97,9 +97,9 @@ TEST(ReadErrors, EveryInputThatFailsStopsItsProgramWithNothingChanged) {
     argv[0] = programPath(argv[0]);
     const ChildResult result = runChild({.argv = argv, .directory = board.path()});
     EXPECT_EQ(result.exitCode, 1) << where << ":\n" << result.output;
-    EXPECT_NE(result.output.find("Error Reading " + c.shownPath +
-                                 " file for Input ...... Aborting!"),
-              std::string::npos)
+    EXPECT_NE(
+        result.output.find("Error Reading " + c.shownPath + " file for Input ...... Aborting!"),
+        std::string::npos)
         << where << ":\n"
         << result.output;
     for (const std::string& kept : kKeptFiles)

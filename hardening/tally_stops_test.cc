@@ -4,7 +4,6 @@
 // normal run must leave the tally of runs that were never disturbed: the
 // true count, nothing lost, nothing doubled.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <iostream>
@@ -12,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/test_support.h"
 #include "testing/child_process.h"
 #include "testing/hardening_board.h"
+#include "testing/test_support.h"
 
 namespace kestrel::hardening {
 using namespace kestrel::testing;
@@ -73,9 +72,8 @@ TEST(TallyStops, AFirstRunStoppedByASignalLeavesTheNextRunTheTrueCount) {
       if (child.wait().signal != 0) ++stopped;
       // The lock is held while a program the run started still works.
       waitForFreeRunLock(board.path());
-      expectTrueTallyAfterANormalRun(board, want,
-                                     std::string(strsignal(signal)) + ", trial " +
-                                         std::to_string(trial));
+      expectTrueTallyAfterANormalRun(
+          board, want, std::string(strsignal(signal)) + ", trial " + std::to_string(trial));
     }
     std::cout << "[ stops    ] " << strsignal(signal) << ": " << stopped
               << " of 6 first runs stopped before their end\n";

@@ -3,14 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "bulletins/uploads_text.h"
+#include "common/dos_path.h"
+#include "common/saturating.h"
 #include "kestrel/caller_log_fields.h"
 #include "kestrel/downloads_bulletin.h"
 #include "kestrel/log_classifier.h"
 #include "kestrel/run_state.h"
 #include "kestrel/statistics_bulletin.h"
-#include "bulletins/uploads_text.h"
-#include "common/dos_path.h"
-#include "common/saturating.h"
 
 namespace kestrel {
 namespace {
@@ -79,9 +79,11 @@ void takeLine(RunState& state, DosLineReader& log, std::string_view line, PassVa
 }
 
 Status startPass(RunState& state) {
-  Status status = openUploadsFile(state, ConfigLine::kUploadsAnsi, BulletinForm::kAnsi, state.ansiUploads);
+  Status status =
+      openUploadsFile(state, ConfigLine::kUploadsAnsi, BulletinForm::kAnsi, state.ansiUploads);
   if (!status.isOk()) return status;
-  status = openUploadsFile(state, ConfigLine::kUploadsPlain, BulletinForm::kPlain, state.plainUploads);
+  status =
+      openUploadsFile(state, ConfigLine::kUploadsPlain, BulletinForm::kPlain, state.plainUploads);
   if (!status.isOk()) return status;
   state.plainDownloadsOn = !isNone(state.config.value(ConfigLine::kDownloadsPlain));
   state.ansiDownloadsOn = !isNone(state.config.value(ConfigLine::kDownloadsAnsi));

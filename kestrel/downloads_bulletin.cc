@@ -1,9 +1,9 @@
 #include "kestrel/downloads_bulletin.h"
 
 #include "bulletins/downloads_text.h"
-#include "kestrel/run_state.h"
 #include "common/dos_path.h"
 #include "common/text_format.h"
+#include "kestrel/run_state.h"
 
 namespace kestrel {
 namespace {
@@ -19,7 +19,8 @@ Status openBulletinFiles(RunState& state) {
   static const struct {
     ConfigLine line;
     std::unique_ptr<OutputFile> RunState::*file;
-  } kFiles[] = {{ConfigLine::kDownloadsPlain, &RunState::plainDownloads}, {ConfigLine::kDownloadsAnsi, &RunState::ansiDownloads}};
+  } kFiles[] = {{ConfigLine::kDownloadsPlain, &RunState::plainDownloads},
+                {ConfigLine::kDownloadsAnsi, &RunState::ansiDownloads}};
   for (const auto& f : kFiles) {
     if (Status opened = openBulletinFile(state, f.line, state.*f.file); !opened.isOk())
       return opened;
@@ -36,7 +37,8 @@ Status writeDownloadsBulletin(RunState& state, std::string_view periodEndDate,
   sortIfAsked(state, tally.saveWorkingCopy(state.console), sorter);
   if (Status opened = openBulletinFiles(state); !opened.isOk()) return opened;
   showStatus(state.console, 1,
-             formatText("Creating Downloads Files %s and %s...", state.config.value(ConfigLine::kDownloadsPlain).c_str(),
+             formatText("Creating Downloads Files %s and %s...",
+                        state.config.value(ConfigLine::kDownloadsPlain).c_str(),
                         state.config.value(ConfigLine::kDownloadsAnsi).c_str()));
   const auto& records = tally.records();
   const int32_t total = tally.downloadTotal();

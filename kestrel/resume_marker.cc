@@ -1,8 +1,8 @@
 #include "kestrel/resume_marker.h"
 
-#include "kestrel/tally_files.h"
 #include "common/files.h"
 #include "common/line_reader.h"
+#include "kestrel/tally_files.h"
 
 namespace kestrel {
 namespace {

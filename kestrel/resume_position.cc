@@ -4,8 +4,8 @@
 #include <charconv>
 #include <vector>
 
-#include "kestrel/checksum.h"
 #include "common/text_format.h"
+#include "kestrel/checksum.h"
 
 namespace kestrel {
 namespace {
@@ -66,7 +66,8 @@ std::string encodePosition(const ResumePosition& p) {
 std::optional<ResumePosition> parsePosition(std::string_view text) {
   if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  if (text.substr(0, kVersionWord.size() + 1) != std::string(kVersionWord) + " ") return std::nullopt;
+  if (text.substr(0, kVersionWord.size() + 1) != std::string(kVersionWord) + " ")
+    return std::nullopt;
   text.remove_prefix(kVersionWord.size() + 1);
   ResumePosition p;
   if (!takeNumber(text, 10, p.offset) || !takeNumber(text, 10, p.logSize) ||

@@ -21,11 +21,16 @@ TEST(ResumePosition, WrittenPositionsReadBackAndAnythingElseIsNone) {
   const std::string line = encodePosition(p);
   EXPECT_EQ(parsePosition(line), p);
   EXPECT_EQ(parsePosition(line.substr(0, line.size() - 1) + "\r\n"), p) << "as a DOS text line";
-  const std::vector<std::string> damaged = {
-       std::string(""), line.substr(0, line.size() / 2), "KESPOS2" + line.substr(7),
-        "KESPOS1 12345 100 0 0\n" /* size below the offset */, "KESPOS1 -1 2 0 0\n",
-        "KESPOS1 1 2 0 0 0\n", "KESPOS1 1 2 0 zz\n", "KESPOS1 99999999999999999999999 1 0 0\n",
-        std::string("KESPOS1 1\0 2 0 0\n", 18), "12\r\n"};
+  const std::vector<std::string> damaged = {std::string(""),
+                                            line.substr(0, line.size() / 2),
+                                            "KESPOS2" + line.substr(7),
+                                            "KESPOS1 12345 100 0 0\n" /* size below the offset */,
+                                            "KESPOS1 -1 2 0 0\n",
+                                            "KESPOS1 1 2 0 0 0\n",
+                                            "KESPOS1 1 2 0 zz\n",
+                                            "KESPOS1 99999999999999999999999 1 0 0\n",
+                                            std::string("KESPOS1 1\0 2 0 0\n", 18),
+                                            "12\r\n"};
   for (const std::string& bad : damaged) {
     EXPECT_EQ(parsePosition(bad), std::nullopt) << bad;
   }

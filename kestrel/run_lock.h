@@ -30,9 +30,9 @@ class RunLock {
 };
 
 enum class RunLockState {
-  kFree,     // no run holds it (or the file does not exist yet)
-  kHeld,     // a run is working in this directory now
-  kUnusable, // "kestrel.lck" exists but cannot be opened or locked
+  kFree,      // no run holds it (or the file does not exist yet)
+  kHeld,      // a run is working in this directory now
+  kUnusable,  // "kestrel.lck" exists but cannot be opened or locked
 };
 // Looks at the lock without taking it and without creating the file.
 RunLockState probeRunLock();

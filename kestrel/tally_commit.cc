@@ -1,10 +1,10 @@
 #include "kestrel/tally_commit.h"
 
+#include "common/files.h"
+#include "common/text_format.h"
 #include "kestrel/checksum.h"
 #include "kestrel/resume_marker.h"
 #include "kestrel/tally_files.h"
-#include "common/files.h"
-#include "common/text_format.h"
 
 namespace kestrel {
 namespace {
@@ -21,16 +21,18 @@ std::string tallyFingerprint(std::string_view tallyBytes) {
 }
 
 bool saveWorkingTally(std::string_view tallyBytes, std::string* reason) {
-  return writeFileAtomically(kWorkingTallyFile, tallyBytes, OutputFile::Mode::kBinary,
-                             kNewFileMode, reason);
+  return writeFileAtomically(kWorkingTallyFile, tallyBytes, OutputFile::Mode::kBinary, kNewFileMode,
+                             reason);
 }
 
 bool stageCommit(std::string_view tallyBytes, std::string_view markerText,
                  const ResumePosition& position) {
   // The fingerprint first: nothing staged ever exists without it.
   const bool staged =
-      writeFileAtomically(kMarkerCheckFile, tallyFingerprint(tallyBytes), OutputFile::Mode::kBinary) &&
-      writeFileAtomically(kPendingPositionFile, encodePosition(position), OutputFile::Mode::kText) &&
+      writeFileAtomically(kMarkerCheckFile, tallyFingerprint(tallyBytes),
+                          OutputFile::Mode::kBinary) &&
+      writeFileAtomically(kPendingPositionFile, encodePosition(position),
+                          OutputFile::Mode::kText) &&
       writeFileAtomically(kPendingMarkerFile, markerFileText(markerText), OutputFile::Mode::kText);
   if (!staged) discardStaged();
   return staged;

@@ -28,8 +28,8 @@
 #include <string>
 #include <string_view>
 
-#include "kestrel/resume_position.h"
 #include "common/status.h"
+#include "kestrel/resume_position.h"
 
 namespace kestrel {
 

@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
+#include "common/files.h"
 #include "kestrel/tally_files.h"
 #include "kestrel/tally_keeper.h"
 #include "testing/tally_run.h"
-#include "common/files.h"
 
 namespace kestrel {
 namespace {
@@ -74,7 +74,8 @@ void putStopState(const StopState& s, const Snapshot& before, const Snapshot& af
     if (which == 'x' || (which == 'o' && oldBytes == "<missing>")) return;
     if (which == 'p') {
       // A staged file being written is under a temporary name beside it.
-      writeFile(staged ? "." + path + ".kes-a1B2c3" : path, newBytes.substr(0, newBytes.size() / 2));
+      writeFile(staged ? "." + path + ".kes-a1B2c3" : path,
+                newBytes.substr(0, newBytes.size() / 2));
     } else {
       writeFile(path, which == 'o' ? oldBytes : newBytes);
     }

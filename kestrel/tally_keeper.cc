@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <limits>
 
-#include "kestrel/resume_marker.h"
-#include "kestrel/tally_commit.h"
-#include "kestrel/tally_files.h"
 #include "common/decimal.h"
 #include "common/files.h"
 #include "common/open_failure.h"
 #include "common/process.h"
+#include "kestrel/resume_marker.h"
+#include "kestrel/tally_commit.h"
+#include "kestrel/tally_files.h"
 
 namespace kestrel {
 namespace {

@@ -33,11 +33,11 @@
 #include <string_view>
 #include <vector>
 
-#include "kestrel/resume_position.h"
-#include "kestrel/tally_table.h"
 #include "common/byte_source.h"
 #include "common/console.h"
 #include "common/status.h"
+#include "kestrel/resume_position.h"
+#include "kestrel/tally_table.h"
 
 namespace kestrel {
 

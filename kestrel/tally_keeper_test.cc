@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <map>
 
+#include "common/files.h"
 #include "kestrel/tally_files.h"
 #include "testing/tally_run.h"
-#include "common/files.h"
 
 namespace kestrel {
 namespace {

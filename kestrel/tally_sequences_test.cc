@@ -53,7 +53,8 @@ Step writeLog(std::string log) {
   return {[log](TestBoard& board) { board.write("CALLERS.LOG", log); }};
 }
 Step appendLog(std::string more) {
-  return {[more](TestBoard& board) { board.write("CALLERS.LOG", board.read("CALLERS.LOG") + more); }};
+  return {
+      [more](TestBoard& board) { board.write("CALLERS.LOG", board.read("CALLERS.LOG") + more); }};
 }
 Step deleteFile(std::string name) {
   return {[name](TestBoard& board) { std::filesystem::remove(board.dir().file(name)); }};
@@ -85,12 +86,13 @@ struct Sequence {
 TEST(TallySequences, EveryDownloadOfEveryLogIsCountedOnce) {
   const std::vector<Sequence> sequences = {
       {"a log that grows",
-       {writeLog(logOf({{1, {"A1"}}, {2, {"A2"}}})), appendLog(callerText({3, {"A3"}})),
-        nothing(), appendLog(callerText({4, {"A4", "A5"}}))}},
+       {writeLog(logOf({{1, {"A1"}}, {2, {"A2"}}})), appendLog(callerText({3, {"A3"}})), nothing(),
+        appendLog(callerText({4, {"A4", "A5"}}))}},
       {"a caller still on line during the run",
        {writeLog(logOf({{1, {"B1"}}, {2, {"B2"}}})),
         appendLog("     10:09  Downloaded C:\\FILES\\B3 with Zmodem\r\n"),
-        appendLog("     10:12  Downloaded C:\\FILES\\B4 with Zmodem\r\n" + callerText({3, {"B5"}}))}},
+        appendLog("     10:12  Downloaded C:\\FILES\\B4 with Zmodem\r\n" +
+                  callerText({3, {"B5"}}))}},
       {"a log rotated every night",
        {writeLog(logOf({{1, {"C1"}}, {2, {"C2"}}})), writeLog(logOf({{3, {"C3"}}, {4, {"C4"}}})),
         appendLog(callerText({5, {"C5"}})), writeLog(logOf({{6, {"C6"}}}))}},
@@ -99,7 +101,8 @@ TEST(TallySequences, EveryDownloadOfEveryLogIsCountedOnce) {
         writeLog(kHeader), appendLog(callerText({3, {"D3"}}))}},
       {"a log cut from the front",
        {writeLog(logOf({{1, {"E1"}}, {2, {"E2"}}, {3, {"E3"}}, {4, {"E4"}}})),
-        writeLog(logOf({{3, {"E3"}}, {4, {"E4"}}, {5, {"E5"}}})), appendLog(callerText({6, {"E6"}}))}},
+        writeLog(logOf({{3, {"E3"}}, {4, {"E4"}}, {5, {"E5"}}})),
+        appendLog(callerText({6, {"E6"}}))}},
       {"an older copy of the log restored from a backup",
        {writeLog(logOf({{1, {"F1"}}, {2, {"F2"}}})),
         writeLog(logOf({{1, {"F1"}}, {2, {"F2"}}, {3, {"F3"}}, {4, {"F4"}}})),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+
 #include "common/saturating.h"
 
 namespace kestrel {
