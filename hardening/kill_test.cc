@@ -53,6 +53,8 @@ Outcome outcomeIn(const TempDir& dir) {
 constexpr int kStageEnds[] = {3000, 8000, 12000};
 constexpr int kNames = 2000;
 constexpr int kKillsPerGrownStage = 60;
+// How a run's time estimate shrinks after a run that ended before its kill.
+constexpr double kShorterEstimate = 0.8;
 
 std::string stageLog(int stage) {
   return callerLogStart() + callerLogText(1, kStageEnds[stage], kNames);
@@ -121,7 +123,9 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
     writeFile(timing.file("kestrel.pos"), before.position);
     const double started = monotonicSeconds();
     ASSERT_EQ(runChild(kestrelIn(timing)).exitCode, 0);
-    const double runSeconds = monotonicSeconds() - started;
+    // The estimate shrinks whenever a run ends before its kill: the timed
+    // run may have been slowed by whatever else the machine was doing.
+    double runSeconds = monotonicSeconds() - started;
 
     int stageKills = 0;
     int newStates = 0;
@@ -139,6 +143,7 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
       waitForFreeRunLock(board.path());
       if (result.signal == 0) {
         ++counts.finished;
+        runSeconds *= kShorterEstimate;
       } else {
         ++counts.kills;
         ++stageKills;
@@ -207,7 +212,7 @@ TEST(KillAtRandom, FirstRunLeavesNoTallyOrTheWholeOne) {
   writeBoard(twin.path(), stageLog(1), 50);
   const double started = monotonicSeconds();
   ASSERT_EQ(runChild(kestrelIn(twin)).exitCode, 0);
-  const double runSeconds = monotonicSeconds() - started;
+  double runSeconds = monotonicSeconds() - started;  // shrinks as in the test above
   const Outcome whole = outcomeIn(twin);
 
   std::mt19937 random(93);
@@ -223,7 +228,10 @@ TEST(KillAtRandom, FirstRunLeavesNoTallyOrTheWholeOne) {
     child.kill();
     const bool killed = child.wait().signal != 0;
     waitForFreeRunLock(board.path());
-    if (!killed) continue;
+    if (!killed) {
+      runSeconds *= kShorterEstimate;
+      continue;
+    }
     ++kills;
     const std::string tally = readFile(board.file("kestally.dat"));
     const std::string marker = readFile(board.file("kestrel.dat"));
