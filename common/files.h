@@ -118,7 +118,9 @@ bool fileExists(const std::string& path);
 bool isDirectory(const std::string& path);
 bool removeFile(const std::string& path);
 // Renames from over to in one step, then flushes the directory entry to
-// disk so that the rename survives a power cut.
+// disk so that the rename survives a power cut. from first takes the
+// permission bits of the file at to, less the umask's bits, and its group
+// where allowed (from keeps its own bits when there is no file at to).
 bool replaceFile(const std::string& from, const std::string& to);
 
 enum class ReadOutcome {

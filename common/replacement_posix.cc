@@ -141,6 +141,11 @@ int createTemporary(const std::string& finalPath, std::string& temporaryPath) {
   return -1;
 }
 
+}  // namespace
+
+namespace files_detail {
+namespace {
+
 unsigned currentUmask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -153,6 +158,8 @@ void keepGroup(int fd, gid_t group) {
   if (::fchown(fd, static_cast<uid_t>(-1), group) == 0) return;
 }
 
+}  // namespace
+
 // The bits and group of the file being replaced, or the new file's bits.
 bool giveMode(int fd, const std::string& finalPath, unsigned newFileMode) {
   struct stat old;
@@ -164,7 +171,9 @@ bool giveMode(int fd, const std::string& finalPath, unsigned newFileMode) {
   return ::fchmod(fd, static_cast<mode_t>(bits & ~currentUmask() & 0777u)) == 0;
 }
 
-}  // namespace
+}  // namespace files_detail
+
+using files_detail::giveMode;
 
 std::unique_ptr<OutputFile> OutputFile::replace(const std::string& path, Mode mode,
                                                 std::string* reason, unsigned newFileMode) {

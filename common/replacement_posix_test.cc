@@ -160,6 +160,37 @@ TEST(ReplacedWhole, KeepsTheGroupOfTheReplacedFile) {
   EXPECT_EQ(readFile(path), "new");
 }
 
+TEST(ReplacedWhole, ARenamedWorkingCopyTakesTheModeOfTheFileItReplaces) {
+  const struct {
+    mode_t umask;
+    int oldMode;  // -1: nothing at the final name
+    unsigned expected;
+  } cases[] = {{022, 0640, 0640}, {077, 0640, 0600}, {022, 0600, 0600}, {022, -1, 0644}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    UmaskScope mask(c.umask);
+    if (c.oldMode >= 0) {
+      writeFile(dir.file("kestally.dat"), "old");
+      ASSERT_EQ(::chmod(dir.file("kestally.dat").c_str(), static_cast<mode_t>(c.oldMode)), 0);
+    }
+    ASSERT_TRUE(writeFileAtomically(dir.file("kestally.new"), "new", OutputFile::Mode::kBinary));
+    ASSERT_TRUE(replaceFile(dir.file("kestally.new"), dir.file("kestally.dat")));
+    EXPECT_EQ(modeOf(dir.file("kestally.dat")), c.expected)
+        << std::oct << "umask " << c.umask << ", old " << c.oldMode;
+    EXPECT_EQ(readFile(dir.file("kestally.dat")), "new");
+  }
+  if (::geteuid() != 0) return;
+  TempDir dir;
+  writeFile(dir.file("kestally.dat"), "old");
+  const gid_t other = ::getegid() + 4321;
+  ASSERT_EQ(::chown(dir.file("kestally.dat").c_str(), static_cast<uid_t>(-1), other), 0);
+  writeFile(dir.file("kestally.new"), "new");
+  ASSERT_TRUE(replaceFile(dir.file("kestally.new"), dir.file("kestally.dat")));
+  struct stat info {};
+  ASSERT_EQ(::stat(dir.file("kestally.dat").c_str(), &info), 0);
+  EXPECT_EQ(info.st_gid, other);
+}
+
 TEST(ReplacedWhole, FollowsOnlyTheUsersOwnLinks) {
   TempDir dir;
   writeFile(dir.file("target"), "old target");

@@ -162,7 +162,12 @@ TEST(Modes, NewAndReplacedOutputsUnderEachUmask) {
     ::chmod(board.file("kesrecnt.log").c_str(), 0640);
     ::chmod(board.file("out/LAST.ANS").c_str(), 0640);
     ASSERT_EQ(runIn(board, "kesrecnt").exitCode, 0);
-    ASSERT_EQ(runIn(board, "kestrel").exitCode, 0);
+    ASSERT_EQ(runIn(board, "kestrel").exitCode, 0);  // a first run: a new tally
+    const unsigned tallyNew = statOf(board.file("kestally.dat")).st_mode & 0777;
+    ::chmod(board.file("kestally.dat").c_str(), 0640);
+    ::chmod(board.file("kestrel.dat").c_str(), 0640);
+    writeFile(board.file("CALLERS.LOG"), callerLogStart() + callerLogText(1, 30, 10));
+    ASSERT_EQ(runIn(board, "kestrel").exitCode, 0);  // a later run replaces both
     ::umask(saved);
     EXPECT_EQ(bulletinNew, c.bulletinNew) << std::oct << "umask " << c.umask;
     EXPECT_EQ(logNew, c.logNew) << std::oct << "umask " << c.umask;
@@ -172,6 +177,10 @@ TEST(Modes, NewAndReplacedOutputsUnderEachUmask) {
         << std::oct << "umask " << c.umask;
     EXPECT_EQ(statOf(board.file("out/STA.ANS")).st_mode & 0777, c.bulletinNew)
         << std::oct << "umask " << c.umask;
+    EXPECT_EQ(tallyNew, c.bulletinNew) << std::oct << "umask " << c.umask;
+    for (const char* state : {"kestally.dat", "kestrel.dat"})
+      EXPECT_EQ(statOf(board.file(state)).st_mode & 0777, c.bulletinWas0640)
+          << std::oct << "umask " << c.umask << ": " << state;
   }
 }
 
