@@ -1,12 +1,12 @@
 #include "kestrel/tally_keeper.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "common/decimal.h"
 #include "common/files.h"
 #include "common/open_failure.h"
 #include "common/process.h"
+#include "common/saturating.h"
 #include "kestrel/resume_marker.h"
 #include "kestrel/tally_commit.h"
 #include "kestrel/tally_files.h"
@@ -15,11 +15,6 @@ namespace kestrel {
 namespace {
 
 constexpr std::string_view kMarkedDownload = "  Downloaded >> ";
-
-void addSaturating(int32_t& total, int32_t amount) {
-  const int64_t sum = int64_t{total} + amount;
-  total = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
-}
 
 }  // namespace
 
@@ -87,7 +82,7 @@ TallyKeeper::Counts* TallyKeeper::countsForLine() {
 
 void TallyKeeper::count(Counts& counts, std::string_view line) {
   // A marked line counts for its file but not in the total.
-  if (line.find(kMarkedDownload) == std::string_view::npos) addSaturating(counts.total, 1);
+  if (line.find(kMarkedDownload) == std::string_view::npos) countOne(counts.total);
   if (const auto name = downloadedFileName(line)) counts.table.countDownload(*name);
 }
 
