@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/host_user_fixture.h"
 #include "testing/program_streams.h"
 #include "testing/test_support.h"
 
@@ -57,6 +58,75 @@ TEST(PlainOutput, BoxGlyphsAreUtf8UnlessTheLocaleIsCodePage437) {
         << c.environment.back();
     EXPECT_EQ(run.standardError, "Configuration File Name To Long (>150)... Aborting!\n");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+}
+
+// Every kind of failure of every program, off a terminal: the message (and
+// its reason) on standard error, each line with its end; standard output
+// holds progress only.
+TEST(PlainOutput, EveryFailureMessageGoesToStandardErrorAndNoneToStandardOutput) {
+  static const struct {
+    const char* name;
+    std::vector<std::string> argv;  // argv[0] a program of the suite
+    std::string expected;           // the start of standard error
+  } cases[] = {
+      {"configuration missing",
+       {"kestrel", "NO.CFG", "S"},
+       "Error Opening NO.CFG file for Input ...... Aborting!\nNo such file or directory\n"},
+      {"bulletin directory missing",
+       {"kestrel", "OUT.CFG", "S"},
+       "Error Opening gone/UP.ANS file for Output ...... Aborting!\n"},
+      {"bulletin cut short",
+       {"kestrel", "FULL.CFG", "S"},
+       "Error Writing /dev/full file for Output ...... Incomplete!\n"},
+      {"kesrecnt without its user file",
+       {"kesrecnt", "USERS.CFG"},
+       "Error Opening NOUSERS.DAT file for Input ...... Aborting!\n"},
+      {"kesfresh without its user file",
+       {"kesfresh", "USERS.CFG"},
+       "Error Opening NOUSERS.DAT file for Input ...... Aborting!\n"},
+      {"kessetup into a missing directory",
+       {"kessetup", "gone/K.CFG"},
+       "Error Opening gone/K.CFG for Output...Aborting!\n"},
+      {"kesorder without its tally",
+       {"kesorder", "none.dat"},
+       "Unable to access file none.dat........terminating\n"},
+      {"kesview without its bulletin",
+       {"kesview", "none.ans"},
+       "kesview: cannot read the bulletin file none.ans\n"},
+  };
+  // Every line switched off but those given.
+  const auto configuration = [](const std::vector<std::pair<int, std::string>>& given) {
+    std::vector<std::pair<int, std::string>> lines;
+    for (int n = 2; n <= 16; ++n) {
+      std::string value = "NONE";
+      for (const auto& line : given) {
+        if (line.first == n) value = line.second;
+      }
+      lines.emplace_back(n, value);
+    }
+    return testing::configurationText(lines);
+  };
+  TempDir dir;
+  testing::writeFile(dir.file("OUT.CFG"), configuration({{2, "LOG"}, {3, "gone/UP.ANS"}}));
+  testing::writeFile(dir.file("FULL.CFG"), configuration({{2, "LOG"}, {8, "/dev/full"}}));
+  testing::writeFile(dir.file("USERS.CFG"),
+                     configuration({{5, "N.ANS"}, {14, "NOUSERS.DAT"}, {15, "L.ANS"}}));
+  testing::writeFile(dir.file("LOG"), "**** log opened on 01-04-93 ****\r\n");
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = c.argv;
+    argv[0] = programPath(argv[0]);
+    const auto run = runProgramStreams(argv, dir.path(), kNoLocale);
+    EXPECT_EQ(run.exitCode, 1) << c.name;
+    EXPECT_EQ(run.standardError.rfind(c.expected, 0), 0u) << c.name << ":\n" << run.standardError;
+    EXPECT_EQ(run.standardError.back(), '\n') << c.name;
+    for (const char* failure : {"Error", "Abort", "Unable", "cannot", "Incomplete"}) {
+      EXPECT_EQ(run.standardOutput.find(failure), std::string::npos) << c.name << ":\n"
+                                                                     << run.standardOutput;
+    }
+    if (!run.standardOutput.empty()) {
+      EXPECT_EQ(run.standardOutput.back(), '\n') << c.name;
+    }
   }
 }
 
