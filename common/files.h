@@ -121,7 +121,8 @@ bool removeFile(const std::string& path);
 // disk so that the rename survives a power cut. from first takes the
 // permission bits of the file at to, less the umask's bits, and its group
 // where allowed (from keeps its own bits when there is no file at to).
-bool replaceFile(const std::string& from, const std::string& to);
+// When the rename fails, *reason (when given) says why.
+bool replaceFile(const std::string& from, const std::string& to, std::string* reason = nullptr);
 
 enum class ReadOutcome {
   kRead,       // bytes hold the whole file

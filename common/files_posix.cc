@@ -205,7 +205,7 @@ bool isDirectory(const std::string& path) {
 
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
-bool replaceFile(const std::string& from, const std::string& to) {
+bool replaceFile(const std::string& from, const std::string& to, std::string* reason) {
   // The file put in place takes the mode and group of the one it
   // replaces, as a file replaced whole does.
   const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -213,7 +213,10 @@ bool replaceFile(const std::string& from, const std::string& to) {
   if (fd >= 0 && ::fstat(fd, &own) == 0 && S_ISREG(own.st_mode))
     files_detail::giveMode(fd, to, static_cast<unsigned>(own.st_mode) & 0777u);
   if (fd >= 0) ::close(fd);
-  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    if (reason != nullptr) *reason = systemErrorText(errno);
+    return false;
+  }
   return syncDirectoryOf(to);
 }
 

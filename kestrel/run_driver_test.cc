@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "testing/test_board.h"
 #include "common/cp437.h"
+#include "common/files.h"
 #include "common/open_failure.h"
 #include "common/screen_model.h"
 #include "testing/pty_runner.h"
@@ -249,7 +251,8 @@ TEST_F(CompanionTest, AMarkerThatCannotBeStoredEndsWithOne) {
   mkdir(dir.file("kestrel.dat").c_str(), 0755);
   const auto result = runProgram({dir.file("kestrel"), "k.cfg", "x"}, dir.path());
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.output.find("Error Opening kestrel.dat file for Output ...... Aborting!"),
+  EXPECT_NE(result.output.find("Error Opening kestrel.dat file for Output ...... Aborting!\n" +
+                               systemErrorText(EISDIR) + "\n"),
             std::string::npos)
       << result.output;
   EXPECT_EQ(readFile(dir.file("started.txt")), "kesrecnt <k.cfg>\n");

@@ -9,8 +9,8 @@
 namespace kestrel {
 namespace {
 
-bool moveIntoPlace(const char* from, const char* to) {
-  return !fileExists(from) || replaceFile(from, to);
+bool moveIntoPlace(const char* from, const char* to, std::string* reason) {
+  return !fileExists(from) || replaceFile(from, to, reason);
 }
 
 }  // namespace
@@ -26,23 +26,26 @@ bool saveWorkingTally(std::string_view tallyBytes, std::string* reason) {
 }
 
 bool stageCommit(std::string_view tallyBytes, std::string_view markerText,
-                 const ResumePosition& position) {
+                 const ResumePosition& position, std::string* reason) {
   // The fingerprint first: nothing staged ever exists without it.
   const bool staged =
       writeFileAtomically(kMarkerCheckFile, tallyFingerprint(tallyBytes),
-                          OutputFile::Mode::kBinary) &&
+                          OutputFile::Mode::kBinary, kNewFileMode, reason) &&
       writeFileAtomically(kPendingPositionFile, encodePosition(position),
-                          OutputFile::Mode::kText) &&
-      writeFileAtomically(kPendingMarkerFile, markerFileText(markerText), OutputFile::Mode::kText);
+                          OutputFile::Mode::kText, kNewFileMode, reason) &&
+      writeFileAtomically(kPendingMarkerFile, markerFileText(markerText), OutputFile::Mode::kText,
+                          kNewFileMode, reason);
   if (!staged) discardStaged();
   return staged;
 }
 
-bool putTallyInPlace() { return replaceFile(kWorkingTallyFile, kTallyFile); }
+bool putTallyInPlace(std::string* reason) {
+  return replaceFile(kWorkingTallyFile, kTallyFile, reason);
+}
 
-bool finishCommit() {
-  if (!moveIntoPlace(kPendingPositionFile, kPositionFile)) return false;
-  if (!moveIntoPlace(kPendingMarkerFile, kMarkerFile)) return false;
+bool finishCommit(std::string* reason) {
+  if (!moveIntoPlace(kPendingPositionFile, kPositionFile, reason)) return false;
+  if (!moveIntoPlace(kPendingMarkerFile, kMarkerFile, reason)) return false;
   removeFile(kMarkerCheckFile);
   return true;
 }

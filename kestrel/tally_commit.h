@@ -43,14 +43,14 @@ bool saveWorkingTally(std::string_view tallyBytes, std::string* reason = nullptr
 // Steps 1 and 2. False when a file could not be written in full; nothing
 // is then left staged.
 bool stageCommit(std::string_view tallyBytes, std::string_view markerText,
-                 const ResumePosition& position);
+                 const ResumePosition& position, std::string* reason = nullptr);
 // Step 3. False when the rename failed (what is staged stays, and the next
 // run settles it: a rename whose directory flush failed may have happened
 // after all).
-bool putTallyInPlace();
+bool putTallyInPlace(std::string* reason = nullptr);
 // Step 4. False when a rename failed (the staged files stay for the next
 // run).
-bool finishCommit();
+bool finishCommit(std::string* reason = nullptr);
 // Removes the staged files, the fingerprint last.
 void discardStaged();
 

@@ -141,8 +141,9 @@ bool TallyKeeper::sortWorkingCopy(Console& console, const TallySorter& sorter) {
 
 void TallyKeeper::commit(Console& console) {
   if (!saved_) return;
-  if (!stageCommit(main_.table.fileBytes(), lastCallerText_, *newPosition_))
-    return reportFailure(console, kMarkerFile);
+  if (std::string reason; !stageCommit(main_.table.fileBytes(), lastCallerText_, *newPosition_,
+                                       &reason))
+    return reportFailure(console, kMarkerFile, reason);
   staged_ = true;
 }
 
@@ -152,8 +153,9 @@ Status TallyKeeper::finish() {
   // A failed rename of the tally leaves what is staged for the next run to
   // settle by what is on disk: a rename whose directory flush failed may
   // have happened after all.
-  if (!putTallyInPlace()) return Status::openFailure(kTallyFile, Direction::kOutput);
-  if (!finishCommit()) return Status::openFailure(kMarkerFile, Direction::kOutput);
+  std::string reason;
+  if (!putTallyInPlace(&reason)) return Status::openFailure(kTallyFile, Direction::kOutput, reason);
+  if (!finishCommit(&reason)) return Status::openFailure(kMarkerFile, Direction::kOutput, reason);
   return Status::ok();
 }
 
