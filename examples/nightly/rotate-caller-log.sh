@@ -16,6 +16,9 @@
 #   4. carries over to the new log whatever the host appended in the
 #      moment between steps 2 and 3, so no call is lost.
 # The next kestrel run sees a new log and tallies it from its first caller.
+# This assumes the host opens the log by name for each entry; a host that
+# keeps it open across the move writes on into the moved copy, so rotate
+# only while such a host is down.
 #
 # The caller log is configuration line 2, found as kestrel --check shows
 # it (the DOS drive map included). KESTREL names the kestrel program
