@@ -1,14 +1,16 @@
 // A bulletin that cannot be written in full, on a terminal: kestrel shows
-// the write-failure message naming the file, centred on row 7, and ends
-// with exit code 1. The file size limit is set in this process around the
+// the write-failure message naming the file, centred on row 7, the
+// system's reason under it on row 8, and ends with exit code 1. The file size limit is set in this process around the
 // run, so that the program on the pseudo-terminal inherits it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
+#include "common/files.h"
 #include "testing/pty_runner.h"
 #include "testing/test_support.h"
 #include "testing/hardening_board.h"
@@ -44,7 +46,7 @@ class FileSizeLimit {
   bool ok_ = false;
 };
 
-TEST(TerminalWriteFailure, KestrelShowsTheFileOnRowSeven) {
+TEST(TerminalWriteFailure, KestrelShowsTheFileOnRowSevenAndWhyOnRowEight) {
   TempDir dir;
   std::string configuration = "Harbour Light BBS\r\nCALLERS.LOG\r\n";
   for (int line = 3; line <= 16; ++line) {
@@ -67,6 +69,10 @@ TEST(TerminalWriteFailure, KestrelShowsTheFileOnRowSeven) {
   const int column = 40 - static_cast<int>(message.size()) / 2;
   EXPECT_EQ(run.screen.textAt(column, 7, message.size()), message)
       << "row 7: " << run.screen.rowText(7);
+  // The reason, centred under it.
+  const std::string reason = systemErrorText(EFBIG);
+  EXPECT_EQ(run.screen.textAt(40 - static_cast<int>(reason.size()) / 2, 8, reason.size()), reason)
+      << "row 8: " << run.screen.rowText(8);
   EXPECT_EQ(run.screen.bells(), 4);
   // Neither form could be written whole, so neither was put in place.
   EXPECT_TRUE(std::filesystem::is_empty(dir.file("out")));
