@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bulletins/expected_bulletins_for_tests.h"
+#include "testing/expected_bulletins.h"
 #include "common/cp437.h"
 #include "testing/test_support.h"
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "bulletins/expected_bulletins_for_tests.h"
+#include "testing/expected_bulletins.h"
 #include "testing/test_support.h"
 
 namespace kestrel {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bulletins/expected_bulletins_for_tests.h"
+#include "testing/expected_bulletins.h"
 #include "common/cp437.h"
 #include "testing/test_support.h"
 

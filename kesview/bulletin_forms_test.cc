@@ -24,7 +24,7 @@
 #include "bulletins/uploads_text.h"
 #include "common/cp437.h"
 #include "testing/sample_board.h"
-#include "kesview/screen_rows_for_tests.h"
+#include "testing/screen_rows.h"
 
 namespace kestrel {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/cp437.h"
-#include "kesview/screen_rows_for_tests.h"
+#include "testing/screen_rows.h"
 
 namespace kestrel {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/cp437.h"
-#include "kesview/screen_rows_for_tests.h"
+#include "testing/screen_rows.h"
 
 namespace kestrel {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "kesview/html_page.h"
 #include "testing/sample_board.h"
-#include "kesview/screen_rows_for_tests.h"
+#include "testing/screen_rows.h"
 #include "testing/test_support.h"
 
 namespace kestrel {

@@ -1,7 +1,7 @@
 // A laid-out bulletin held whole, for the tests that look at its cells,
 // and the texts kesview makes of it as strings.
-#ifndef KESTREL_KESVIEW_SCREEN_ROWS_FOR_TESTS_H_
-#define KESTREL_KESVIEW_SCREEN_ROWS_FOR_TESTS_H_
+#ifndef KESTREL_TESTING_SCREEN_ROWS_H_
+#define KESTREL_TESTING_SCREEN_ROWS_H_
 
 #include <string>
 #include <string_view>

@@ -3,8 +3,8 @@
 // 437, CR LF line ends, the ANSI forms with their escape sequences (view
 // one with kesview). They are written apart from the texts' literals, so
 // a literal that changes shows as a difference here.
-#ifndef KESTREL_BULLETINS_EXPECTED_BULLETINS_FOR_TESTS_H_
-#define KESTREL_BULLETINS_EXPECTED_BULLETINS_FOR_TESTS_H_
+#ifndef KESTREL_TESTING_EXPECTED_BULLETINS_H_
+#define KESTREL_TESTING_EXPECTED_BULLETINS_H_
 
 #include <string>
 
