@@ -130,7 +130,9 @@ enum class ReadOutcome {
   kFailed,     // opened, but a read failed: bytes are not the whole file
 };
 // Reads a whole (binary) file.
-ReadOutcome readWholeFile(const std::string& path, std::string& bytes);
+// With reason, a failed read also says why (the system's text).
+ReadOutcome readWholeFile(const std::string& path, std::string& bytes,
+                          std::string* reason = nullptr);
 
 // Writes bytes as one file replaced whole (OutputFile::replace, then
 // commit): at every moment path holds the old content or the new one,

@@ -236,13 +236,15 @@ FileIdentity fileIdentity(const std::string& path) {
   return identity;
 }
 
-ReadOutcome readWholeFile(const std::string& path, std::string& bytes) {
+ReadOutcome readWholeFile(const std::string& path, std::string& bytes, std::string* reason) {
   auto source = openInputFile(path);
   if (!source) return ReadOutcome::kNotOpened;
   bytes.clear();
   char block[1 << 16];
   while (const size_t got = source->read(block, sizeof block)) bytes.append(block, got);
-  return source->failed() ? ReadOutcome::kFailed : ReadOutcome::kRead;
+  if (!source->failed()) return ReadOutcome::kRead;
+  if (reason != nullptr) *reason = source->failureReason();
+  return ReadOutcome::kFailed;
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode,

@@ -102,6 +102,9 @@ TEST(ReadErrors, EveryInputThatFailsStopsItsProgramWithNothingChanged) {
         std::string::npos)
         << where << ":\n"
         << result.output;
+    EXPECT_NE(result.output.find("Input/output error"), std::string::npos)
+        << where << ": no reason line\n"
+        << result.output;
     for (const std::string& kept : kKeptFiles)
       EXPECT_TRUE(fs::is_symlink(board.file(kept))) << where << ": " << kept << " was replaced";
     for (const char* staged : {"kestally.new", "kestrel.new", "kestrel.chk", "kestrel.pos.new"})

@@ -81,10 +81,12 @@ std::vector<TallyRecord> sortTallyRecords(std::vector<TallyRecord> records) {
 int sortTallyFile(const std::string& path, std::string& messages) {
   std::string sorted;
   try {
-    std::string bytes;
-    const ReadOutcome read = fileExists(path) ? readWholeFile(path, bytes) : ReadOutcome::kNotOpened;
+    std::string bytes, reason;
+    const ReadOutcome read =
+        fileExists(path) ? readWholeFile(path, bytes, &reason) : ReadOutcome::kNotOpened;
     if (read == ReadOutcome::kFailed) {
       messages += readFailureText(path) + "\n";
+      if (!reason.empty()) messages += reason + "\n";
       return kExitFailure;
     }
     if (read != ReadOutcome::kRead) {

@@ -125,7 +125,7 @@ Status runCallerLogPass(RunState& state, DosLineReader& log, std::string_view fi
   // A log cut short by a failed read would give partial bulletins and
   // tally the wrong callers: nothing of it is finished.
   if (log.failed() || !state.tally.endPass(log.source(), log.offset()))
-    return Status::readFailure(logPath);
+    return Status::readFailure(logPath, log.source().failureReason());
   return endPass(state, values);
 }
 

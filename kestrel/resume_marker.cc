@@ -23,7 +23,7 @@ Status readFirstLine(const char* path, size_t limit, std::string& text) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     text.assign(line);
   }
-  if (reader.failed()) return Status::readFailure(path);
+  if (reader.failed()) return Status::readFailure(path, source->failureReason());
   return Status::ok();
 }
 

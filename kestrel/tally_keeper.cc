@@ -29,16 +29,16 @@ Status TallyKeeper::prepare(bool tallyOn, ByteSource& log, const std::string& lo
 }
 
 Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
-  std::string bytes;
-  const ReadOutcome read = readWholeFile(kTallyFile, bytes);
+  std::string bytes, reason;
+  const ReadOutcome read = readWholeFile(kTallyFile, bytes, &reason);
   // An existing tally that cannot be read stops the run: taking it for a
   // first run would empty it.
   if (read == ReadOutcome::kFailed || (read == ReadOutcome::kNotOpened && fileExists(kTallyFile)))
-    return inputStatus(read, kTallyFile);
+    return inputStatus(read, kTallyFile, reason);
   firstRun_ = read == ReadOutcome::kNotOpened;
   // The working copy is written only at the end; whether the directory
   // takes it is known now. A first run names the tally it would make.
-  if (std::string reason; !saveWorkingTally("", &reason)) {
+  if (!saveWorkingTally("", &reason)) {
     return Status::openFailure(firstRun_ ? kTallyFile : kWorkingTallyFile, Direction::kOutput,
                                reason);
   }
@@ -51,7 +51,7 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
   if (Status stored = readResumePosition(position); !stored.isOk()) return stored;
   if (!position) return Status::ok();
   const bool same = isSameLog(log, *position);
-  if (log.failed()) return Status::readFailure(logPath);
+  if (log.failed()) return Status::readFailure(logPath, log.failureReason());
   rule_ = same ? ResumeRule::kFromPosition : ResumeRule::kMarkerOrRotation;
   resumeOffset_ = position->offset;
   return Status::ok();
@@ -141,8 +141,8 @@ bool TallyKeeper::sortWorkingCopy(Console& console, const TallySorter& sorter) {
 
 void TallyKeeper::commit(Console& console) {
   if (!saved_) return;
-  if (std::string reason; !stageCommit(main_.table.fileBytes(), lastCallerText_, *newPosition_,
-                                       &reason))
+  if (std::string reason;
+      !stageCommit(main_.table.fileBytes(), lastCallerText_, *newPosition_, &reason))
     return reportFailure(console, kMarkerFile, reason);
   staged_ = true;
 }
