@@ -223,6 +223,16 @@ TEST_F(DownloadTallyRuns, UnreadableOrUncreatableFilesStopTheRun) {
   const auto unreadable = runTally(logStart());
   EXPECT_TRUE(unreadable.stopped);
   EXPECT_EQ(unreadable.stopPath, kTallyFile);
+
+  // A first run checks that the directory takes its working copy, and
+  // names the tally it would make.
+  std::filesystem::remove(kTallyFile);
+  std::filesystem::create_directory(kWorkingTallyFile);
+  const auto first = runTally(logStart() + callers(1, 2));
+  EXPECT_TRUE(first.stopped);
+  EXPECT_EQ(first.stopPath, kTallyFile);
+  EXPECT_FALSE(fileExists(kTallyFile));
+  EXPECT_FALSE(fileExists(kMarkerFile));
 }
 
 // A resume position that is not one this version wrote is no position:
