@@ -28,13 +28,12 @@ bool saveWorkingTally(std::string_view tallyBytes, std::string* reason) {
 bool stageCommit(std::string_view tallyBytes, std::string_view markerText,
                  const ResumePosition& position, std::string* reason) {
   // The fingerprint first: nothing staged ever exists without it.
-  const bool staged =
-      writeFileAtomically(kMarkerCheckFile, tallyFingerprint(tallyBytes),
-                          OutputFile::Mode::kBinary, kNewFileMode, reason) &&
-      writeFileAtomically(kPendingPositionFile, encodePosition(position),
-                          OutputFile::Mode::kText, kNewFileMode, reason) &&
-      writeFileAtomically(kPendingMarkerFile, markerFileText(markerText), OutputFile::Mode::kText,
-                          kNewFileMode, reason);
+  const bool staged = writeFileAtomically(kMarkerCheckFile, tallyFingerprint(tallyBytes),
+                                          OutputFile::Mode::kBinary, kNewFileMode, reason) &&
+                      writeFileAtomically(kPendingPositionFile, encodePosition(position),
+                                          OutputFile::Mode::kText, kNewFileMode, reason) &&
+                      writeFileAtomically(kPendingMarkerFile, markerFileText(markerText),
+                                          OutputFile::Mode::kText, kNewFileMode, reason);
   if (!staged) discardStaged();
   return staged;
 }
@@ -66,11 +65,11 @@ Status recoverCommit() {
     discardStaged();
     return Status::ok();
   }
-  std::string fingerprint, tally;
-  const ReadOutcome check = readWholeFile(kMarkerCheckFile, fingerprint);
-  if (check == ReadOutcome::kFailed) return Status::readFailure(kMarkerCheckFile);
-  const ReadOutcome current = readWholeFile(kTallyFile, tally);
-  if (current == ReadOutcome::kFailed) return Status::readFailure(kTallyFile);
+  std::string fingerprint, tally, reason;
+  const ReadOutcome check = readWholeFile(kMarkerCheckFile, fingerprint, &reason);
+  if (check == ReadOutcome::kFailed) return Status::readFailure(kMarkerCheckFile, reason);
+  const ReadOutcome current = readWholeFile(kTallyFile, tally, &reason);
+  if (current == ReadOutcome::kFailed) return Status::readFailure(kTallyFile, reason);
   const bool belongs = check == ReadOutcome::kRead && current == ReadOutcome::kRead &&
                        tallyFingerprint(tally) == fingerprint;
   if (!belongs) {
