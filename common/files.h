@@ -29,9 +29,8 @@ constexpr unsigned kNewFileMode = 0666;
 // For files that hold what others must not read (callers' phone numbers).
 constexpr unsigned kPrivateFileMode = 0600;
 
-// The start of the name of every temporary file that OutputFile::replace
-// makes beside a final name "NAME": ".NAME.kes-" and six random letters
-// or digits.
+// What marks the temporary files that OutputFile::replace makes: beside a
+// final name "NAME", ".NAME" then this then six random letters or digits.
 constexpr const char* kTemporaryInfix = ".kes-";
 
 class OutputFile {
@@ -42,8 +41,9 @@ class OutputFile {
   };
 
   // Creates path, or empties an existing file, and writes it in place.
-  // nullptr when that fails. Only for files that are themselves working
-  // copies; every file that readers see is made with replace.
+  // nullptr when that fails. Only for files that nobody reads while they
+  // are written (the boards of the test-data generator); every file of
+  // the programs is made with replace.
   static std::unique_ptr<OutputFile> create(const std::string& path, Mode mode);
 
   // A file replaced whole. Readers of path see the old file (or none)
