@@ -1,13 +1,13 @@
 // --help and --version of every program: the answer on standard output,
 // exit code 0, nothing on standard error and nothing written.
 #include "common/program_info.h"
-#include "common/version.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "common/version.h"
 #include "testing/program_streams.h"
 #include "testing/test_support.h"
 
