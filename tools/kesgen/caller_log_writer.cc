@@ -89,7 +89,7 @@ class DownloadNamePicker {
 class SessionWriter {
  public:
   SessionWriter(const CallerLogShape& shape, BoardRandom& random, BoardTextFile& log)
-      : shape_(shape), random_(random), log_(log), names_(shape.names, random) {}
+      : random_(random), log_(log), names_(shape.names, random) {}
 
   void write(uint64_t callerNumber, int64_t day, uint64_t downloads);
   CallerLogSummary& summary() { return summary_; }
@@ -106,7 +106,6 @@ class SessionWriter {
   std::string expand(std::string_view line);
   std::string now();
 
-  const CallerLogShape& shape_;
   BoardRandom& random_;
   BoardTextFile& log_;
   DownloadNamePicker names_;
