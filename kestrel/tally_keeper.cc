@@ -60,14 +60,17 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
 void TallyKeeper::callerRecord(std::string_view numberText) {
   lastCallerText_.assign(numberText);
   currentCaller_ = decimalValue(numberText);
+  if (!seenCaller_) firstCaller_ = currentCaller_;
   seenCaller_ = true;
   if (!active_ && currentCaller_ == markerNumber_) active_ = true;
 }
 
 TallyKeeper::Counts* TallyKeeper::countsForLine() {
-  // Before the first caller record no line counts: under the caller-number
-  // rules both numbers are still 0 there.
-  if (!seenCaller_) return nullptr;
+  // Before the first caller record no line counts under the caller-number
+  // rule (both numbers are still 0 there) nor in the same log (the lines
+  // after the position follow its first caller record). In another log
+  // they may be the end of a call that went on across a rotation.
+  if (!seenCaller_) return rule_ == ResumeRule::kMarkerOrRotation ? &leadIn_ : nullptr;
   switch (rule_) {
     case ResumeRule::kFromPosition:
       return lineOffset_ >= resumeOffset_ ? &main_ : nullptr;
@@ -86,6 +89,12 @@ void TallyKeeper::count(Counts& counts, std::string_view line) {
   if (const auto name = downloadedFileName(line)) counts.table.countDownload(*name);
 }
 
+void TallyKeeper::addCounts(const Counts& counts) {
+  for (const TallyRecord& record : counts.table.records())
+    main_.table.addDownloads(record.name(), record.count);
+  addSaturating(main_.total, counts.total);
+}
+
 void TallyKeeper::downloadLine(std::string_view line) {
   // The sum is taken at the first download line, tallied or not.
   sumTotalOnce();
@@ -102,13 +111,16 @@ bool TallyKeeper::endPass(ByteSource& log, uint64_t endOffset) {
   if (!on_) return true;
   if (rule_ == ResumeRule::kMarkerOrRotation && !active_) {
     // No marker caller in this log: it was rotated or replaced, and the
-    // callers above the marker are the new ones.
+    // callers above the marker are the new ones. What comes before the
+    // first of them belongs to the marker caller, still on line when the
+    // log was rotated; before an older caller, to a log restored from a
+    // backup, counted already.
     sumTotalOnce();
-    for (const TallyRecord& record : heldApart_.table.records())
-      main_.table.addDownloads(record.name(), record.count);
-    addSaturating(main_.total, heldApart_.total);
+    addCounts(heldApart_);
+    if (!seenCaller_ || firstCaller_ > markerNumber_) addCounts(leadIn_);
   }
   heldApart_.table.clear();
+  leadIn_.table.clear();
   newPosition_ = positionAt(log, endOffset);
   return newPosition_.has_value();
 }

@@ -17,9 +17,12 @@
 //     after it that are not numbered as the marker; when none occurs, the
 //     lines of every caller numbered above the marker (caller numbers go
 //     on across a rotation, and an older copy of the log put back from a
-//     backup is not counted again). Which of the two holds is known only
-//     at the end of the pass: the counts of the callers above the marker
-//     before its record are held apart until then;
+//     backup is not counted again), and the lines before the log's first
+//     caller record when that caller is numbered above the marker too, or
+//     when the log has none: they are the rest of the marker caller's
+//     call, written after the rotation. Which of the two holds is known
+//     only at the end of the pass: the counts of those lines are held
+//     apart until then;
 //   - a later run without a usable resume position: the first rule for
 //     another log, without the held-apart counts (a board whose last run
 //     stored only the marker).
@@ -109,6 +112,7 @@ class TallyKeeper {
   };
   Counts* countsForLine();
   static void count(Counts& counts, std::string_view line);
+  void addCounts(const Counts& counts);
   Status prepareTally(ByteSource& log, const std::string& logPath);
   void reportFailure(Console& console, const char* path, const std::string& reason = {});
 
@@ -123,11 +127,13 @@ class TallyKeeper {
   uint64_t lineOffset_ = 0;
   bool seenCaller_ = false;
   bool active_ = false;  // the marker caller was met (a first run: always)
+  int32_t firstCaller_ = 0;
   int32_t currentCaller_ = 0;
   std::string lastCallerText_;
 
   Counts main_;
   Counts heldApart_;  // callers above the marker before its record
+  Counts leadIn_;     // lines before the first caller record
   bool totalSummed_ = false;
 
   std::optional<ResumePosition> newPosition_;

@@ -38,6 +38,12 @@ std::string callerText(const Caller& caller) {
   return text;
 }
 
+// A download line of the caller on line at the moment, with no record of
+// its own.
+std::string downloadText(const std::string& name) {
+  return "     10:14  Downloaded C:\\FILES\\" + name + " with Zmodem\r\n";
+}
+
 std::string logOf(const std::vector<Caller>& callers, const std::string& start = kHeader) {
   std::string log = start;
   for (const Caller& caller : callers) log += callerText(caller);
@@ -96,6 +102,12 @@ TEST(TallySequences, EveryDownloadOfEveryLogIsCountedOnce) {
       {"a log rotated every night",
        {writeLog(logOf({{1, {"C1"}}, {2, {"C2"}}})), writeLog(logOf({{3, {"C3"}}, {4, {"C4"}}})),
         appendLog(callerText({5, {"C5"}})), writeLog(logOf({{6, {"C6"}}}))}},
+      {"rotations while a caller is on line, and one such log put back",
+       {writeLog(logOf({{1, {"M1"}}, {2, {"M2"}}})),
+        writeLog(kHeader + downloadText("M3") + callerText({3, {"M4"}})),
+        writeLog(kHeader + downloadText("M5") + callerText({4, {"M6"}})),
+        writeLog(kHeader + downloadText("M3") + callerText({3, {"M4"}})),
+        appendLog(callerText({5, {"M7"}}))}},
       {"a log emptied by the host, then written again",
        {writeLog(logOf({{1, {"D1"}}})), writeLog(""), writeLog(logOf({{2, {"D2"}}})),
         writeLog(kHeader), appendLog(callerText({3, {"D3"}}))}},

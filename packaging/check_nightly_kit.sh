@@ -79,7 +79,9 @@ rotate "$rotated" >"$work/rotate.out" || { cat "$work/rotate.out"; fail "the rot
 archive=$(find "$rotated" -maxdepth 1 -name 'CALLERS.LOG.*')
 [ -n "$archive" ] && cmp -s "$archive" "$source_dir/examples/CALLERS.LOG" ||
   fail "the old log was not kept whole beside the new one"
-[ -f "$rotated/CALLERS.LOG" ] && [ ! -s "$rotated/CALLERS.LOG" ] || fail "no empty new log"
+[ -f "$rotated/CALLERS.LOG" ] && [ "$(wc -l <"$rotated/CALLERS.LOG")" -eq 1 ] &&
+  grep -q '^Caller log rotated on [0-9][0-9]-[0-9][0-9]-[0-9][0-9] at ' "$rotated/CALLERS.LOG" ||
+  fail "the new log does not hold just its first line"
 # A run before the host's next call finds the empty log and counts nothing.
 run "$rotated" || { cat "$rotated/run.log"; fail "a run on the empty new log failed"; }
 [ "$(od -An -c "$rotated/kestally.dat")" = "$before" ] || fail "the empty log changed the tally"
@@ -92,6 +94,25 @@ run "$grown" || fail "the second run of the grown board failed"
 cmp -s "$rotated/kestally.dat" "$grown/kestally.dat" ||
   fail "the rotated log's tally differs from the grown log's"
 [ "$(od -An -c "$rotated/kestally.dat")" != "$before" ] || fail "the new call's download was not counted"
+
+# A caller still on line across the rotation: the rest of the call is the
+# start of the new log, before the next caller's record. It must count as
+# it would have in the old log.
+online_call=$work/online-call
+{ printf '  Downloaded C:\\FILES\\DOOM.ZIP at 09:12\r\n  Logged off at 09:13\r\n'; cat "$new_call"; } >"$online_call"
+online=$work/online
+online_grown=$work/online-grown
+new_board "$online"
+new_board "$online_grown"
+run "$online" || fail "the first run of the on-line board failed"
+rotate "$online" >"$work/rotate-online.out" || { cat "$work/rotate-online.out"; fail "the rotation failed"; }
+cat "$online_call" >>"$online/CALLERS.LOG"
+run "$online" || { cat "$online/run.log"; fail "the run after the on-line rotation failed"; }
+run "$online_grown" || fail "the first run of the on-line grown board failed"
+cat "$online_call" >>"$online_grown/CALLERS.LOG"
+run "$online_grown" || fail "the second run of the on-line grown board failed"
+cmp -s "$online/kestally.dat" "$online_grown/kestally.dat" ||
+  fail "a call on line across the rotation was not tallied as in a grown log"
 
 # Refusals leave the log as it was: downloads not yet tallied, a run
 # holding the lock.
@@ -110,4 +131,4 @@ if flock "$refused/kestrel.lck" sh -c "cd '$refused' && KESTREL='$bin/kestrel' '
 fi
 grep -q 'a kestrel run is working' "$work/locked.out" || { cat "$work/locked.out"; fail "no reason given"; }
 [ -z "$(find "$refused" -maxdepth 1 -name 'CALLERS.LOG.*')" ] || fail "a refused rotation moved the log"
-echo "the units verify, the cron line and logrotate stanza work, and a rotated log is tallied as a grown one"
+echo "the units verify, the cron line and logrotate stanza work, and a rotated log is tallied as a grown one, a call on line across the rotation included"

@@ -11,8 +11,12 @@
 #   2. refuses unless the last run tallied the log to its end (the resume
 #      position kestrel.pos names the log's present size): downloads
 #      written after that run would never be counted;
-#   3. moves the log aside as LOG.YYYYMMDD-HHMMSS and starts an empty
-#      log in its place, so the next run finds one;
+#   3. moves the log aside as LOG.YYYYMMDD-HHMMSS and starts a new log
+#      in its place with one line of its own, "Caller log rotated on
+#      MM-DD-YY at HH:MM": kestrel takes a log's first line only for the
+#      date the uploads bulletin's period starts on, so what the host
+#      writes next (the rest of a call still on line, or the next caller)
+#      is read as the lines after it;
 #   4. carries over to the new log whatever the host appended in the
 #      moment between steps 2 and 3, so no call is lost.
 # The next kestrel run sees a new log and tallies it from its first caller.
@@ -62,8 +66,10 @@ fi
 archive=$log.$(date +%Y%m%d-%H%M%S)
 [ ! -e "$archive" ] || fail "$archive exists already"
 mv "$log" "$archive"
-# Created if the host has not made a new one yet; never emptied if it has.
-: >>"$log"
+# Started if the host has not made a new one yet; never emptied if it has.
+if [ ! -s "$log" ]; then
+  printf 'Caller log rotated on %s\r\n' "$(date '+%m-%d-%y at %H:%M')" >>"$log"
+fi
 now=$(wc -c <"$archive")
 if [ "$now" -gt "$tallied" ]; then
   tail -c +"$((tallied + 1))" "$archive" >>"$log"
