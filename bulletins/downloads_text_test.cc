@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/expected_bulletins.h"
 #include "common/cp437.h"
+#include "testing/expected_bulletins.h"
 #include "testing/test_support.h"
 
 namespace kestrel {

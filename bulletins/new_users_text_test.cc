@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/expected_bulletins.h"
 #include "common/cp437.h"
+#include "testing/expected_bulletins.h"
 #include "testing/test_support.h"
 
 namespace kestrel {

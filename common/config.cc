@@ -29,7 +29,8 @@ bool readConfiguration(const std::string& path, size_t firstLineLimit, Configura
 }
 
 void applyLowerCaseNone(Configuration& configuration) {
-  for (int n = lineNumber(ConfigLine::kCallerLog); n <= lineNumber(ConfigLine::kNetMailPlain); ++n) {
+  for (int n = lineNumber(ConfigLine::kCallerLog); n <= lineNumber(ConfigLine::kNetMailPlain);
+       ++n) {
     std::string& value = configuration.value(static_cast<ConfigLine>(n));
     if (value == "none") value = "NONE";
   }

@@ -9,10 +9,10 @@ namespace kestrel {
 namespace {
 
 constexpr std::array kOutputLines = {
-    ConfigLine::kUploadsAnsi,    ConfigLine::kUploadsPlain,     ConfigLine::kNewUsersAnsi,
-    ConfigLine::kNewUsersPlain,  ConfigLine::kStatisticsAnsi,   ConfigLine::kStatisticsPlain,
-    ConfigLine::kDownloadsAnsi,  ConfigLine::kDownloadsPlain,   ConfigLine::kNetMailAnsi,
-    ConfigLine::kNetMailPlain,   ConfigLine::kLastCallersAnsi,  ConfigLine::kLastCallersPlain,
+    ConfigLine::kUploadsAnsi,   ConfigLine::kUploadsPlain,    ConfigLine::kNewUsersAnsi,
+    ConfigLine::kNewUsersPlain, ConfigLine::kStatisticsAnsi,  ConfigLine::kStatisticsPlain,
+    ConfigLine::kDownloadsAnsi, ConfigLine::kDownloadsPlain,  ConfigLine::kNetMailAnsi,
+    ConfigLine::kNetMailPlain,  ConfigLine::kLastCallersAnsi, ConfigLine::kLastCallersPlain,
 };
 
 // Every line from the caller log on names a file: the inputs (lines 2, 11
@@ -30,7 +30,8 @@ Identities identify(const Configuration& given, const std::string& configuration
   applyLowerCaseNone(configuration);
   Identities ids;
   ids.configuration = fileIdentity(resolveConfiguredPath(configurationPath));
-  for (int n = lineNumber(ConfigLine::kCallerLog); n <= static_cast<int>(kConfigurationLines); ++n) {
+  for (int n = lineNumber(ConfigLine::kCallerLog); n <= static_cast<int>(kConfigurationLines);
+       ++n) {
     const std::string& value = configuration.value(static_cast<ConfigLine>(n));
     if (!namesNoFile(value))
       ids.line[static_cast<size_t>(n)] = fileIdentity(resolveConfiguredPath(value));
@@ -46,7 +47,8 @@ std::optional<Collision> firstCollision(const Identities& ids, ConfigLine output
   const auto& mine = identityOf(ids, output);
   if (!mine) return std::nullopt;
   if (mine->sameFileAs(ids.configuration)) return Collision{output, std::nullopt};
-  for (int n = lineNumber(ConfigLine::kCallerLog); n <= static_cast<int>(kConfigurationLines); ++n) {
+  for (int n = lineNumber(ConfigLine::kCallerLog); n <= static_cast<int>(kConfigurationLines);
+       ++n) {
     const auto other = static_cast<ConfigLine>(n);
     const auto& theirs = identityOf(ids, other);
     if (other != output && theirs && mine->sameFileAs(*theirs)) return Collision{output, other};

@@ -1,8 +1,7 @@
 #include "common/configured_files.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,10 +49,10 @@ class Collisions : public InScratchDirectory {
 };
 
 constexpr ConfigLine kOutputs[] = {
-    ConfigLine::kUploadsAnsi,    ConfigLine::kUploadsPlain,    ConfigLine::kNewUsersAnsi,
-    ConfigLine::kNewUsersPlain,  ConfigLine::kStatisticsAnsi,  ConfigLine::kStatisticsPlain,
-    ConfigLine::kDownloadsAnsi,  ConfigLine::kDownloadsPlain,  ConfigLine::kNetMailAnsi,
-    ConfigLine::kNetMailPlain,   ConfigLine::kLastCallersAnsi, ConfigLine::kLastCallersPlain,
+    ConfigLine::kUploadsAnsi,   ConfigLine::kUploadsPlain,    ConfigLine::kNewUsersAnsi,
+    ConfigLine::kNewUsersPlain, ConfigLine::kStatisticsAnsi,  ConfigLine::kStatisticsPlain,
+    ConfigLine::kDownloadsAnsi, ConfigLine::kDownloadsPlain,  ConfigLine::kNetMailAnsi,
+    ConfigLine::kNetMailPlain,  ConfigLine::kLastCallersAnsi, ConfigLine::kLastCallersPlain,
 };
 
 TEST_F(Collisions, EveryOutputSetToAnInputOrAnotherOutputIsFound) {
@@ -61,7 +60,8 @@ TEST_F(Collisions, EveryOutputSetToAnInputOrAnotherOutputIsFound) {
   const struct {
     std::string name;
     int line;  // what it collides with; 0 for the configuration file
-  } inputs[] = {{kConfigurationFile, 0}, {"CALLERS.LOG", 2}, {"CNACT.LOG", 11}, {"SFUSERS.DAT", 14}};
+  } inputs[] = {
+      {kConfigurationFile, 0}, {"CALLERS.LOG", 2}, {"CNACT.LOG", 11}, {"SFUSERS.DAT", 14}};
   for (const ConfigLine output : kOutputs) {
     const std::string kept = config_.value(output);
     for (const auto& input : inputs) {

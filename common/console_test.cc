@@ -54,7 +54,10 @@ TEST(ScreenModel, StatusClearsTheRowUnderItUnlessAskedToLeaveIt) {
 }
 
 TEST(ScreenConsole, LineInputEditsAndLimits) {
-  ScreenConsole console("abc\x7f" "d\x1b[Dx\x1b[A\r" "123456\r");
+  ScreenConsole console(
+      "abc\x7f"
+      "d\x1b[Dx\x1b[A\r"
+      "123456\r");
   console.moveTo(10, 5);
   EXPECT_EQ(console.readLine(25), "abx");
   EXPECT_EQ(console.screen().textAt(10, 5, 4), "abx ");
@@ -76,8 +79,7 @@ TEST(PlainConsole, PrintsEachMessageOnceInTheOrderWritten) {
   showOpenFailure(console, "x.dat", Direction::kOutput);
   showFailureReason(console, "Permission denied");
   console.flush();
-  EXPECT_EQ(lines, (std::vector<std::string>{"Orv Software Presents!",
-                                             "Processing Caller #32",
+  EXPECT_EQ(lines, (std::vector<std::string>{"Orv Software Presents!", "Processing Caller #32",
                                              "Creating Statistic Files a and b...",
                                              "Error Opening x.dat file for Output ...... Aborting!",
                                              "Permission denied"}));
@@ -87,7 +89,8 @@ TEST(PlainConsole, PrintsEachMessageOnceInTheOrderWritten) {
 // stream, everything else to the output stream, long lines included.
 TEST(PlainConsole, SendsTheMessageRowsToTheFailureStream) {
   std::vector<std::pair<std::string, PlainStream>> lines;
-  PlainConsole console([&](std::string_view l, PlainStream s) { lines.emplace_back(l, s); }, nullptr);
+  PlainConsole console([&](std::string_view l, PlainStream s) { lines.emplace_back(l, s); },
+                       nullptr);
   writeAt(console, 29, 1, "Orv Software Presents!");
   writeAt(console, 5, 13, "Processing Caller #1");
   writeAt(console, 11, 6, "Configuration File Name To Long (>150)... Aborting!\a");

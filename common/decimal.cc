@@ -1,7 +1,8 @@
 #include "common/decimal.h"
-#include "common/saturating.h"
 
 #include <limits>
+
+#include "common/saturating.h"
 
 namespace kestrel {
 

@@ -15,8 +15,7 @@ constexpr size_t kLongestCount = 127;
 
 // The field in the record, cut to the room before nextOffset and to the
 // longest count.
-void putField(std::string& record, HostUserField field, size_t nextOffset,
-              std::string_view value) {
+void putField(std::string& record, HostUserField field, size_t nextOffset, std::string_view value) {
   const size_t length = std::min({value.size(), nextOffset - field.offset - 1, kLongestCount});
   record[field.offset] = static_cast<char>(length);
   record.replace(field.offset + 1, length, value.substr(0, length));

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "testing/host_user_fixture.h"
 #include "common/user_file_scan.h"
+#include "testing/host_user_fixture.h"
 
 namespace kestrel {
 namespace {
@@ -55,7 +55,7 @@ TEST(HostUserRecord, TakesTheFiveFieldsAtTheirOffsets) {
 TEST(HostUserRecord, CutsOverLongCountsAndEndsAtAZeroByte) {
   std::string bytes = hostUserRecord({std::string(30, 'n'), std::string(31, 'p'), "", "", ""});
   setCountByte(bytes, kCallingFromField, 40);  // reaches into the bytes after the place
-  bytes[5] = '\0';              // a terminated string ends at its zero
+  bytes[5] = '\0';                             // a terminated string ends at its zero
   const HostUserRecord record(bytes.data());
   EXPECT_EQ(record.callingFrom(), std::string(31, 'p'));
   EXPECT_EQ(record.userName(), "nnnn");
@@ -95,10 +95,11 @@ TEST(HostUserRecordWriter, ShortFieldsLeaveTheFillerBetweenThem) {
   EXPECT_EQ(record.firstCall(), kAnn.firstCall);
   // Count byte plus characters for each field; every other byte filler.
   std::string expected(kHostUserRecordSize, '\xEE');
-  const std::pair<HostUserField, std::string> placed[] = {
-      {kUserNameField, kAnn.userName},       {kCallingFromField, kAnn.callingFrom},
-      {kLastCallField, kAnn.lastCall},       {kPhoneNumberField, kAnn.phoneNumber},
-      {kFirstCallField, kAnn.firstCall}};
+  const std::pair<HostUserField, std::string> placed[] = {{kUserNameField, kAnn.userName},
+                                                          {kCallingFromField, kAnn.callingFrom},
+                                                          {kLastCallField, kAnn.lastCall},
+                                                          {kPhoneNumberField, kAnn.phoneNumber},
+                                                          {kFirstCallField, kAnn.firstCall}};
   for (const auto& [field, value] : placed) {
     expected[field.offset] = static_cast<char>(value.size());
     expected.replace(field.offset + 1, value.size(), value);
@@ -151,7 +152,8 @@ TEST(HostUserReader, GivesEveryRecordInFileOrderAcrossManyReads) {
 // says that the records are not all there.
 TEST(HostUserReader, AFailedReadEndsTheRecordsAndIsReported) {
   std::string file;
-  for (int i = 0; i < 2500; ++i) file += hostUserRecord({"user " + std::to_string(i), "", "", "", ""});
+  for (int i = 0; i < 2500; ++i)
+    file += hostUserRecord({"user " + std::to_string(i), "", "", "", ""});
   for (const size_t failAfter : {size_t{0}, size_t{100}, 1500 * kHostUserRecordSize + 7}) {
     FailingSource source(file, failAfter);
     HostUserReader reader(source);

@@ -29,8 +29,14 @@ TEST(DosLineReader, ReadsAsDosTextModeDoes) {
       {"empty", "", {}},
       {"crlf and lf", "a\r\nb\nc", {"a\n", "b\n", "c"}},
       {"lone cr is a character", "a\rb\r\r\n", {"a\rb\r\n"}},
-      {"ctrl-z ends the file", "a\nb\x1a" "c\nd\n", {"a\n", "b"}},
-      {"ctrl-z at a line start", "a\n\x1a" "b\n", {"a\n"}},
+      {"ctrl-z ends the file",
+       "a\nb\x1a"
+       "c\nd\n",
+       {"a\n", "b"}},
+      {"ctrl-z at a line start",
+       "a\n\x1a"
+       "b\n",
+       {"a\n"}},
       {"empty lines", "\n\r\n", {"\n", "\n"}},
       {"nul bytes pass", std::string("a\0b\n", 4), {std::string("a\0b\n", 4)}},
   };
@@ -93,7 +99,9 @@ TEST(DosLineReader, TellsAFailedReadFromTheEnd) {
 // offset() is where the next line starts in the raw bytes, whatever the
 // line ends and however the lines are split.
 TEST(DosLineReader, OffsetIsWhereTheNextLineStarts) {
-  const std::string bytes = "ab\r\ncdefgh\nij\x1a" "kl";
+  const std::string bytes =
+      "ab\r\ncdefgh\nij\x1a"
+      "kl";
   StringSource source(bytes);
   DosLineReader reader(source, 4);
   std::vector<uint64_t> starts;

@@ -15,7 +15,7 @@ struct CompanionEnd {
   bool started = false;  // false: not found, or it could not be started
   bool exited = false;   // true: it ended by itself with exitCode
   int exitCode = 0;
-  int signal = 0;        // the signal that ended it, when it did not exit
+  int signal = 0;  // the signal that ended it, when it did not exit
 
   bool succeeded() const { return started && exited && exitCode == 0; }
 };

@@ -45,7 +45,8 @@ std::string temporaryPrefix(const std::string& finalPath) {
 }
 
 bool isTemporaryOf(const std::string& entry, const std::string& prefix) {
-  if (entry.size() != prefix.size() + kRandomLetters || entry.compare(0, prefix.size(), prefix) != 0)
+  if (entry.size() != prefix.size() + kRandomLetters ||
+      entry.compare(0, prefix.size(), prefix) != 0)
     return false;
   for (size_t i = prefix.size(); i < entry.size(); ++i) {
     const char c = entry[i];
@@ -64,7 +65,7 @@ std::string randomLetters() {
 
 struct FinalName {
   std::string path;
-  int error = 0;            // why the name cannot be replaced
+  int error = 0;             // why the name cannot be replaced
   bool foreignLink = false;  // a link that belongs to another user
   bool exists = false;
   struct stat info {};
@@ -93,7 +94,8 @@ FinalName findFinalName(const std::string& path) {
       return name;
     }
     const std::string text(target, static_cast<size_t>(length));
-    name.path = !text.empty() && text.front() == '/' ? text : joinPath(directoryOf(name.path), text);
+    name.path =
+        !text.empty() && text.front() == '/' ? text : joinPath(directoryOf(name.path), text);
     name.exists = false;
   }
   name.error = ELOOP;

@@ -1,10 +1,9 @@
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -112,10 +111,9 @@ TEST(ReplacedWhole, LeftoversOfAKilledRunGoButLiveAndForeignFilesStay) {
   out->write("new");
   ASSERT_TRUE(out->commit());
   ::close(live);
-  EXPECT_EQ(entries(dir), (std::vector<std::string>{prefix + "Live12", prefix + "toolong1",
-                                                    ".C.BBS" + std::string(kTemporaryInfix) +
-                                                        "Ab3xYz",
-                                                    "B.BBS"}));
+  EXPECT_EQ(entries(dir), (std::vector<std::string>{
+                              prefix + "Live12", prefix + "toolong1",
+                              ".C.BBS" + std::string(kTemporaryInfix) + "Ab3xYz", "B.BBS"}));
 }
 
 TEST(ReplacedWhole, ModesFollowTheReplacedFileLessTheUmask) {
@@ -125,10 +123,10 @@ TEST(ReplacedWhole, ModesFollowTheReplacedFileLessTheUmask) {
     unsigned newFileMode;
     unsigned expected;
   } cases[] = {
-      {022, -1, kNewFileMode, 0644},     {077, -1, kNewFileMode, 0600},
-      {022, -1, kPrivateFileMode, 0600}, {077, -1, kPrivateFileMode, 0600},
-      {022, 0640, kNewFileMode, 0640},   {077, 0640, kNewFileMode, 0600},
-      {022, 0600, kNewFileMode, 0600},   {022, 0666, kNewFileMode, 0644},
+      {022, -1, kNewFileMode, 0644},       {077, -1, kNewFileMode, 0600},
+      {022, -1, kPrivateFileMode, 0600},   {077, -1, kPrivateFileMode, 0600},
+      {022, 0640, kNewFileMode, 0640},     {077, 0640, kNewFileMode, 0600},
+      {022, 0600, kNewFileMode, 0600},     {022, 0666, kNewFileMode, 0644},
       {077, 0666, kPrivateFileMode, 0600}, {022, 04755, kNewFileMode, 0755},
       {002, 0664, kPrivateFileMode, 0664},
   };

@@ -1,7 +1,8 @@
-#include "common/saturating.h"
 #include "common/tally_record.h"
 
 #include <algorithm>
+
+#include "common/saturating.h"
 
 namespace kestrel {
 
@@ -18,9 +19,7 @@ std::string_view TallyRecord::name() const {
   return std::string_view(fileName.data(), static_cast<size_t>(end - fileName.begin()));
 }
 
-void TallyRecord::addDownload() {
-  countOne(count);
-}
+void TallyRecord::addDownload() { countOne(count); }
 
 TallyRecord decodeTallyRecord(const char* bytes) {
   TallyRecord record;

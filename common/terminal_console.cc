@@ -21,7 +21,6 @@ int ansiColour(int colour) {
   return kAnsiOrder[colour & 7] + ((colour & 8) != 0 ? 60 : 0);
 }
 
-
 // The code page 437 byte typed as the UTF-8 character that starts with
 // lead, or -1 when it has none.
 int cp437FromUtf8(unsigned char lead, const std::function<int()>& nextByte) {

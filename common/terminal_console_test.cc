@@ -108,7 +108,6 @@ TEST(TerminalConsole, DrawsUtf8OrRawBytesAsTheLocaleSays) {
   Terminal raw("", false);
   writeAt(*raw.console, 1, 1, cp437("═║"));
   EXPECT_NE(raw.output.find("\xCD\xBA"), std::string::npos);
-
 }
 
 TEST(TerminalConsole, DrawsOnlyWhatChangedInOneWritePerOperation) {

@@ -39,7 +39,8 @@ TEST(ProgressFigure, LeavesTheScreenOfTheWholeFigureAfterEveryValue) {
 
 TEST(ProgressFigure, OnPlainOutputPrintsTheLastValueOfTheScan) {
   std::vector<std::string> lines;
-  PlainConsole console([&](std::string_view line, PlainStream) { lines.emplace_back(line); }, nullptr);
+  PlainConsole console([&](std::string_view line, PlainStream) { lines.emplace_back(line); },
+                       nullptr);
   writeAt(console, 5, 13, "Checking User ");
   ProgressFigure figure(19, 13);
   for (int32_t count = 1; count <= 123457; ++count) {

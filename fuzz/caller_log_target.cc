@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "kestrel/run_driver.h"
 #include "common/cp437.h"
 #include "common/exit_codes.h"
 #include "common/line_reader.h"
@@ -16,6 +15,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/scratch_directory.h"
 #include "fuzz/tally_model.h"
+#include "kestrel/run_driver.h"
 
 namespace kestrel::fuzz {
 namespace {

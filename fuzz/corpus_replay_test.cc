@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "testing/test_support.h"
 #include "fuzz/fuzz_targets.h"
+#include "testing/test_support.h"
 
 namespace kestrel::fuzz {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "common/decimal.h"
-#include "testing/test_support.h"
 #include "testing/child_process.h"
 #include "testing/hardening_board.h"
+#include "testing/test_support.h"
 
 namespace kestrel::hardening {
 

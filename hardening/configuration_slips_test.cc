@@ -26,8 +26,7 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-const std::vector<std::string> kInputs = {"KESTREL.CFG", "CALLERS.LOG", "CNACT.LOG",
-                                          "SFUSERS.DAT"};
+const std::vector<std::string> kInputs = {"KESTREL.CFG", "CALLERS.LOG", "CNACT.LOG", "SFUSERS.DAT"};
 
 std::string configurationWith(int line, const std::string& value) {
   std::vector<std::string> lines = boardConfigurationLines();
@@ -57,8 +56,8 @@ TEST(ConfigurationSlips, AnOutputNamingAnInputOrTheOtherFormStopsAndDestroysNoth
     int otherForm;
     bool openedFirst;
   } outputs[] = {
-      {3, 4, true},   {4, 3, false},  {5, 6, true},   {6, 5, false},
-      {7, 8, true},   {8, 7, false},  {9, 10, false}, {10, 9, true},
+      {3, 4, true},    {4, 3, false},  {5, 6, true},   {6, 5, false},
+      {7, 8, true},    {8, 7, false},  {9, 10, false}, {10, 9, true},
       {12, 13, false}, {13, 12, true}, {15, 16, true}, {16, 15, false},
   };
   const std::vector<std::string> configuration = boardConfigurationLines();
@@ -69,9 +68,9 @@ TEST(ConfigurationSlips, AnOutputNamingAnInputOrTheOtherFormStopsAndDestroysNoth
     slips.emplace_back("CNACT.LOG", "Same file as configuration line 11");
     slips.emplace_back("SFUSERS.DAT", "Same file as configuration line 14");
     // Both lines name one file; the form opened first finds the other.
-    slips.emplace_back(configuration[static_cast<size_t>(o.otherForm - 1)],
-                       "Same file as configuration line " +
-                           std::to_string(o.openedFirst ? o.otherForm : o.line));
+    slips.emplace_back(
+        configuration[static_cast<size_t>(o.otherForm - 1)],
+        "Same file as configuration line " + std::to_string(o.openedFirst ? o.otherForm : o.line));
     for (const auto& [value, collision] : slips) {
       TempDir board;
       writeBoard(board.path(), callerLogStart() + callerLogText(1, 40, 10), 20);
@@ -94,7 +93,8 @@ TEST(ConfigurationSlips, AnOutputNamingAnInputOrTheOtherFormStopsAndDestroysNoth
         for (const auto& [file, bytes] : before)
           EXPECT_EQ(after.at(file), bytes) << where << ": " << file;
         for (const auto& [file, bytes] : after)
-          EXPECT_TRUE(before.count(file) == 1 || file.rfind("out/", 0) != 0) << where << ": " << file;
+          EXPECT_TRUE(before.count(file) == 1 || file.rfind("out/", 0) != 0)
+              << where << ": " << file;
       }
     }
   }
@@ -118,8 +118,8 @@ TEST(ConfigurationSlips, APathOnAnUnmappedDriveFailsToOpen) {
       const std::string path = "C:\\SF\\DISPLAY\\BULLET3.BBS";
       writeFile(board.file("KESTREL.CFG"), configurationWith(c.line, path));
       const ChildResult result = runKestrelIn(board);
-      const std::string where = "line " + std::to_string(c.line) +
-                                (otherDriveMapped ? ", drive D: mapped" : "");
+      const std::string where =
+          "line " + std::to_string(c.line) + (otherDriveMapped ? ", drive D: mapped" : "");
       EXPECT_EQ(result.exitCode, 1) << where << ":\n" << result.output;
       const std::string message = "Error Opening " + path + " file for " + c.direction +
                                   " ...... Aborting!\nDrive C: is not mapped (KESTREL_DRIVE_C "

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "common/host_user_record.h"
-#include "testing/test_support.h"
 #include "testing/child_process.h"
 #include "testing/hardening_board.h"
+#include "testing/test_support.h"
 
 namespace kestrel::hardening {
 
@@ -104,8 +104,10 @@ std::vector<HostileCase> hostileCases() {
                std::string("  Downloaded C:\\\0\xff.ZIP\r\n  Uploaded \xff\0\r\n", 36) +
                std::string(1000, '\0') + std::string(1000, '\xff')),
        kKestrel, 0, ""},
-      {"0xFF user file", put("SFUSERS.DAT", std::string(3 * kHostUserRecordSize, '\xff')), kKesrecnt, 0, ""},
-      {"0xFF user file", put("SFUSERS.DAT", std::string(3 * kHostUserRecordSize, '\xff')), kKesfresh, 0, ""},
+      {"0xFF user file", put("SFUSERS.DAT", std::string(3 * kHostUserRecordSize, '\xff')),
+       kKesrecnt, 0, ""},
+      {"0xFF user file", put("SFUSERS.DAT", std::string(3 * kHostUserRecordSize, '\xff')),
+       kKesfresh, 0, ""},
       {"1-byte user file", put("SFUSERS.DAT", "\x05"), kKesrecnt, 0, ""},
       {"1-byte user file", put("SFUSERS.DAT", "\x05"), kKesfresh, 0, ""},
       {"14-byte tally", put("kestally.dat", std::string(14, 'T')), kKestrel, 0, ""},

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/test_support.h"
 #include "testing/child_process.h"
 #include "testing/hardening_board.h"
+#include "testing/test_support.h"
 
 namespace kestrel::hardening {
 
@@ -42,8 +42,10 @@ struct Outcome {
 };
 
 Outcome outcomeIn(const TempDir& dir) {
-  Outcome outcome{readFile(dir.file("kestally.dat")), readFile(dir.file("kestrel.dat")),
-                  readFile(dir.file("kestrel.pos")), {}};
+  Outcome outcome{readFile(dir.file("kestally.dat")),
+                  readFile(dir.file("kestrel.dat")),
+                  readFile(dir.file("kestrel.pos")),
+                  {}};
   for (const std::string& file : boardBulletins())
     outcome.bulletins[file] = readFile(dir.file(file));
   return outcome;

@@ -7,10 +7,9 @@
 // not let it switch.
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -77,8 +76,8 @@ TEST(PlantedFiles, ALinkOfAnotherUserIsNeverFollowed) {
     std::string program;
     std::string name;  // where the link is planted, as the message shows it
   } cases[] = {
-      {"kestrel", "out/STA.ANS"},  {"kestrel", "out/UPL.TXT"},  {"kestrel", "out/DL.ANS"},
-      {"kestrel", "out/NET.TXT"},  {"kesfresh", "out/NEW.ANS"}, {"kesrecnt", "out/LAST.TXT"},
+      {"kestrel", "out/STA.ANS"},   {"kestrel", "out/UPL.TXT"},  {"kestrel", "out/DL.ANS"},
+      {"kestrel", "out/NET.TXT"},   {"kesfresh", "out/NEW.ANS"}, {"kesrecnt", "out/LAST.TXT"},
       {"kesrecnt", "kesrecnt.log"},
   };
   for (const auto& c : cases) {
@@ -97,7 +96,8 @@ TEST(PlantedFiles, ALinkOfAnotherUserIsNeverFollowed) {
     EXPECT_EQ(result.exitCode, 1) << c.name << ":\n" << result.output;
     EXPECT_NE(result.output.find("Error Opening " + c.name + " file for Output ...... Aborting!"),
               std::string::npos)
-        << c.name << ":\n" << result.output;
+        << c.name << ":\n"
+        << result.output;
     EXPECT_EQ(readFile(secret), "root only") << c.name;
     EXPECT_EQ(statOf(secret).st_mode & 0777, 0600u) << c.name;
     EXPECT_TRUE(S_ISLNK(statOf(planted).st_mode)) << c.name;
@@ -110,11 +110,8 @@ TEST(PlantedFiles, AFileOfAnotherUserIsReplacedByOneNobodyElseMayWrite) {
     std::string program;
     std::string name;
   } cases[] = {
-      {"kestrel", "out/STA.TXT"},
-      {"kestrel", "out/UPL.ANS"},
-      {"kesfresh", "out/NEW.TXT"},
-      {"kesrecnt", "out/LAST.ANS"},
-      {"kesrecnt", "kesrecnt.log"},
+      {"kestrel", "out/STA.TXT"},   {"kestrel", "out/UPL.ANS"},   {"kesfresh", "out/NEW.TXT"},
+      {"kesrecnt", "out/LAST.ANS"}, {"kesrecnt", "kesrecnt.log"},
   };
   const mode_t savedMask = ::umask(022);
   for (const auto& c : cases) {
@@ -137,8 +134,8 @@ TEST(PlantedFiles, AFileOfAnotherUserIsReplacedByOneNobodyElseMayWrite) {
     const struct stat after = statOf(planted);
     EXPECT_TRUE(S_ISREG(after.st_mode)) << c.name;
     EXPECT_EQ(after.st_uid, ::geteuid()) << c.name;
-    EXPECT_EQ(after.st_mode & 0022, 0u) << c.name << ": writable by others, mode " << std::oct
-                                        << (after.st_mode & 0777);
+    EXPECT_EQ(after.st_mode & 0022, 0u)
+        << c.name << ": writable by others, mode " << std::oct << (after.st_mode & 0777);
     EXPECT_FALSE(readFile(planted).empty()) << c.name;
   }
   ::umask(savedMask);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "testing/test_support.h"
 #include "testing/child_process.h"
 #include "testing/hardening_board.h"
 #include "testing/test_mounts.h"
+#include "testing/test_support.h"
 
 namespace kestrel::hardening {
 
@@ -33,9 +33,7 @@ TEST(ReadOnlyDirectory, EachProgramNamesTheFileItCannotCreateAndEndsWithOne) {
       {false,
        {"kestrel", "KESTREL.CFG", "S"},
        "Error Opening out/STA.ANS file for Output ...... Aborting!"},
-      {true,
-       {"kestrel", "KESTREL.CFG", "S"},
-       "Another kestrel run is working in this directory"},
+      {true, {"kestrel", "KESTREL.CFG", "S"}, "Another kestrel run is working in this directory"},
       {true, {"kesorder", "kestally.dat"}, "Unable to write file kestally.tmp........terminating"},
       {true,
        {"kesrecnt", "KESTREL.CFG"},

@@ -5,11 +5,10 @@
 // full filesystem) leaves every bulletin byte for byte as it was. A
 // reader sampling the bulletins all through a run sees only the old or
 // the new content, whole.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
@@ -101,8 +100,9 @@ class GrownBoard : public ::testing::Test {
   }
 
   void copyBoard(const std::string& to) const {
-    std::filesystem::copy(pristine_.path(), to, std::filesystem::copy_options::recursive |
-                                                    std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(pristine_.path(), to,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
   }
 
   // Each output as before the run or as a whole run makes it; counts
@@ -114,8 +114,8 @@ class GrownBoard : public ::testing::Test {
         fresh += bytes != old_[file] ? 1 : 0;
         continue;
       }
-      EXPECT_EQ(bytes, old_[file]) << when << ": " << file << " is neither old nor new ("
-                                   << bytes.size() << " bytes)";
+      EXPECT_EQ(bytes, old_[file])
+          << when << ": " << file << " is neither old nor new (" << bytes.size() << " bytes)";
     }
     EXPECT_EQ(temporariesUnder(directory), std::vector<std::string>{}) << when;
     return fresh;
@@ -144,10 +144,10 @@ TEST_F(GrownBoard, ASignalAtAnyMomentLeavesEachBulletinOldOrNewAndNoTemporaryFil
       child.signal(number);
       const ChildResult result = child.wait();
       waitForTheGroup(child);
-      const std::string when = std::string(strsignal(number)) + " at " +
-                               std::to_string(share) + " of the run (ended by signal " +
-                               std::to_string(result.signal) + ", exit code " +
-                               std::to_string(result.exitCode) + "):\n" + result.output;
+      const std::string when = std::string(strsignal(number)) + " at " + std::to_string(share) +
+                               " of the run (ended by signal " + std::to_string(result.signal) +
+                               ", exit code " + std::to_string(result.exitCode) + "):\n" +
+                               result.output;
       if (result.signal == number && expectOldOrNew(board.path(), when) == 0) ++stoppedEarly;
       if (result.signal != number) expectOldOrNew(board.path(), when);
     }

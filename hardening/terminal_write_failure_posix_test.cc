@@ -1,7 +1,7 @@
 // A bulletin that cannot be written in full, on a terminal: kestrel shows
 // the write-failure message naming the file, centred on row 7, the
-// system's reason under it on row 8, and ends with exit code 1. The file size limit is set in this process around the
-// run, so that the program on the pseudo-terminal inherits it.
+// system's reason under it on row 8, and ends with exit code 1. The file size limit is set in this
+// process around the run, so that the program on the pseudo-terminal inherits it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -11,9 +11,9 @@
 #include <string>
 
 #include "common/files.h"
+#include "testing/hardening_board.h"
 #include "testing/pty_runner.h"
 #include "testing/test_support.h"
-#include "testing/hardening_board.h"
 
 namespace kestrel::hardening {
 

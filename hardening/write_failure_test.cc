@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "testing/test_support.h"
 #include "testing/child_process.h"
 #include "testing/hardening_board.h"
 #include "testing/test_mounts.h"
+#include "testing/test_support.h"
 
 namespace kestrel::hardening {
 

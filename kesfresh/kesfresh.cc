@@ -46,7 +46,8 @@ struct Files {
 
 Status readSettings(const std::string& configurationPath, Settings& settings) {
   settings.configurationPath = configurationPath;
-  const Status read = loadConfiguration(configurationPath, kConfigurationValueLimit, settings.configuration);
+  const Status read =
+      loadConfiguration(configurationPath, kConfigurationValueLimit, settings.configuration);
   if (!read.isOk()) return read;
   settings.userFile = settings.configuration.value(ConfigLine::kUserFile);
   return Status::ok();
@@ -128,8 +129,7 @@ int run(const std::string& configurationPath, Console& console,
   const int32_t newUserCount = scanUserFile(files, console, NewUserSelection(date));
   if (files.userFile->failed()) {
     // The users after the failed read are unknown: no bulletin is finished.
-    showFailure(console,
-                Status::readFailure(settings.userFile, files.userFile->failureReason()));
+    showFailure(console, Status::readFailure(settings.userFile, files.userFile->failureReason()));
     return kExitFailure;
   }
   const bool ansiWritten = finishBulletin(console, files.ansi, date, newUserCount);

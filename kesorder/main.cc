@@ -6,9 +6,9 @@
 #include "common/cp437.h"
 #include "common/exit_codes.h"
 #include "common/memory_exhaustion.h"
+#include "common/process.h"
 #include "common/program_info.h"
 #include "common/screen_charset.h"
-#include "common/process.h"
 #include "common/standard_output.h"
 #include "kesorder/tally_sorter.h"
 

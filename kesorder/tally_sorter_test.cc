@@ -3,10 +3,9 @@
 // only ever replaced by a complete sorted copy.
 #include "kesorder/tally_sorter.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,9 +14,9 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/text_format.h"
 #include "testing/program_streams.h"
 #include "testing/test_support.h"
-#include "common/text_format.h"
 
 namespace kestrel {
 namespace {

@@ -10,10 +10,10 @@
 #include "common/console.h"
 #include "common/dos_path.h"
 #include "common/exit_codes.h"
-#include "common/program_info.h"
 #include "common/files.h"
 #include "common/host_user_record.h"
 #include "common/open_failure.h"
+#include "common/program_info.h"
 #include "common/saturating.h"
 #include "common/status.h"
 #include "common/user_file_scan.h"
@@ -55,7 +55,8 @@ Status readSettings(const std::string& configurationPath, Settings& settings) {
 
 // A bulletin that is on is created now and written at the end; it
 // replaces the old one only then, so a run that stops leaves the old one.
-Status createBulletin(const Settings& settings, ConfigLine line, std::unique_ptr<OutputFile>& file) {
+Status createBulletin(const Settings& settings, ConfigLine line,
+                      std::unique_ptr<OutputFile>& file) {
   return openConfiguredBulletin(settings.configuration, settings.configurationPath, line, file);
 }
 
@@ -117,8 +118,7 @@ int run(const std::string& configurationPath, Console& console) {
   const int32_t userCount = scanUserFile(*files.userFile, console, callers);
   if (files.userFile->failed()) {
     // The last callers of the unread users are unknown: nothing is written.
-    showFailure(console,
-                Status::readFailure(settings.userFile, files.userFile->failureReason()));
+    showFailure(console, Status::readFailure(settings.userFile, files.userFile->failureReason()));
     return kExitFailure;
   }
   callers.toTwelveHourClock();

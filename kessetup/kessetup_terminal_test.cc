@@ -266,8 +266,8 @@ TEST(KessetupThroughAPipe, EachLineIsOneAnswerCutToItsFieldAndTheRestAreDefaults
   TempDir dir;
   const std::string input =
       std::string(30, 'B') + "\nNONE\r\n   \n\n\n\n\n\n" + std::string(40, 'P') + "\nlast";
-  static const std::vector<std::string> consoles[] = {{},
-                                                      {"KESTREL_CONSOLE=terminal", "LC_ALL=C.CP437"}};
+  static const std::vector<std::string> consoles[] = {
+      {}, {"KESTREL_CONSOLE=terminal", "LC_ALL=C.CP437"}};
   for (const auto& environment : consoles) {
     const auto run =
         testing::runProgram({programPath("kessetup"), "p.cfg"}, dir.path(), input, environment);

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "kestrel/tally_keeper.h"
 #include "common/status.h"
+#include "kestrel/tally_keeper.h"
 
 namespace kestrel {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bulletins/downloads_text.h"
+#include "common/screen_model.h"
 #include "kestrel/run_state.h"
 #include "testing/tally_run.h"
-#include "common/screen_model.h"
 #include "testing/test_support.h"
 
 namespace kestrel {
@@ -69,9 +69,8 @@ TEST_F(DownloadsBulletinRuns, OneFormOnly) {
   const auto run = runTally(kUnsortedLog, {.ansiPath = "NONE"});
   EXPECT_FALSE(fileExists("ansi.bbs"));
   EXPECT_FALSE(fileExists("NONE"));
-  EXPECT_EQ(
-      readFile("plain.bbs"),
-      crlf(downloadsBulletinText(BulletinForm::kPlain, recordsOf(kUnsorted), "01-05-93", 4)));
+  EXPECT_EQ(readFile("plain.bbs"),
+            crlf(downloadsBulletinText(BulletinForm::kPlain, recordsOf(kUnsorted), "01-05-93", 4)));
   EXPECT_EQ(run.screen.textAt(1, 13, 46), "Creating Downloads Files plain.bbs and NONE...");
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kestrel/run_state.h"
 #include "common/screen_model.h"
+#include "kestrel/run_state.h"
 #include "testing/test_support.h"
 
 namespace kestrel {

@@ -4,12 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "kestrel/caller_log_fields.h"
-#include "kestrel/caller_log_pass.h"
-#include "kestrel/configuration_check.h"
-#include "kestrel/netmail_bulletin.h"
-#include "kestrel/run_lock.h"
-#include "kestrel/run_state.h"
 #include "common/centred.h"
 #include "common/configured_files.h"
 #include "common/console.h"
@@ -19,6 +13,12 @@
 #include "common/process.h"
 #include "common/program_info.h"
 #include "common/version.h"
+#include "kestrel/caller_log_fields.h"
+#include "kestrel/caller_log_pass.h"
+#include "kestrel/configuration_check.h"
+#include "kestrel/netmail_bulletin.h"
+#include "kestrel/run_lock.h"
+#include "kestrel/run_state.h"
 
 namespace kestrel {
 namespace {
@@ -80,7 +80,8 @@ Status runNetMailPhase(RunState& state) {
   Status status = openBulletinFile(state, ConfigLine::kNetMailPlain, state.plainNetMail);
   if (status.isOk()) status = openBulletinFile(state, ConfigLine::kNetMailAnsi, state.ansiNetMail);
   if (!status.isOk()) return status;
-  if (isNone(state.config.value(ConfigLine::kNetMailLog)) || (!state.plainNetMail && !state.ansiNetMail))
+  if (isNone(state.config.value(ConfigLine::kNetMailLog)) ||
+      (!state.plainNetMail && !state.ansiNetMail))
     return Status::ok();
   return writeNetMailBulletin(state);
 }
@@ -111,7 +112,8 @@ void storeMarker(RunState& state) {
 void startCompanion(RunState& state, const char* program, const std::string& configurationPath,
                     std::string& failures) {
   state.console.flush();
-  const std::string failure = companionFailureLine(program, runCompanion(program, configurationPath));
+  const std::string failure =
+      companionFailureLine(program, runCompanion(program, configurationPath));
   if (!failure.empty()) failures += failure + "\n";
 }
 
@@ -122,7 +124,8 @@ std::string startCompanions(RunState& state, const std::string& configurationPat
   std::string failures;
   if (!isNone(c.value(ConfigLine::kNewUsersAnsi)) || !isNone(c.value(ConfigLine::kNewUsersPlain)))
     startCompanion(state, "kesfresh", configurationPath, failures);
-  if (!isNone(c.value(ConfigLine::kLastCallersAnsi)) || !isNone(c.value(ConfigLine::kLastCallersPlain)))
+  if (!isNone(c.value(ConfigLine::kLastCallersAnsi)) ||
+      !isNone(c.value(ConfigLine::kLastCallersPlain)))
     startCompanion(state, "kesrecnt", configurationPath, failures);
   return failures;
 }

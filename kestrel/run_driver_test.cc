@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "testing/test_board.h"
 #include "common/cp437.h"
 #include "common/files.h"
 #include "common/open_failure.h"
 #include "common/screen_model.h"
 #include "testing/pty_runner.h"
+#include "testing/test_board.h"
 #include "testing/test_support.h"
 
 namespace kestrel {

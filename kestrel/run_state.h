@@ -8,12 +8,12 @@
 #include <string>
 
 #include "bulletins/activity_counters.h"
-#include "kestrel/tally_keeper.h"
 #include "common/byte_source.h"
 #include "common/config.h"
 #include "common/console.h"
 #include "common/files.h"
 #include "common/status.h"
+#include "kestrel/tally_keeper.h"
 
 namespace kestrel {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bulletins/classifier_rules.h"
 #include "common/decimal.h"
 #include "common/files.h"
 #include "common/open_failure.h"
@@ -12,11 +13,6 @@
 #include "kestrel/tally_files.h"
 
 namespace kestrel {
-namespace {
-
-constexpr std::string_view kMarkedDownload = "  Downloaded >> ";
-
-}  // namespace
 
 void sortWithKesorder(const std::string& path) { runCompanion("kesorder", path); }
 
@@ -85,7 +81,7 @@ TallyKeeper::Counts* TallyKeeper::countsForLine() {
 
 void TallyKeeper::count(Counts& counts, std::string_view line) {
   // A marked line counts for its file but not in the total.
-  if (line.find(kMarkedDownload) == std::string_view::npos) countOne(counts.total);
+  if (line.find(kMarkedDownloadText) == std::string_view::npos) countOne(counts.total);
   if (const auto name = downloadedFileName(line)) counts.table.countDownload(*name);
 }
 

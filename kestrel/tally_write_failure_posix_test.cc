@@ -9,10 +9,10 @@
 #include <functional>
 #include <iostream>
 
+#include "common/files.h"
 #include "kestrel/tally_files.h"
 #include "testing/child_process.h"
 #include "testing/tally_run.h"
-#include "common/files.h"
 
 namespace kestrel {
 namespace {

@@ -96,12 +96,12 @@ class Child {
 
   ChildOptions options_;
   int pid_ = -1;
-  int output_ = -1;  // the pipe's read end, or the terminal's master side
-  int error_ = -1;   // standard error's pipe, with separateError
+  int output_ = -1;          // the pipe's read end, or the terminal's master side
+  int error_ = -1;           // standard error's pipe, with separateError
   bool outputOpen_ = false;  // not yet at the end
   bool errorOpen_ = false;
-  int input_ = -1;   // the pipe to standard input, while it is open
-  size_t fed_ = 0;   // bytes (pipes) or keys (terminal) given so far
+  int input_ = -1;  // the pipe to standard input, while it is open
+  size_t fed_ = 0;  // bytes (pipes) or keys (terminal) given so far
   std::vector<std::string> keys_;
   double deadline_ = 0;
   bool waited_ = false;

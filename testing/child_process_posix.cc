@@ -1,8 +1,8 @@
 #include <fcntl.h>
-#include <sys/file.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -26,8 +26,7 @@ constexpr double kOutputGrace = 0.5;
 // In the child: everything but the standard streams set up, then the body
 // or the program.
 [[noreturn]] void becomeChild(const ChildOptions& options) {
-  if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0)
-    ::_exit(kSetupFailed);
+  if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(kSetupFailed);
   ::unsetenv("KESTREL_CONSOLE");
   for (const auto& assignment : options.environment) {
     const size_t equals = assignment.find('=');

@@ -80,9 +80,9 @@ TEST(ChildProcess, RunsABodyOfTheTestAndTellsHowItEnded) {
 
 TEST(ChildProcess, OnATerminalTypesKeysOnlyInRawMode) {
   // The keys wait for raw mode: a canonical-mode read would see "ab\r".
-  ChildOptions options =
-      shell("test -t 0 && test -t 1 && echo terminal; stty raw -echo; head -c 3 | od -An -c; "
-            "stty sane");
+  ChildOptions options = shell(
+      "test -t 0 && test -t 1 && echo terminal; stty raw -echo; head -c 3 | od -An -c; "
+      "stty sane");
   options.onTerminal = true;
   options.input = "a\x1b[Db";
   options.timeoutSeconds = 20;

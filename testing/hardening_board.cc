@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "common/tally_record.h"
+#include "common/text_format.h"
 #include "testing/host_user_fixture.h"
 #include "testing/test_support.h"
-#include "common/text_format.h"
 
 namespace kestrel::testing {
 

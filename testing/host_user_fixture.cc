@@ -4,7 +4,9 @@
 
 namespace kestrel::testing {
 
-std::string hostUserRecord(const UserFields& fields) { return encodeHostUserRecord(fields, '\xEE'); }
+std::string hostUserRecord(const UserFields& fields) {
+  return encodeHostUserRecord(fields, '\xEE');
+}
 
 void setCountByte(std::string& record, HostUserField field, unsigned char count) {
   record[field.offset] = static_cast<char>(count);

@@ -6,10 +6,8 @@ namespace kestrel::testing {
 
 StreamsResult runProgramStreams(const std::vector<std::string>& argv, const std::string& directory,
                                 const std::vector<std::string>& environment) {
-  const ChildResult run = runChild({.argv = argv,
-                                    .directory = directory,
-                                    .environment = environment,
-                                    .separateError = true});
+  const ChildResult run = runChild(
+      {.argv = argv, .directory = directory, .environment = environment, .separateError = true});
   return {run.exitCode, run.output, run.error};
 }
 

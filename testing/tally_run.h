@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "kestrel/tally_keeper.h"
-#include "kestrel/caller_log_pass.h"
-#include "kestrel/run_state.h"
 #include "common/byte_source.h"
 #include "common/line_reader.h"
 #include "common/screen_model.h"
 #include "common/tally_record.h"
+#include "kestrel/caller_log_pass.h"
+#include "kestrel/run_state.h"
+#include "kestrel/tally_keeper.h"
 #include "testing/test_support.h"
 
 namespace kestrel::testing {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "kestrel/run_driver.h"
 #include "common/screen_model.h"
+#include "kestrel/run_driver.h"
 #include "testing/test_support.h"
 
 namespace kestrel::testing {

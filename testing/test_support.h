@@ -65,12 +65,12 @@ class InScratchDirectory : public ::testing::Test {
 bool mayLackTool(const std::string& tool);
 
 // Skips the test, or fails it when tools are required, unless present.
-#define KESTREL_NEEDS_TOOL(present, tool)                                   \
-  do {                                                                      \
-    if (!(present)) {                                                       \
+#define KESTREL_NEEDS_TOOL(present, tool)                                          \
+  do {                                                                             \
+    if (!(present)) {                                                              \
       if (!::kestrel::testing::mayLackTool(tool)) FAIL() << tool << " is missing"; \
-      GTEST_SKIP() << tool << " is not installed";                          \
-    }                                                                       \
+      GTEST_SKIP() << tool << " is not installed";                                 \
+    }                                                                              \
   } while (false)
 
 // The path of one of the suite's built programs.

@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/files.h"
+#include "common/text_format.h"
 #include "tools/kesgen/board_configuration.h"
 #include "tools/kesgen/board_text_file.h"
 #include "tools/kesgen/event_texts.h"
 #include "tools/kesgen/netmail_log_writer.h"
 #include "tools/kesgen/tally_writer.h"
 #include "tools/kesgen/user_file_writer.h"
-#include "common/files.h"
-#include "common/text_format.h"
 
 namespace kestrel::bench {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "common/host_user_record.h"
+#include "testing/test_support.h"
 #include "tools/kesgen/board_calendar.h"
 #include "tools/kesgen/board_names.h"
 #include "tools/kesgen/event_texts.h"
 #include "tools/kesgen/tally_writer.h"
-#include "common/host_user_record.h"
-#include "testing/test_support.h"
 
 namespace kestrel::bench {
 namespace {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_format.h"
 #include "tools/kesgen/board_calendar.h"
 #include "tools/kesgen/board_names.h"
-#include "common/text_format.h"
 
 namespace kestrel::bench {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "common/exit_codes.h"
 #include "tools/kesgen/board_generator.h"
 #include "tools/kesgen/board_options.h"
 #include "tools/kesgen/sample_users.h"
-#include "common/exit_codes.h"
 
 int main(int argc, char** argv) {
   using namespace kestrel::bench;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tools/kesgen/board_calendar.h"
 #include "common/text_format.h"
+#include "tools/kesgen/board_calendar.h"
 
 namespace kestrel::bench {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/kesgen/board_random.h"
 #include "common/files.h"
+#include "tools/kesgen/board_random.h"
 
 namespace kestrel::bench {
 

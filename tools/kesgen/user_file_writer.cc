@@ -20,8 +20,9 @@ HostUserFields randomUser(int64_t today, BoardRandom& random) {
   const int64_t lastDay =
       firstDay + static_cast<int64_t>(random.below(static_cast<uint64_t>(today - firstDay) + 1));
   const int minute = static_cast<int>(random.below(1440));
-  return HostUserFields{userName(random), placeName(random), hostDate(lastDay) + " " + hostTime(minute),
-                    phoneNumber(random), hostDate(firstDay)};
+  return HostUserFields{userName(random), placeName(random),
+                        hostDate(lastDay) + " " + hostTime(minute), phoneNumber(random),
+                        hostDate(firstDay)};
 }
 
 }  // namespace

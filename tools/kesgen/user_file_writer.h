@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "tools/kesgen/board_random.h"
 #include "common/files.h"
+#include "tools/kesgen/board_random.h"
 
 namespace kestrel::bench {
 
