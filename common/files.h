@@ -115,7 +115,6 @@ class OutputFile {
 };
 
 bool fileExists(const std::string& path);
-bool isDirectory(const std::string& path);
 bool removeFile(const std::string& path);
 // Renames from over to in one step, then flushes the directory entry to
 // disk so that the rename survives a power cut. from first takes the

@@ -198,11 +198,6 @@ bool fileExists(const std::string& path) {
   return namesAFile(path) && ::stat(path.c_str(), &info) == 0;
 }
 
-bool isDirectory(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool replaceFile(const std::string& from, const std::string& to, std::string* reason) {

@@ -272,7 +272,7 @@ describe_machine() {
 # The programs are built from the work tree: name what differs from the commit.
 sources_changed() {
   local changed
-  changed=$(git status --porcelain -- common bulletins lastcallers newusers tallysort bench ':!bench/RESULTS.md' \
+  changed=$(git status --porcelain -- common bulletins kestrel kesrecnt kesfresh kesorder tools bench ':!bench/RESULTS.md' \
     2>/dev/null | awk '{print $2}' | tr '\n' ' ')
   if [ -n "$changed" ]; then echo ", with uncommitted changes in: $changed"; fi
 }

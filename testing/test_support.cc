@@ -49,12 +49,6 @@ std::string crlf(const std::string& text) {
   return out;
 }
 
-std::string repeatedGlyph(const std::string& glyph, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += glyph;
-  return out;
-}
-
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return "<missing>";

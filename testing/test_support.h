@@ -35,8 +35,6 @@ inline std::vector<std::string> namesIn(const TempDir& dir) { return namesIn(dir
 
 // text with every "\n" written as CR LF, as a text file holds it.
 std::string crlf(const std::string& text);
-// glyph (one character, in UTF-8) times times over.
-std::string repeatedGlyph(const std::string& glyph, int times);
 // The whole file; "<missing>" when it cannot be read.
 std::string readFile(const std::string& path);
 
