@@ -1,5 +1,7 @@
-// printf-style formatting into a string, locale-free: the one place where
-// the bulletins' "%-5d", "% 12s" and "%13d" conversions are made.
+// printf-style formatting into a string, locale-free, for every text but
+// a bulletin's (console messages, logs, state files, kesview's page).
+// Bulletin text has a formatter of its own that takes any byte
+// (bulletins/bulletin_fields.h).
 #ifndef KESTREL_COMMON_TEXT_FORMAT_H_
 #define KESTREL_COMMON_TEXT_FORMAT_H_
 

@@ -1,6 +1,5 @@
 // What kesrecnt and kesfresh share around their scan of the user file:
-// the date pairs of the user records, the
-// progress figure, and finishing a written file.
+// the date pairs of the user records and the progress figure.
 #ifndef KESTREL_COMMON_USER_FILE_SCAN_H_
 #define KESTREL_COMMON_USER_FILE_SCAN_H_
 
