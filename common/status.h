@@ -30,8 +30,9 @@ class [[nodiscard]] Status {
   // The path as the configuration or command line gave it.
   const std::string& path() const { return path_; }
   Direction direction() const { return direction_; }
-  // Why it failed (the system's text, or the configuration line an output
-  // collides with); empty when not known.
+  // Why it failed: the system's text, or the slip the suite found itself
+  // (the file an output collides with, another user's link, an unmapped
+  // drive); empty when not known.
   const std::string& reason() const { return reason_; }
 
  private:
