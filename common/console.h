@@ -1,5 +1,5 @@
 // The text console of the suite: an 80x25 screen with cursor positions,
-// colours and a text window, as the programs' screens are described.
+// colours and a text window, the screen every program draws on.
 //
 // Three implementations stand behind this interface: the terminal (ANSI
 // sequences, console_posix.cc), the plain one for output that is not a

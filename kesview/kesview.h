@@ -18,8 +18,8 @@ struct ViewResult {
 };
 
 // arguments: the command line without the program name. onTerminal: the
-// plain form of the screen is drawn for a terminal (colours) rather than
-// as text alone; --html does not depend on it. The screen or the page goes
+// screen is drawn for a terminal (colours) rather than as text alone;
+// --html does not depend on it. The screen or the page goes
 // to out as it is made. A wrong command line, a file that cannot be read,
 // one that is not a regular file or is over 16 MiB, and memory running
 // out give a message and exit code 1; all but the last before anything

@@ -1,8 +1,8 @@
 // Filesystems that a hardening test mounts for itself: a small tmpfs that
 // fills up, a read-only view of a directory, or one whose reads of a file
-// fail with EIO. They live in a mount
-// namespace of the test process's own (what it starts sees them too), so
-// nothing outside the test ever does, and they go at the end of the test.
+// fail with EIO. They live in a mount namespace of the test process's own
+// (what it starts sees them too), so nothing outside the test ever does,
+// and they go at the end of the test.
 #ifndef KESTREL_TESTING_TEST_MOUNTS_H_
 #define KESTREL_TESTING_TEST_MOUNTS_H_
 
