@@ -27,10 +27,12 @@ std::vector<TallyRecord> sortTallyRecords(std::vector<TallyRecord> records);
 // Sorts the tally file at path. Returns the exit code and appends any
 // message to messages:
 //   0  sorted (an empty input gives an empty output);
-//   1  the input does not exist or cannot be read ("Unable to access file
-//      <path>........terminating", no line end), or the sorted copy could
-//      not be written or renamed into place (the message, then a line
-//      with the system's reason);
+//   1  the input does not exist or cannot be opened ("Unable to access
+//      file <path>........terminating", no line end); a read of it failed
+//      ("Error Reading <path> file for Input ...... Aborting!", then a
+//      line with the system's reason); or the sorted copy could not be
+//      written or renamed into place (the message, then a line with the
+//      system's reason);
 //   2  memory ran out ("out of memory\n"); nothing was written.
 int sortTallyFile(const std::string& path, std::string& messages);
 

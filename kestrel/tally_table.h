@@ -23,8 +23,9 @@ class TallyTable {
   void load(std::string_view fileBytes);
   void clear();
 
-  // One download of name (at most 13 bytes): the first record whose name
-  // equals it byte for byte gains 1, or a record with count 1 is appended.
+  // One download of name (a longer one is cut to its first 13 bytes): the
+  // first record whose name equals it byte for byte gains 1, or a record
+  // with count 1 is appended.
   // The download is applied at the next call or read of the table: its
   // slot is fetched from memory meanwhile, while the caller reads on.
   void countDownload(std::string_view name);
