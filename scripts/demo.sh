@@ -39,7 +39,7 @@ while IFS= read -r value || [ -n "$value" ]; do
     printf '  %2d  %-24s not written\n' "$line" "$value"
   fi
 done <KESTREL.CFG
-echo "Kept between runs: $(ls kestally.dat kestrel.dat 2>/dev/null | tr '\n' ' ')"
+echo "Kept between runs: $(ls kestally.dat kestrel.dat kestrel.pos 2>/dev/null | tr '\n' ' ')"
 
 # The statistics bulletin (line 7) as callers see it, when there is a
 # terminal to draw it on.
