@@ -51,6 +51,12 @@ void DosLineReader::skipRestOfLine() {
 }
 
 bool DosLineReader::next(std::string_view& line) {
+  const bool got = readLine(line);
+  lastLineUnended_ = got && line.back() != '\n';
+  return got;
+}
+
+bool DosLineReader::readLine(std::string_view& line) {
   if (cutPending_) {
     cutPending_ = false;
     skipRestOfLine();

@@ -39,12 +39,20 @@ class DosLineReader {
   ByteSource& source() const { return source_; }
   // The offset in the file of the first byte that the next line takes.
   uint64_t offset() const { return consumed_ - (end_ - position_); }
+  // The line last given ran up to the end of the file without a line end,
+  // and no Ctrl-Z ended the file there: whoever writes the file may still
+  // be adding to it. Only the last line of a file can be such a line; a
+  // long line's earlier parts never are.
+  bool lastLineUnfinished() const {
+    return lastLineUnended_ && sourceDone_ && position_ == end_ && !ended_;
+  }
 
  private:
   // Makes at least want bytes available from position_ on, unless the
   // file ends first.
   void fill(size_t want);
   void skipRestOfLine();
+  bool readLine(std::string_view& line);
 
   ByteSource& source_;
   size_t maxChars_;
@@ -56,6 +64,7 @@ class DosLineReader {
   bool sourceDone_ = false;
   bool ended_ = false;       // a Ctrl-Z was met: nothing more is read
   bool cutPending_ = false;  // the rest of the last line is still to be dropped
+  bool lastLineUnended_ = false;
 };
 
 }  // namespace kestrel

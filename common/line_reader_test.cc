@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,82 @@ TEST(DosLineReader, OffsetIsWhereTheNextLineStarts) {
   }
   // "ab\n", "cdef", "gh\n", "ij", then the end at the Ctrl-Z.
   EXPECT_EQ(starts, (std::vector<uint64_t>{0, 4, 8, 11, 13}));
+}
+
+// Whether each line given was unfinished: it ran to the end of the file
+// without a line end, and no Ctrl-Z ended the file.
+std::vector<bool> unfinishedFlags(ByteSource& source, size_t maxChars) {
+  DosLineReader reader(source, maxChars);
+  std::vector<bool> flags;
+  std::string_view line;
+  while (reader.next(line)) flags.push_back(reader.lastLineUnfinished());
+  return flags;
+}
+
+using Flags = std::vector<bool>;
+
+TEST(DosLineReader, OnlyALastLineWithoutItsEndIsUnfinished) {
+  static const struct {
+    const char* name;
+    std::string input;
+    Flags expected;
+  } cases[] = {
+      {"ends with its line end", "a\r\nb\n", {false, false}},
+      {"last line without an end", "a\r\nbc", {false, true}},
+      {"cr of a cr lf pair still to come", "a\nb\r", {false, true}},
+      {"ctrl-z ends the file after the line", "a\nb\x1a", {false, false}},
+      {"ctrl-z after the file's text",
+       "a\nb\x1a"
+       "c",
+       {false, false}},
+      {"long line cut at the limit", "abcdefgh", {false, true}},
+      {"long line with a short last part", "abcdefghi", {false, false, true}},
+      {"long line ended", "abcdefgh\r\n", {false, false, false}},
+      {"line end one past the limit", "abcd\r\nx", {false, false, true}},
+  };
+  for (const auto& c : cases) {
+    StringSource source(c.input);
+    EXPECT_EQ(unfinishedFlags(source, 4), c.expected) << c.name;
+  }
+}
+
+// A source that hands out its bytes a few at a time, and after its first
+// end of file has more: as a log the host appends to between reads.
+class TrickleSource : public ByteSource {
+ public:
+  TrickleSource(std::string first, std::string later)
+      : bytes_(std::move(first)), later_(std::move(later)) {}
+  size_t read(char* buffer, size_t size) override {
+    const size_t n = std::min({size, size_t{3}, bytes_.size() - position_});
+    bytes_.copy(buffer, n, position_);
+    position_ += n;
+    if (n == 0) bytes_ += later_;
+    return n;
+  }
+  size_t readAt(uint64_t, char*, size_t) override { return 0; }
+  uint64_t size() override { return bytes_.size(); }
+
+ private:
+  std::string bytes_;
+  std::string later_;
+  size_t position_ = 0;
+};
+
+// Short reads are not the end of the file; the first end of file met is,
+// even when the file has grown since: the rest of an unfinished line is
+// never read as a line of its own.
+TEST(DosLineReader, UnfinishedIsDecidedAtTheFirstEndOfFile) {
+  TrickleSource whole("first line\r\nsecond line\r\n", "");
+  EXPECT_EQ(unfinishedFlags(whole, 256), (Flags{false, false}));
+
+  TrickleSource growing("first line\r\nsecond li", "ne\r\n");
+  DosLineReader reader(growing, 256);
+  std::string_view line;
+  ASSERT_TRUE(reader.next(line));
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, "second li");
+  EXPECT_TRUE(reader.lastLineUnfinished());
+  EXPECT_FALSE(reader.next(line));
 }
 
 }  // namespace
