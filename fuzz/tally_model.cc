@@ -81,15 +81,20 @@ TallyExpectation expectedTally(std::string_view log, bool firstRun, std::string_
                                                      static_cast<unsigned char>(record[14]) << 8);
   }
   const std::vector<std::string> parts = modelSplitReads(log, 256);
+  const bool lastUnfinished = !parts.empty() && parts.back().back() != '\n' && !holds(log, "\x1a");
+  const size_t counted = lastUnfinished ? parts.size() - 1 : parts.size();
+  const auto download = [&](size_t i) {
+    if (i < counted) run.download(parts[i]);
+  };
   // The first part is a line of the pass only when it is a caller record.
   const size_t start = !parts.empty() && holds(parts[0], "CALLER #") ? 0 : 1;
   for (size_t i = start; i < parts.size(); ++i) {
-    run.download(parts[i]);
+    download(i);
     const bool record = holds(parts[i], "CALLER #");
     if (record) run.callerRecord(parts[i]);
     // The record's second line and an upload's description are never
     // looked at for a record or an upload.
-    if ((record || holds(parts[i], "Uploaded")) && i + 1 < parts.size()) run.download(parts[++i]);
+    if ((record || holds(parts[i], "Uploaded")) && i + 1 < parts.size()) download(++i);
   }
   for (const std::string& record : run.records) run.result.tallyBytes += record;
   return run.result;

@@ -12,7 +12,10 @@
 //     backslash (up to a blank, the line end or a zero byte, at most 13
 //     bytes) when the tally is active and the caller's number is not the
 //     marker's; the tally of a later run becomes active at the first
-//     caller whose number is the marker's.
+//     caller whose number is the marker's;
+//   - the last part, when the log ends after it without a line end and
+//     without a Ctrl-Z, is still being written: no download counts from
+//     it (it may still be a caller record).
 #ifndef KESTREL_FUZZ_TALLY_MODEL_H_
 #define KESTREL_FUZZ_TALLY_MODEL_H_
 

@@ -36,12 +36,20 @@ void writeToUploads(RunState& state, const std::string& ansi, const std::string&
   if (state.plainUploads) state.plainUploads->write(plain);
 }
 
+// Reads the next line of the log and tells the tally where it starts and
+// whether the host may still be writing it. False at the end of the log.
+bool readLine(RunState& state, DosLineReader& log, std::string_view& line) {
+  const uint64_t start = log.offset();
+  if (!log.next(line)) return false;
+  state.tally.atLine(start, log.lastLineUnfinished());
+  return true;
+}
+
 // The line that follows a caller record's first line or an upload line,
 // classified like every other; empty when the log ends first.
 std::string_view readFollowingLine(RunState& state, DosLineReader& log) {
   std::string_view line;
-  state.tally.atLine(log.offset());
-  if (!log.next(line)) return {};
+  if (!readLine(state, log, line)) return {};
   classifyLogLine(state, line);
   return line;
 }
@@ -112,15 +120,11 @@ Status runCallerLogPass(RunState& state, DosLineReader& log, std::string_view fi
   // A log cut or rotated so that it begins with a caller record: that
   // record is the pass's first, its downloads and uploads included.
   if (scanLogLine(firstLine).holds(PassText::kCallerRecord)) {
-    state.tally.atLine(0);
+    state.tally.atLine(0, log.lastLineUnfinished());
     takeLine(state, log, firstLine, values);
   }
   std::string_view line;
-  for (;;) {
-    state.tally.atLine(log.offset());
-    if (!log.next(line)) break;
-    takeLine(state, log, line, values);
-  }
+  while (readLine(state, log, line)) takeLine(state, log, line, values);
   const std::string& logPath = state.config.value(ConfigLine::kCallerLog);
   // A log cut short by a failed read would give partial bulletins and
   // tally the wrong callers: nothing of it is finished.

@@ -186,7 +186,7 @@ TEST_F(TallyCommit, WorkingTallyGoneAfterSortingIsAFailureThatKeepsTheOldTally) 
   TallyKeeper keeper;
   StringSource log(kLog2);
   ASSERT_TRUE(keeper.prepare(true, log, "CALLERS.LOG").isOk());
-  keeper.atLine(kLog1.size());
+  keeper.atLine(kLog1.size(), false);
   keeper.callerRecord("9");
   keeper.downloadLine(downloadLine("NEW.ZIP"));
   ASSERT_TRUE(keeper.endPass(log, kLog2.size()));

@@ -62,6 +62,7 @@ void TallyKeeper::callerRecord(std::string_view numberText) {
 }
 
 TallyKeeper::Counts* TallyKeeper::countsForLine() {
+  if (lineUnfinished_) return nullptr;
   // Before the first caller record no line counts under the caller-number
   // rule (both numbers are still 0 there) nor in the same log (the lines
   // after the position follow its first caller record). In another log
@@ -117,7 +118,7 @@ bool TallyKeeper::endPass(ByteSource& log, uint64_t endOffset) {
   }
   heldApart_.table.clear();
   leadIn_.table.clear();
-  newPosition_ = positionAt(log, endOffset);
+  newPosition_ = positionAt(log, lineUnfinished_ ? lineOffset_ : endOffset);
   return newPosition_.has_value();
 }
 

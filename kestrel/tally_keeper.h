@@ -63,15 +63,22 @@ class TallyKeeper {
   // A stop names the file that could not be opened or read.
   Status prepare(bool tallyOn, ByteSource& log, const std::string& logPath);
 
-  // The pass tells where each line starts before it hands the line over.
-  void atLine(uint64_t offset) { lineOffset_ = offset; }
+  // The pass tells where each line starts, and whether it is unfinished
+  // (it runs to the end of the log without a line end), before it hands
+  // the line over. An unfinished line is one the host is still writing:
+  // no download counts from it, and the position to store is its start,
+  // so that the next run over the log grown reads it whole.
+  void atLine(uint64_t offset, bool unfinished) {
+    lineOffset_ = offset;
+    lineUnfinished_ = unfinished;
+  }
   // At each caller record, with its caller number text.
   void callerRecord(std::string_view numberText);
   // Every line holding "  Downloaded ", its end of line included.
   void downloadLine(std::string_view line);
   // At the end of the pass, at endOffset of log: settles the held-apart
-  // counts and notes the position to store. False when the log failed to
-  // read.
+  // counts and notes the position to store (endOffset, or the start of an
+  // unfinished last line). False when the log failed to read.
   bool endPass(ByteSource& log, uint64_t endOffset);
 
   // The downloads bulletin. The total includes the counts of the tally
@@ -125,6 +132,7 @@ class TallyKeeper {
 
   // The pass so far.
   uint64_t lineOffset_ = 0;
+  bool lineUnfinished_ = false;
   bool seenCaller_ = false;
   bool active_ = false;  // the marker caller was met (a first run: always)
   int32_t firstCaller_ = 0;

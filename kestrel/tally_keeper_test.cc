@@ -250,5 +250,65 @@ TEST_F(DownloadTallyRuns, ADamagedPositionFallsBackToTheMarkerRule) {
   EXPECT_EQ(tally(), expected(1, 7));
 }
 
+// A last line that the host is still writing (no line end yet) counts for
+// nothing, and the stored position is its start; the next run over the
+// log grown reads it whole and counts it once. Only the last part of a
+// long line is held back; a Ctrl-Z ends a line as its end does.
+TEST_F(DownloadTallyRuns, AnUnfinishedLastLineWaitsForTheNextRun) {
+  std::string longStart = "     10:01  Downloaded C:\\FILES\\LONG.ZIP ";
+  longStart.resize(kCallerLogLineLimit, 'x');
+  const struct {
+    const char* what;
+    std::string last;  // the log's end at the first run
+    std::string rest;  // what the host writes after it
+    size_t heldFrom;   // where in last the unfinished part starts
+    std::vector<NameCount> first, second;
+  } cases[] = {
+      {"cut in the name",
+       "     10:02  Downloaded C:\\FILES\\GA",
+       "ME.ZIP with Zmodem\n",
+       0,
+       {{"ONE.ZIP", 1}},
+       {{"ONE.ZIP", 1}, {"GAME.ZIP", 1}}},
+      {"cut before the line end",
+       "     10:02  Downloaded C:\\FILES\\GAME.ZIP with Zmodem\r",
+       "\n",
+       0,
+       {{"ONE.ZIP", 1}},
+       {{"ONE.ZIP", 1}, {"GAME.ZIP", 1}}},
+      {"last part of a long line",
+       longStart + "  Downloaded C:\\FILES\\TA",
+       "IL.ZIP\n",
+       kCallerLogLineLimit,
+       {{"ONE.ZIP", 1}, {"LONG.ZIP", 1}},
+       {{"ONE.ZIP", 1}, {"LONG.ZIP", 1}, {"TAIL.ZIP", 1}}},
+  };
+  for (const auto& c : cases) {
+    removeFile(kTallyFile);
+    removeFile(kMarkerFile);
+    removeFile(kPositionFile);
+    const std::string before = logStart() + callerRecord("1") + downloadLine("ONE.ZIP");
+    const auto first = runTally(before + c.last);
+    EXPECT_EQ(tally(), c.first) << c.what;
+    EXPECT_EQ(first.downloadTotal, static_cast<int32_t>(c.first.size())) << c.what;
+    const auto position = parsePosition(readFile(kPositionFile));
+    ASSERT_TRUE(position) << c.what;
+    EXPECT_EQ(position->offset, before.size() + c.heldFrom) << c.what;
+
+    const auto second = runTally(before + c.last + c.rest);
+    EXPECT_EQ(second.rule, ResumeRule::kFromPosition) << c.what;
+    EXPECT_EQ(tally(), c.second) << c.what;
+    EXPECT_EQ(parsePosition(readFile(kPositionFile))->offset, (before + c.last + c.rest).size())
+        << c.what;
+  }
+}
+
+TEST_F(DownloadTallyRuns, ALastLineEndedByCtrlZIsWhole) {
+  const std::string log = logStart() + callerRecord("1") + downloadLine("ONE.ZIP") +
+                          "     10:02  Downloaded C:\\FILES\\LAST.ZIP\x1a";
+  runTally(log);
+  EXPECT_EQ(tally(), (std::vector<NameCount>{{"ONE.ZIP", 1}, {"LAST.ZIP", 1}}));
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -1,10 +1,11 @@
 // The tally over sequences of caller logs as a board really sees them:
 // grown, rotated, emptied, cut from the front, restored from a backup, a
 // caller still on line, a lost marker, a caller counter reset, a log that
-// begins with a caller record. After every sequence the tally must hold
-// the true count: each download line of every log that ever existed
-// counted exactly once. Every download in these logs is of a name of its
-// own, so the true count is every name that ever stood in a log, once.
+// begins with a caller record, a line the host is still writing. After
+// every sequence the tally must hold the true count: each download line
+// of every log that ever existed counted exactly once. Every download in
+// these logs is of a name of its own, so the true count is every name that
+// ever stood in a log, once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,12 +76,14 @@ Step nothing() {
   return {[](TestBoard&) {}};
 }
 
-// The names of every download line in a log.
+// The names of every download line in a log. A line that the host has
+// written only up to its name so far is not yet one.
 void collectNames(const std::string& log, std::set<std::string>& names) {
   const std::string mark = "Downloaded C:\\FILES\\";
   for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
     const size_t start = at + mark.size();
-    names.insert(log.substr(start, log.find(' ', start) - start));
+    const size_t end = log.find(' ', start);
+    if (end != std::string::npos) names.insert(log.substr(start, end - start));
   }
 }
 
@@ -130,6 +133,9 @@ TEST(TallySequences, EveryDownloadOfEveryLogIsCountedOnce) {
       {"a log that begins with a caller record",
        {writeLog(logOf({{7, {"J1"}}, {8, {"J2"}}}, "")), appendLog(callerText({9, {"J3"}})),
         writeLog(logOf({{10, {"J4"}}}, ""))}},
+      {"a run that meets a download line the host is still writing",
+       {writeLog(logOf({{1, {"P1"}}}) + "     10:01  Downloaded C:\\FILES\\GA"),
+        appendLog("ME.ZIP with Zmodem\r"), appendLog("\n" + callerText({2, {"P2"}}))}},
       {"a new board whose first log has no callers yet",
        {writeLog(kHeader), appendLog(callerText({1, {"K1"}})), appendLog(callerText({2, {"K2"}}))}},
   };
