@@ -15,6 +15,7 @@
 #include "common/open_failure.h"
 #include "common/program_info.h"
 #include "common/saturating.h"
+#include "common/state_files.h"
 #include "common/status.h"
 #include "common/user_file_scan.h"
 #include "kesrecnt/last_callers_log.h"
@@ -22,8 +23,6 @@
 
 namespace kestrel {
 namespace {
-
-constexpr const char* kLogName = "kesrecnt.log";
 
 struct Settings {
   std::string configurationPath;
@@ -90,10 +89,11 @@ int32_t scanUserFile(ByteSource& userFile, Console& console, RecentCallers& call
 // then shown).
 Status writeLog(Console& console, int32_t userCount, const RecentCallers& callers, bool& written) {
   std::unique_ptr<OutputFile> log;
-  const Status status = replaceStateFile(kLogName, OutputFile::Mode::kText, kPrivateFileMode, log);
+  const Status status =
+      replaceStateFile(kLastCallersLogFile, OutputFile::Mode::kText, kPrivateFileMode, log);
   if (!status.isOk()) return status;
   log->write(lastCallersLog(userCount, callers));
-  written = finishOutput(console, *log, kLogName);
+  written = finishOutput(console, *log, kLastCallersLogFile);
   return Status::ok();
 }
 

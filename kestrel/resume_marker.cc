@@ -2,7 +2,7 @@
 
 #include "common/files.h"
 #include "common/line_reader.h"
-#include "kestrel/tally_files.h"
+#include "common/state_files.h"
 
 namespace kestrel {
 namespace {

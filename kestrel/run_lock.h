@@ -8,9 +8,10 @@
 
 #include <memory>
 
+#include "common/state_files.h"
+
 namespace kestrel {
 
-inline constexpr const char* kRunLockFile = "kestrel.lck";
 // Shown on row 7 when the lock is taken (or cannot be made); the run then
 // changes nothing and ends with exit code 1.
 inline constexpr const char* kRunLockMessage = "Another kestrel run is working in this directory";

@@ -1,10 +1,10 @@
 #include "kestrel/tally_commit.h"
 
 #include "common/files.h"
+#include "common/state_files.h"
 #include "common/text_format.h"
 #include "kestrel/checksum.h"
 #include "kestrel/resume_marker.h"
-#include "kestrel/tally_files.h"
 
 namespace kestrel {
 namespace {

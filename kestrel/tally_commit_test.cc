@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "common/files.h"
-#include "kestrel/tally_files.h"
+#include "common/state_files.h"
 #include "kestrel/tally_keeper.h"
 #include "testing/tally_run.h"
 

@@ -8,9 +8,9 @@
 #include "common/open_failure.h"
 #include "common/process.h"
 #include "common/saturating.h"
+#include "common/state_files.h"
 #include "kestrel/resume_marker.h"
 #include "kestrel/tally_commit.h"
-#include "kestrel/tally_files.h"
 
 namespace kestrel {
 

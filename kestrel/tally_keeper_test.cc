@@ -9,7 +9,7 @@
 #include <map>
 
 #include "common/files.h"
-#include "kestrel/tally_files.h"
+#include "common/state_files.h"
 #include "testing/tally_run.h"
 
 namespace kestrel {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrel/tally_files.h"
+#include "common/state_files.h"
 #include "testing/tally_run.h"
 #include "testing/test_board.h"
 

@@ -10,7 +10,7 @@
 #include <iostream>
 
 #include "common/files.h"
-#include "kestrel/tally_files.h"
+#include "common/state_files.h"
 #include "testing/child_process.h"
 #include "testing/tally_run.h"
 

@@ -1,6 +1,7 @@
-// The files that kestrel keeps between runs, all in the current directory.
-#ifndef KESTREL_KESTREL_TALLY_FILES_H_
-#define KESTREL_KESTREL_TALLY_FILES_H_
+// The files that the programs keep between runs, all in the current
+// directory of the run.
+#ifndef KESTREL_COMMON_STATE_FILES_H_
+#define KESTREL_COMMON_STATE_FILES_H_
 
 namespace kestrel {
 
@@ -18,6 +19,10 @@ inline constexpr const char* kPendingMarkerFile = "kestrel.new";
 inline constexpr const char* kPendingPositionFile = "kestrel.pos.new";
 // The fingerprint of the tally that the waiting marker belongs to.
 inline constexpr const char* kMarkerCheckFile = "kestrel.chk";
+// The lock that one kestrel run at a time holds on its directory.
+inline constexpr const char* kRunLockFile = "kestrel.lck";
+// kesrecnt's log of the last ten callers, phone numbers included.
+inline constexpr const char* kLastCallersLogFile = "kesrecnt.log";
 
 }  // namespace kestrel
 
