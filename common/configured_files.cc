@@ -1,6 +1,7 @@
 #include "common/configured_files.h"
 
 #include <array>
+#include <iterator>
 
 #include "common/dos_path.h"
 #include "common/open_failure.h"
@@ -19,9 +20,11 @@ constexpr std::array kOutputLines = {
 // and 14) and the outputs.
 bool namesNoFile(const std::string& value) { return value.empty() || isNone(value); }
 
-// What each line and the configuration file are, looked up once.
+// What each line, the configuration file and the kept files are, looked
+// up once.
 struct Identities {
   FileIdentity configuration;
+  std::array<FileIdentity, std::size(kStateFiles)> state;  // in the order of kStateFiles
   std::array<std::optional<FileIdentity>, kConfigurationLines + 1> line;  // by line number
 };
 
@@ -30,6 +33,8 @@ Identities identify(const Configuration& given, const std::string& configuration
   applyLowerCaseNone(configuration);
   Identities ids;
   ids.configuration = fileIdentity(resolveConfiguredPath(configurationPath));
+  for (size_t i = 0; i < std::size(kStateFiles); ++i)
+    ids.state[i] = fileIdentity(kStateFiles[i].name);
   for (int n = lineNumber(ConfigLine::kCallerLog); n <= static_cast<int>(kConfigurationLines);
        ++n) {
     const std::string& value = configuration.value(static_cast<ConfigLine>(n));
@@ -47,6 +52,9 @@ std::optional<Collision> firstCollision(const Identities& ids, ConfigLine output
   const auto& mine = identityOf(ids, output);
   if (!mine) return std::nullopt;
   if (mine->sameFileAs(ids.configuration)) return Collision{output, std::nullopt};
+  for (size_t i = 0; i < std::size(kStateFiles); ++i) {
+    if (mine->sameFileAs(ids.state[i])) return Collision{output, std::nullopt, &kStateFiles[i]};
+  }
   for (int n = lineNumber(ConfigLine::kCallerLog); n <= static_cast<int>(kConfigurationLines);
        ++n) {
     const auto other = static_cast<ConfigLine>(n);
@@ -67,6 +75,10 @@ Status unmappedDrive(const std::string& configuredPath, Direction direction) {
 }  // namespace
 
 std::string collisionText(const Collision& collision) {
+  if (collision.stateFile != nullptr) {
+    return std::string("Same file as ") + collision.stateFile->what + " " +
+           collision.stateFile->name;
+  }
   if (!collision.other) return "Same file as the configuration file";
   return "Same file as configuration line " + std::to_string(lineNumber(*collision.other));
 }

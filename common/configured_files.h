@@ -2,8 +2,9 @@
 // replaced whole, each failure as a status with its reason. Before an
 // output is opened it is checked against the configuration: no output may
 // be the configuration file, an input (the caller log, the net-mail log,
-// the user file) or another output, whichever program reads them, since
-// writing it would destroy that file.
+// the user file), another output, whichever program reads them, or a
+// file the programs keep in the current directory, since writing it would
+// destroy that file.
 #ifndef KESTREL_COMMON_CONFIGURED_FILES_H_
 #define KESTREL_COMMON_CONFIGURED_FILES_H_
 
@@ -17,24 +18,31 @@
 #include "common/config.h"
 #include "common/console.h"
 #include "common/files.h"
+#include "common/state_files.h"
 #include "common/status.h"
 
 namespace kestrel {
 
 // An output line that names the same file as something else the
-// configuration names.
+// configuration names, or as a file kept in the current directory.
 struct Collision {
   ConfigLine output;
-  // The line it collides with; nullopt for the configuration file itself.
+  // The line it collides with; nullopt for the configuration file itself
+  // and for a kept file.
   std::optional<ConfigLine> other;
+  // The kept file it collides with, or null.
+  const StateFile* stateFile = nullptr;
 };
 
 // "Same file as configuration line 2", "Same file as the configuration
-// file": the line shown under the open failure.
+// file", "Same file as the download tally kestally.dat": the line shown
+// under the open failure.
 std::string collisionText(const Collision& collision);
 
 // Every output line that collides, in line order, each with the first
-// thing it collides with (the configuration file, then lines in order).
+// thing it collides with: the configuration file, then the files kept in
+// the current directory (kStateFiles, each by its name there), then lines
+// in order.
 // Outputs switched off and empty lines collide with nothing; lines 2 to
 // 13 take "none" as NONE, as kestrel reads them. configurationPath is the
 // path as given on the command line.

@@ -107,6 +107,79 @@ TEST_F(Collisions, SpellingsAndLinksOfOneFileAreTheSameFile) {
   EXPECT_EQ(otherLineOf(ConfigLine::kLastCallersAnsi), 16);
 }
 
+// The files kept in the current directory are found by their names there,
+// whether they exist now or are made only during a run, and before any
+// line that names the same file.
+TEST_F(Collisions, EveryOutputSetToAKeptFileIsFound) {
+  writeFile("kestally.dat", "tally");
+  writeFile("kestrel.dat", "marker");
+  writeFile("kesrecnt.log", "log");
+  const struct {
+    const char* name;
+    const char* text;
+  } kept[] = {
+      {"kestally.dat", "Same file as the download tally kestally.dat"},
+      {"kestally.new", "Same file as the working copy of the tally kestally.new"},
+      {"kestrel.dat", "Same file as the resume marker kestrel.dat"},
+      {"kestrel.pos", "Same file as the resume position kestrel.pos"},
+      {"kestrel.new", "Same file as the waiting resume marker kestrel.new"},
+      {"kestrel.pos.new", "Same file as the waiting resume position kestrel.pos.new"},
+      {"kestrel.chk", "Same file as the tally fingerprint kestrel.chk"},
+      {"kestrel.lck", "Same file as the run lock kestrel.lck"},
+      {"kesrecnt.log", "Same file as the last callers log kesrecnt.log"},
+  };
+  for (const ConfigLine output : kOutputs) {
+    const std::string keptValue = config_.value(output);
+    for (const auto& k : kept) {
+      config_.value(output) = k.name;
+      const auto collision = collisionOf(config_, kConfigurationFile, output);
+      ASSERT_TRUE(collision) << lineNumber(output) << " as " << k.name;
+      EXPECT_EQ(collisionText(*collision), k.text) << lineNumber(output);
+    }
+    config_.value(output) = keptValue;
+  }
+  EXPECT_TRUE(findCollisions(config_, kConfigurationFile).empty());
+}
+
+TEST_F(Collisions, SpellingsOfAKeptFileAreThatFileAndOtherNamesAreNot) {
+  writeFile("kestally.dat", "tally");
+  std::filesystem::create_symlink("../kestally.dat", "out/tally.link");
+  const std::string here = std::filesystem::current_path().string();
+  const struct {
+    std::string path;
+    const char* collidesWith;  // null for none
+  } cases[] = {
+      {"./kestally.dat", "kestally.dat"},
+      {"out/../kestally.dat", "kestally.dat"},
+      {"out/tally.link", "kestally.dat"},
+      {here + "/kestrel.pos", "kestrel.pos"},         // does not exist
+      {"out/../kestrel.pos.new", "kestrel.pos.new"},  // does not exist
+      {"out/kestally.dat", nullptr},
+      {"kestally.dat.bak", nullptr},
+      {"KESTALLY.DAT", nullptr},
+      {"kestrel", nullptr},
+  };
+  for (const auto& c : cases) {
+    config_.value(ConfigLine::kNetMailPlain) = c.path;
+    const auto collision = collisionOf(config_, kConfigurationFile, ConfigLine::kNetMailPlain);
+    if (c.collidesWith == nullptr) {
+      EXPECT_FALSE(collision) << c.path << ": " << collisionText(*collision);
+      continue;
+    }
+    ASSERT_TRUE(collision) << c.path;
+    ASSERT_NE(collision->stateFile, nullptr) << c.path;
+    EXPECT_STREQ(collision->stateFile->name, c.collidesWith) << c.path;
+  }
+  // Two lines that name one kept file both name the kept file.
+  config_.value(ConfigLine::kUploadsAnsi) = "kestally.dat";
+  config_.value(ConfigLine::kUploadsPlain) = "./kestally.dat";
+  config_.value(ConfigLine::kNetMailPlain) = "out/B13.BBS";
+  const auto found = findCollisions(config_, kConfigurationFile);
+  ASSERT_EQ(found.size(), 2u);
+  for (const Collision& collision : found)
+    EXPECT_EQ(collisionText(collision), "Same file as the download tally kestally.dat");
+}
+
 TEST_F(Collisions, TheListNamesEachCollidingOutputOnce) {
   config_.value(ConfigLine::kStatisticsPlain) = "CALLERS.LOG";
   config_.value(ConfigLine::kNetMailAnsi) = "out/B13.BBS";

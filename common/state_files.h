@@ -1,5 +1,7 @@
 // The files that the programs keep between runs, all in the current
-// directory of the run.
+// directory of the run, and what each one is for. No output that a
+// configuration names may be any of them: a bulletin written over one
+// would lose the download tally or the place where the next run resumes.
 #ifndef KESTREL_COMMON_STATE_FILES_H_
 #define KESTREL_COMMON_STATE_FILES_H_
 
@@ -23,6 +25,23 @@ inline constexpr const char* kMarkerCheckFile = "kestrel.chk";
 inline constexpr const char* kRunLockFile = "kestrel.lck";
 // kesrecnt's log of the last ten callers, phone numbers included.
 inline constexpr const char* kLastCallersLogFile = "kesrecnt.log";
+
+struct StateFile {
+  const char* name;
+  const char* what;  // as a collision names it: "the download tally"
+};
+
+inline constexpr StateFile kStateFiles[] = {
+    {kTallyFile, "the download tally"},
+    {kWorkingTallyFile, "the working copy of the tally"},
+    {kMarkerFile, "the resume marker"},
+    {kPositionFile, "the resume position"},
+    {kPendingMarkerFile, "the waiting resume marker"},
+    {kPendingPositionFile, "the waiting resume position"},
+    {kMarkerCheckFile, "the tally fingerprint"},
+    {kRunLockFile, "the run lock"},
+    {kLastCallersLogFile, "the last callers log"},
+};
 
 }  // namespace kestrel
 

@@ -2,7 +2,8 @@
 // of each input (the configuration file, the caller log, the net-mail
 // log, the user file) or to the other form of its bulletin stops with
 // the open-failure message for that output and a line naming what it
-// collides with, and destroys nothing. A path on a drive that no
+// collides with, and destroys nothing; so does an output line set to the
+// name of a file kept in the current directory. A path on a drive that no
 // KESTREL_DRIVE_<letter> maps fails to open, as input and as output.
 #include <gtest/gtest.h>
 
@@ -95,6 +96,65 @@ TEST(ConfigurationSlips, AnOutputNamingAnInputOrTheOtherFormStopsAndDestroysNoth
         for (const auto& [file, bytes] : after)
           EXPECT_TRUE(before.count(file) == 1 || file.rfind("out/", 0) != 0)
               << where << ": " << file;
+      }
+    }
+  }
+}
+
+// The files kept in the current directory, each with what the second line
+// of the message calls it. Those after kestrel.pos exist only during a
+// run (or are left by one that was killed), so a board that has had a
+// good run has none of them.
+const struct {
+  const char* name;
+  const char* what;
+} kKeptFiles[] = {
+    {"kestally.dat", "the download tally"},
+    {"kestrel.dat", "the resume marker"},
+    {"kestrel.lck", "the run lock"},
+    {"kesrecnt.log", "the last callers log"},
+    {"kestrel.pos", "the resume position"},
+    {"kestally.new", "the working copy of the tally"},
+    {"kestrel.new", "the waiting resume marker"},
+    {"kestrel.pos.new", "the waiting resume position"},
+    {"kestrel.chk", "the tally fingerprint"},
+};
+
+TEST(ConfigurationSlips, AnOutputNamingAKeptFileStopsAndLeavesItAsItWas) {
+  TempDir prepared;
+  writeBoard(prepared.path(), callerLogStart() + callerLogText(1, 40, 10), 20);
+  ASSERT_EQ(runKestrelIn(prepared).exitCode, 0);
+  const auto kept = filesIn(prepared);
+  for (const char* name : {"kestally.dat", "kestrel.dat", "kestrel.lck", "kesrecnt.log"})
+    ASSERT_EQ(kept.count(name), 1u) << name << " after a good run";
+  const std::vector<std::string> configuration = boardConfigurationLines();
+  for (const int line : {3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 15, 16}) {
+    for (const auto& k : kKeptFiles) {
+      TempDir board;
+      std::filesystem::copy(prepared.path(), board.path(),
+                            std::filesystem::copy_options::recursive |
+                                std::filesystem::copy_options::overwrite_existing);
+      writeFile(board.file("KESTREL.CFG"), configurationWith(line, k.name));
+      const auto before = filesIn(board);
+      const ChildResult result = runKestrelIn(board);
+      const std::string where = "line " + std::to_string(line) + " as " + k.name;
+      EXPECT_EQ(result.exitCode, 1) << where << ":\n" << result.output;
+      const std::string message = std::string("Error Opening ") + k.name +
+                                  " file for Output ...... Aborting!\nSame file as " + k.what +
+                                  " " + k.name + "\n";
+      EXPECT_NE(result.output.find(message), std::string::npos) << where << ":\n" << result.output;
+      const auto after = filesIn(board);
+      if (before.count(k.name) == 1) {
+        ASSERT_EQ(after.count(k.name), 1u) << where;
+        EXPECT_EQ(after.at(k.name), before.at(k.name)) << where;
+      } else {
+        EXPECT_EQ(after.count(k.name), 0u) << where << ": left behind";
+      }
+      // The run before the failing program changed nothing either: the
+      // log has not grown since the board's good run.
+      for (const auto& [file, bytes] : before) {
+        ASSERT_EQ(after.count(file), 1u) << where << ": " << file;
+        EXPECT_EQ(after.at(file), bytes) << where << ": " << file;
       }
     }
   }
