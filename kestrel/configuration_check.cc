@@ -8,6 +8,7 @@
 #include "common/exit_codes.h"
 #include "common/process.h"
 #include "common/standard_output.h"
+#include "common/state_files.h"
 #include "common/text_format.h"
 #include "kestrel/file_probe.h"
 #include "kestrel/run_lock.h"
@@ -149,7 +150,9 @@ void reportLine(Report& report, const Views& views, const LineUse& use) {
 void reportCollisions(Report& report, const Configuration& raw, const std::string& path) {
   const auto collisions = findCollisions(raw, path);
   if (collisions.empty()) {
-    report.line("Collisions: none; no output is the configuration, an input or another output");
+    report.line(
+        "Collisions: none; no output is the configuration, an input, another output or a file "
+        "kept in the current directory");
     return;
   }
   for (const Collision& collision : collisions) {
@@ -159,9 +162,9 @@ void reportCollisions(Report& report, const Configuration& raw, const std::strin
 }
 
 void reportStateDirectory(Report& report) {
-  const ProbeResult tally = probeOutput("kestally.dat");
-  const std::string text =
-      "Current directory " + absolutePath("") + " (kestally.dat, kestrel.dat, kesrecnt.log): ";
+  const ProbeResult tally = probeOutput(kTallyFile);
+  const std::string text = "Current directory " + absolutePath("") + " (" + kTallyFile + ", " +
+                           kMarkerFile + ", " + kLastCallersLogFile + "): ";
   if (tally.usable) {
     report.line(text + "writable");
   } else {

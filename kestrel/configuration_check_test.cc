@@ -156,6 +156,18 @@ TEST(ConfigurationCheck, EachMissingOrCollidingPathIsAProblem) {
              "PROBLEM line 4: Same file as configuration line 3\n");
        },
        "A run would not find every file: 2 problems.\n"},
+      {"output over the tally",
+       [](Board& c) {
+         writeFile(c.file("kestally.dat"), std::string(17, 'x'));
+         c.setLine(9, "kestally.dat");
+       },
+       [](const Board&) {
+         return std::string("PROBLEM line 9: Same file as the download tally kestally.dat\n");
+       }},
+      {"output over a kept file not made yet", [](Board& c) { c.setLine(15, "./kesrecnt.log"); },
+       [](const Board&) {
+         return std::string("PROBLEM line 15: Same file as the last callers log kesrecnt.log\n");
+       }},
       {"unmapped DOS path", [](Board& c) { c.setLine(2, "C:\\SF\\CALLERS.LOG"); },
        [](const Board&) {
          return std::string("    PROBLEM drive C: is not mapped (KESTREL_DRIVE_C is not set)\n");
