@@ -8,6 +8,7 @@
 
 #include "common/dos_path.h"
 #include "common/files.h"
+#include "common/path_parts.h"
 #include "common/replacement.h"
 
 namespace kestrel {
@@ -72,13 +73,6 @@ bool writeAll(int fd, const char* data, size_t size) {
 }  // namespace
 
 namespace files_detail {
-
-std::string directoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // A path with a zero byte names no file: the system would take it only up
 // to that byte, which is another file than the one the text names.
@@ -224,9 +218,8 @@ FileIdentity fileIdentity(const std::string& path) {
     identity.inode = static_cast<unsigned long long>(info.st_ino);
     return identity;
   }
-  const size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string directory = canonicalDirectory(files_detail::directoryOf(path));
+  const std::string name = baseNameOf(path);
+  const std::string directory = canonicalDirectory(directoryOf(path));
   identity.path = directory.empty() ? path : directory + (directory == "/" ? "" : "/") + name;
   return identity;
 }

@@ -23,8 +23,6 @@ struct OutputFile::Replacement {
 
 namespace files_detail {
 
-// "." for a name without a slash.
-std::string directoryOf(const std::string& path);
 // False for the empty path and one holding a zero byte.
 bool namesAFile(const std::string& path);
 // Flushes the directory entry of path to disk.

@@ -12,12 +12,11 @@
 #include <random>
 
 #include "common/files.h"
+#include "common/path_parts.h"
 #include "common/replacement.h"
 
 namespace kestrel {
 namespace {
-
-using files_detail::directoryOf;
 
 // Links followed from one final name before giving up, as the system does.
 constexpr int kLinkHops = 40;
@@ -27,11 +26,6 @@ constexpr size_t kKeptNameLength = 200;
 constexpr size_t kRandomLetters = 6;
 constexpr int kNameAttempts = 100;
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-std::string baseNameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string joinPath(const std::string& directory, const std::string& name) {
   if (directory == ".") return name;

@@ -6,17 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "common/path_parts.h"
 #include "kestrel/file_probe.h"
 
 namespace kestrel {
 namespace {
-
-std::string directoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 ProbeResult problem(std::string state) { return ProbeResult{false, std::move(state)}; }
 

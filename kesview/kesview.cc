@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/exit_codes.h"
+#include "common/path_parts.h"
 #include "kesview/bulletin_file.h"
 #include "kesview/bulletin_interpreter.h"
 #include "kesview/html_page.h"
@@ -14,13 +15,6 @@ namespace {
 constexpr const char* kUsage = "usage: kesview [--html] FILE\n";
 
 ViewResult failure(std::string message) { return ViewResult{kExitFailure, std::move(message)}; }
-
-// The page goes on the board's public web site: its title names the
-// bulletin, not the directory it lies in on the host.
-std::string fileName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string readFailure(BulletinFileRead read, const std::string& path) {
   switch (read) {
@@ -36,7 +30,9 @@ std::string readFailure(BulletinFileRead read, const std::string& path) {
 void show(const std::string& bytes, bool html, bool onTerminal, const std::string& path,
           const TextOut& out) {
   if (html) {
-    HtmlPage page(out, fileName(path));
+    // The page goes on the board's public web site: its title names the
+    // bulletin, not the directory it lies in on the host.
+    HtmlPage page(out, baseNameOf(path));
     layBulletin(bytes, page);
     page.finish();
   } else if (onTerminal) {
