@@ -25,8 +25,8 @@ struct LastCaller {
   std::string_view dayHalf;      // "am" or "pm"
 };
 
-// "Last Ten Callers To " and the BBS name (at most 25 characters),
-// centred in 45 columns with the odd blank on the left.
+// "Last Ten Callers To " and the BBS name, cut to its first 25
+// characters, centred in 45 columns with the odd blank on the left.
 std::string lastCallersTitle(std::string_view bbsName);
 
 // The whole bulletin, "\n" for each line end; the title stands as given.

@@ -24,8 +24,9 @@ struct NewUsersToday {
 std::string newUsersHeader(BulletinForm form);
 
 // Puts the row of one new user in row (emptied first): the name and the
-// place each filled with full stops to 33 columns, then the first-call
-// date. The values are the user file's texts, caller text.
+// place each filled with full stops to 33 columns (a wider one is written
+// whole, without stops), then the first-call date. The values are the
+// user file's texts, caller text.
 void makeNewUserRow(BulletinForm form, std::string_view userName, std::string_view callingFrom,
                     std::string_view firstCall, std::string& row);
 
