@@ -106,7 +106,6 @@ class TallyKeeper {
   // A tally file could not be written: the run ends with exit code 1.
   bool failed() const { return failed_; }
 
-  bool isFirstRun() const { return firstRun_; }
   ResumeRule rule() const { return rule_; }
   const std::string& markerText() const { return markerText_; }
   // The marker this run stores: the caller number text of the last record.
