@@ -15,7 +15,8 @@ constexpr size_t kPositionLimit = 128;
 Status readFirstLine(const char* path, size_t limit, std::string& text) {
   text.clear();
   auto source = openInputFile(path);
-  // A directory or a missing file holds no marker; the Part's rule holds.
+  // A directory or a missing file holds nothing: an empty marker, which
+  // reads as caller 0, or no resume position, so the caller number rules.
   if (!source) return Status::ok();
   DosLineReader reader(*source, limit, LongLines::kCut);
   std::string_view line;
