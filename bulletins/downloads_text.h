@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "board/tally_record.h"
 #include "bulletins/bulletin_form.h"
-#include "common/tally_record.h"
 
 namespace kestrel {
 

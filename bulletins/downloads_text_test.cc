@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "common/cp437.h"
 #include "testing/expected_bulletins.h"
 #include "testing/test_support.h"
+#include "text/cp437.h"
 
 namespace kestrel {
 namespace {

@@ -1,8 +1,8 @@
 #include "bulletins/last_callers_text.h"
 
 #include "bulletins/bulletin_fields.h"
-#include "common/centred.h"
-#include "common/cp437.h"
+#include "text/centred.h"
+#include "text/cp437.h"
 
 namespace kestrel {
 namespace {

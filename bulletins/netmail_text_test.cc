@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "common/cp437.h"
 #include "testing/expected_bulletins.h"
 #include "testing/test_support.h"
+#include "text/cp437.h"
 
 namespace kestrel {
 namespace {

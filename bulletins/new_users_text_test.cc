@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/cp437.h"
 #include "testing/expected_bulletins.h"
 #include "testing/test_support.h"
+#include "text/cp437.h"
 
 namespace kestrel {
 namespace {

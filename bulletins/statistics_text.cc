@@ -5,8 +5,8 @@
 #include <initializer_list>
 
 #include "bulletins/bulletin_fields.h"
-#include "common/cp437.h"
-#include "common/saturating.h"
+#include "text/cp437.h"
+#include "text/saturating.h"
 
 namespace kestrel {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/cp437.h"
+#include "text/cp437.h"
 
 namespace kestrel {
 namespace {

@@ -1,7 +1,7 @@
 #include "bulletins/uploads_text.h"
 
 #include "bulletins/bulletin_fields.h"
-#include "common/cp437.h"
+#include "text/cp437.h"
 
 namespace kestrel {
 namespace {

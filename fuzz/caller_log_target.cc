@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/cp437.h"
-#include "common/exit_codes.h"
-#include "common/line_reader.h"
-#include "common/screen_model.h"
+#include "board/line_reader.h"
+#include "console/screen_model.h"
 #include "fuzz/caller_log_input.h"
 #include "fuzz/dos_text_model.h"
 #include "fuzz/finding.h"
@@ -16,6 +14,8 @@
 #include "fuzz/scratch_directory.h"
 #include "fuzz/tally_model.h"
 #include "kestrel/run_driver.h"
+#include "platform/exit_codes.h"
+#include "text/cp437.h"
 
 namespace kestrel::fuzz {
 namespace {

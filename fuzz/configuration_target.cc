@@ -1,8 +1,8 @@
 // The configuration reader against the plain reading of its file: value n
 // is line n less its end of line, cut to its limit, and empty for a line
 // the file lacks.
-#include "common/config.h"
-#include "common/line_reader.h"
+#include "board/config.h"
+#include "board/line_reader.h"
 #include "fuzz/dos_text_model.h"
 #include "fuzz/finding.h"
 #include "fuzz/fuzz_targets.h"

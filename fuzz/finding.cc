@@ -1,6 +1,6 @@
 #include "fuzz/finding.h"
 
-#include "common/text_format.h"
+#include "text/text_format.h"
 
 namespace kestrel::fuzz {
 namespace {

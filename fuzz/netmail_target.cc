@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "board/line_reader.h"
 #include "bulletins/netmail_text.h"
-#include "common/byte_source.h"
-#include "common/line_reader.h"
 #include "fuzz/dos_text_model.h"
 #include "fuzz/finding.h"
 #include "fuzz/fuzz_targets.h"
 #include "kestrel/netmail_capture.h"
+#include "platform/byte_source.h"
 
 namespace kestrel::fuzz {
 namespace {

@@ -1,7 +1,7 @@
 #include "fuzz/tally_model.h"
 
-#include "common/decimal.h"
 #include "fuzz/dos_text_model.h"
+#include "text/decimal.h"
 
 namespace kestrel::fuzz {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tally_record.h"
+#include "board/tally_record.h"
 #include "fuzz/finding.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/scratch_directory.h"

@@ -4,17 +4,17 @@
 #include <array>
 #include <string>
 
+#include "board/host_user_record.h"
+#include "board/user_file_scan.h"
 #include "bulletins/caller_text.h"
 #include "bulletins/new_users_text.h"
-#include "common/byte_source.h"
-#include "common/decimal.h"
-#include "common/host_user_record.h"
-#include "common/user_file_scan.h"
 #include "fuzz/finding.h"
 #include "fuzz/fuzz_targets.h"
 #include "kesfresh/new_user_selection.h"
 #include "kesrecnt/last_callers_log.h"
 #include "kesrecnt/recent_callers.h"
+#include "platform/byte_source.h"
+#include "text/decimal.h"
 
 namespace kestrel::fuzz {
 namespace {

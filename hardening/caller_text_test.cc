@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tally_record.h"
+#include "board/tally_record.h"
 #include "testing/hardening_board.h"
 #include "testing/host_user_fixture.h"
 #include "testing/test_support.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "common/decimal.h"
 #include "testing/child_process.h"
 #include "testing/hardening_board.h"
 #include "testing/test_support.h"
+#include "text/decimal.h"
 
 namespace kestrel::hardening {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/host_user_record.h"
+#include "board/host_user_record.h"
 #include "testing/child_process.h"
 #include "testing/hardening_board.h"
 #include "testing/test_support.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "common/files.h"
+#include "platform/files.h"
 #include "testing/child_process.h"
 #include "testing/hardening_board.h"
 #include "testing/test_support.h"

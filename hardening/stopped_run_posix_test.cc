@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/files.h"
+#include "platform/files.h"
 #include "testing/child_process.h"
 #include "testing/hardening_board.h"
 #include "testing/test_mounts.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/files.h"
+#include "platform/files.h"
 #include "testing/hardening_board.h"
 #include "testing/pty_runner.h"
 #include "testing/test_support.h"

@@ -1,6 +1,6 @@
-#include "common/memory_exhaustion.h"
-#include "common/process.h"
+#include "board/memory_exhaustion.h"
 #include "kesfresh/kesfresh.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
   kestrel::ignoreBrokenPipe();

@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "common/decimal.h"
-#include "common/user_file_scan.h"
+#include "board/user_file_scan.h"
+#include "text/decimal.h"
 
 namespace kestrel {
 

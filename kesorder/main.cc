@@ -2,15 +2,16 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.h"
-#include "common/cp437.h"
-#include "common/exit_codes.h"
-#include "common/memory_exhaustion.h"
-#include "common/process.h"
-#include "common/program_info.h"
-#include "common/screen_charset.h"
-#include "common/standard_output.h"
+#include "board/memory_exhaustion.h"
+#include "board/program_info.h"
+#include "console/console.h"
 #include "kesorder/tally_sorter.h"
+#include "platform/exit_codes.h"
+#include "platform/process.h"
+#include "platform/standard_output.h"
+#include "platform/terminal.h"
+#include "text/cp437.h"
+#include "text/screen_charset.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "common/exit_codes.h"
-#include "common/files.h"
-#include "common/open_failure.h"
-#include "common/text_format.h"
+#include "console/open_failure.h"
+#include "platform/exit_codes.h"
+#include "platform/files.h"
+#include "text/text_format.h"
 
 namespace kestrel {
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/tally_record.h"
+#include "board/tally_record.h"
 
 namespace kestrel {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "common/files.h"
-#include "common/text_format.h"
+#include "platform/files.h"
 #include "testing/program_streams.h"
 #include "testing/test_support.h"
+#include "text/text_format.h"
 
 namespace kestrel {
 namespace {

@@ -5,21 +5,22 @@
 #include <memory>
 #include <string>
 
-#include "common/config.h"
-#include "common/configured_files.h"
-#include "common/console.h"
-#include "common/dos_path.h"
-#include "common/exit_codes.h"
-#include "common/files.h"
-#include "common/host_user_record.h"
-#include "common/open_failure.h"
-#include "common/program_info.h"
-#include "common/saturating.h"
-#include "common/state_files.h"
-#include "common/status.h"
-#include "common/user_file_scan.h"
+#include "board/config.h"
+#include "board/configured_files.h"
+#include "board/dos_path.h"
+#include "board/host_user_record.h"
+#include "board/program_info.h"
+#include "board/state_files.h"
+#include "board/status.h"
+#include "board/user_file_scan.h"
+#include "console/console.h"
+#include "console/open_failure.h"
 #include "kesrecnt/last_callers_log.h"
 #include "kesrecnt/recent_callers.h"
+#include "platform/exit_codes.h"
+#include "platform/files.h"
+#include "platform/terminal.h"
+#include "text/saturating.h"
 
 namespace kestrel {
 namespace {

@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "bulletins/last_callers_text.h"
-#include "common/files.h"
-#include "common/screen_model.h"
+#include "console/screen_model.h"
+#include "platform/files.h"
 #include "testing/host_user_fixture.h"
 #include "testing/pty_runner.h"
 #include "testing/test_support.h"

@@ -1,6 +1,6 @@
 #include "kesrecnt/last_callers_log.h"
 
-#include "common/text_format.h"
+#include "text/text_format.h"
 
 namespace kestrel {
 

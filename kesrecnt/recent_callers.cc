@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/text_format.h"
-#include "common/user_file_scan.h"
+#include "board/user_file_scan.h"
+#include "text/text_format.h"
 
 namespace kestrel {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/host_user_record.h"
+#include "board/host_user_record.h"
 
 namespace kestrel {
 

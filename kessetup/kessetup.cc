@@ -1,13 +1,13 @@
 #include "kessetup/kessetup.h"
 
-#include "common/console.h"
-#include "common/cp437.h"
-#include "common/dos_path.h"
-#include "common/exit_codes.h"
-#include "common/files.h"
-#include "common/open_failure.h"
-#include "common/text_format.h"
+#include "board/dos_path.h"
+#include "console/console.h"
+#include "console/open_failure.h"
 #include "kessetup/setup_form.h"
+#include "platform/exit_codes.h"
+#include "platform/files.h"
+#include "text/cp437.h"
+#include "text/text_format.h"
 
 namespace kestrel {
 namespace {

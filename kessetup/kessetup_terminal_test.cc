@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "common/config.h"
-#include "common/cp437.h"
-#include "common/screen_model.h"
+#include "board/config.h"
+#include "console/screen_model.h"
 #include "kessetup/setup_form.h"
 #include "testing/pty_runner.h"
 #include "testing/terminal_replay.h"
 #include "testing/test_support.h"
+#include "text/cp437.h"
 
 namespace kestrel {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "common/cp437.h"
-#include "common/exit_codes.h"
-#include "common/screen_model.h"
+#include "console/screen_model.h"
 #include "kessetup/setup_form.h"
+#include "platform/exit_codes.h"
 #include "testing/test_support.h"
+#include "text/cp437.h"
 
 namespace kestrel {
 namespace {

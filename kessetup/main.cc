@@ -1,8 +1,9 @@
-#include "common/console.h"
-#include "common/memory_exhaustion.h"
-#include "common/process.h"
-#include "common/program_info.h"
+#include "board/memory_exhaustion.h"
+#include "board/program_info.h"
+#include "console/console.h"
 #include "kessetup/kessetup.h"
+#include "platform/process.h"
+#include "platform/terminal.h"
 
 namespace {
 

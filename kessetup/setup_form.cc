@@ -1,6 +1,6 @@
 #include "kessetup/setup_form.h"
 
-#include "common/cp437.h"
+#include "text/cp437.h"
 
 namespace kestrel {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "common/config.h"
+#include "board/config.h"
 
 namespace kestrel {
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "board/dos_path.h"
 #include "bulletins/uploads_text.h"
-#include "common/dos_path.h"
-#include "common/saturating.h"
 #include "kestrel/caller_log_fields.h"
 #include "kestrel/downloads_bulletin.h"
 #include "kestrel/log_classifier.h"
 #include "kestrel/run_state.h"
 #include "kestrel/statistics_bulletin.h"
+#include "text/saturating.h"
 
 namespace kestrel {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "common/line_reader.h"
-#include "common/status.h"
+#include "board/line_reader.h"
+#include "board/status.h"
 
 namespace kestrel {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "bulletins/uploads_text.h"
-#include "common/cp437.h"
-#include "common/screen_model.h"
+#include "console/screen_model.h"
 #include "kestrel/run_state.h"
 #include "testing/test_support.h"
+#include "text/cp437.h"
 
 namespace kestrel {
 namespace {

@@ -2,16 +2,16 @@
 
 #include <cstdio>
 
-#include "common/config.h"
-#include "common/configured_files.h"
-#include "common/dos_path.h"
-#include "common/exit_codes.h"
-#include "common/process.h"
-#include "common/standard_output.h"
-#include "common/state_files.h"
-#include "common/text_format.h"
-#include "kestrel/file_probe.h"
+#include "board/config.h"
+#include "board/configured_files.h"
+#include "board/dos_path.h"
+#include "board/state_files.h"
 #include "kestrel/run_lock.h"
+#include "platform/exit_codes.h"
+#include "platform/file_probe.h"
+#include "platform/process.h"
+#include "platform/standard_output.h"
+#include "text/text_format.h"
 
 namespace kestrel {
 namespace {
@@ -174,14 +174,14 @@ void reportStateDirectory(Report& report) {
 
 void reportLock(Report& report) {
   switch (probeRunLock()) {
-    case RunLockState::kFree:
+    case FileLockState::kFree:
       report.line(std::string("Lock ") + kRunLockFile + ": free");
       return;
-    case RunLockState::kHeld:
+    case FileLockState::kHeld:
       report.problem(std::string("PROBLEM lock ") + kRunLockFile +
                      ": held, another kestrel run is working in this directory");
       return;
-    case RunLockState::kUnusable:
+    case FileLockState::kUnusable:
       report.problem(std::string("PROBLEM lock ") + kRunLockFile + ": cannot be opened or locked");
       return;
   }

@@ -230,7 +230,7 @@ TEST(ConfigurationCheck, AHeldLockAndAMissingConfigurationAreProblems) {
   {
     const fs::path saved = fs::current_path();
     fs::current_path(board.directory());
-    const auto lock = RunLock::acquire();
+    const auto lock = acquireRunLock();
     fs::current_path(saved);
     ASSERT_NE(lock, nullptr);
     const auto result = board.check();

@@ -1,9 +1,9 @@
 #include "kestrel/downloads_bulletin.h"
 
+#include "board/dos_path.h"
 #include "bulletins/downloads_text.h"
-#include "common/dos_path.h"
-#include "common/text_format.h"
 #include "kestrel/run_state.h"
+#include "text/text_format.h"
 
 namespace kestrel {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "common/status.h"
+#include "board/status.h"
 #include "kestrel/tally_keeper.h"
 
 namespace kestrel {

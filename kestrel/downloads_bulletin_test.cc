@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bulletins/downloads_text.h"
-#include "common/screen_model.h"
+#include "console/screen_model.h"
 #include "kestrel/run_state.h"
-#include "testing/tally_run.h"
+#include "kestrel/test_tally_run.h"
 #include "testing/test_support.h"
 
 namespace kestrel {

@@ -9,7 +9,7 @@
 #include "bulletins/downloads_text.h"
 #include "kestrel/downloads_bulletin.h"
 #include "kestrel/tally_commit.h"
-#include "testing/tally_run.h"
+#include "kestrel/test_tally_run.h"
 #include "testing/test_support.h"
 
 namespace kestrel {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/saturating.h"
 #include "kestrel/run_state.h"
+#include "text/saturating.h"
 
 namespace kestrel {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/screen_model.h"
+#include "console/screen_model.h"
 #include "kestrel/run_state.h"
 #include "testing/test_support.h"
 

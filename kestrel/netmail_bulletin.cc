@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <limits>
 
+#include "board/configured_files.h"
+#include "board/dos_path.h"
+#include "board/line_reader.h"
 #include "bulletins/netmail_text.h"
-#include "common/configured_files.h"
-#include "common/dos_path.h"
-#include "common/line_reader.h"
-#include "common/saturating.h"
-#include "common/text_format.h"
 #include "kestrel/netmail_capture.h"
 #include "kestrel/run_state.h"
+#include "text/saturating.h"
+#include "text/text_format.h"
 
 namespace kestrel {
 namespace {

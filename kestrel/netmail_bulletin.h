@@ -3,7 +3,7 @@
 #ifndef KESTREL_KESTREL_NETMAIL_BULLETIN_H_
 #define KESTREL_KESTREL_NETMAIL_BULLETIN_H_
 
-#include "common/status.h"
+#include "board/status.h"
 
 namespace kestrel {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bulletins/netmail_text.h"
-#include "common/screen_model.h"
+#include "console/screen_model.h"
 #include "kestrel/run_state.h"
 #include "testing/test_support.h"
 

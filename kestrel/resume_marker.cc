@@ -1,8 +1,8 @@
 #include "kestrel/resume_marker.h"
 
-#include "common/files.h"
-#include "common/line_reader.h"
-#include "common/state_files.h"
+#include "board/line_reader.h"
+#include "board/state_files.h"
+#include "platform/files.h"
 
 namespace kestrel {
 namespace {

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <vector>
 
-#include "common/text_format.h"
 #include "kestrel/checksum.h"
+#include "text/text_format.h"
 
 namespace kestrel {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/byte_source.h"
+#include "platform/byte_source.h"
 
 namespace kestrel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/byte_source.h"
+#include "platform/byte_source.h"
 
 namespace kestrel {
 namespace {

@@ -4,21 +4,22 @@
 #include <cstdio>
 #include <string>
 
-#include "common/centred.h"
-#include "common/configured_files.h"
-#include "common/console.h"
-#include "common/dos_path.h"
-#include "common/exit_codes.h"
-#include "common/line_reader.h"
-#include "common/process.h"
-#include "common/program_info.h"
-#include "common/version.h"
+#include "board/configured_files.h"
+#include "board/dos_path.h"
+#include "board/line_reader.h"
+#include "board/program_info.h"
+#include "board/version.h"
+#include "console/console.h"
 #include "kestrel/caller_log_fields.h"
 #include "kestrel/caller_log_pass.h"
 #include "kestrel/configuration_check.h"
 #include "kestrel/netmail_bulletin.h"
 #include "kestrel/run_lock.h"
 #include "kestrel/run_state.h"
+#include "platform/exit_codes.h"
+#include "platform/process.h"
+#include "platform/terminal.h"
+#include "text/centred.h"
 
 namespace kestrel {
 namespace {
@@ -211,7 +212,7 @@ int runKestrel(int argc, char** argv, Console& console, std::string& companionFa
     return shutdown(state, kExitFailure);
   }
   // Held until the run has ended, its companions included.
-  const std::unique_ptr<RunLock> lock = RunLock::acquire();
+  const std::unique_ptr<FileLock> lock = acquireRunLock();
   if (!lock) {
     showStopMessage(console, kRunLockMessage);
     return shutdown(state, kExitFailure);

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "common/cp437.h"
-#include "common/files.h"
-#include "common/open_failure.h"
-#include "common/screen_model.h"
+#include "console/open_failure.h"
+#include "console/screen_model.h"
+#include "kestrel/test_board.h"
+#include "platform/files.h"
 #include "testing/pty_runner.h"
-#include "testing/test_board.h"
 #include "testing/test_support.h"
+#include "text/cp437.h"
 
 namespace kestrel {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "testing/test_board.h"
+#include "kestrel/test_board.h"
 #include "testing/test_support.h"
 
 namespace kestrel {
@@ -46,14 +46,14 @@ struct InDirectory {
 TEST(RunLock, ASecondRunChangesNothingAndEndsWithOne) {
   TestBoard board;
   setUpTallyBoard(board);
-  std::unique_ptr<RunLock> held;
+  std::unique_ptr<FileLock> held;
   {
     InDirectory in(board.dir().path());
-    EXPECT_EQ(probeRunLock(), RunLockState::kFree);
-    held = RunLock::acquire();
+    EXPECT_EQ(probeRunLock(), FileLockState::kFree);
+    held = acquireRunLock();
     ASSERT_NE(held, nullptr);
-    EXPECT_EQ(probeRunLock(), RunLockState::kHeld);
-    EXPECT_EQ(RunLock::acquire(), nullptr) << "one holder at a time";
+    EXPECT_EQ(probeRunLock(), FileLockState::kHeld);
+    EXPECT_EQ(acquireRunLock(), nullptr) << "one holder at a time";
   }
   EXPECT_EQ(board.run(), 1);
   expectLockMessage(board);
@@ -67,7 +67,7 @@ TEST(RunLock, ASecondRunChangesNothingAndEndsWithOne) {
   EXPECT_EQ(board.read("kestrel.dat"), "7\r\n");
   EXPECT_TRUE(std::filesystem::exists(board.dir().file(kRunLockFile))) << "the lock file stays";
   InDirectory in(board.dir().path());
-  EXPECT_EQ(probeRunLock(), RunLockState::kFree) << "released at the end of the run";
+  EXPECT_EQ(probeRunLock(), FileLockState::kFree) << "released at the end of the run";
 }
 
 TEST(RunLock, ALockFileThatCannotBeLockedStopsTheRun) {
@@ -79,7 +79,7 @@ TEST(RunLock, ALockFileThatCannotBeLockedStopsTheRun) {
   EXPECT_EQ(board.read("kestrel.dat"), "5\r\n");
   EXPECT_EQ(board.read("DOWNLOAD.TXT"), "<missing>");
   InDirectory in(board.dir().path());
-  EXPECT_EQ(probeRunLock(), RunLockState::kUnusable);
+  EXPECT_EQ(probeRunLock(), FileLockState::kUnusable);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "kestrel/run_state.h"
 
-#include "common/configured_files.h"
+#include "board/configured_files.h"
 
 namespace kestrel {
 

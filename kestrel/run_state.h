@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "board/config.h"
+#include "board/status.h"
 #include "bulletins/activity_counters.h"
-#include "common/byte_source.h"
-#include "common/config.h"
-#include "common/console.h"
-#include "common/files.h"
-#include "common/status.h"
+#include "console/console.h"
 #include "kestrel/tally_keeper.h"
+#include "platform/byte_source.h"
+#include "platform/files.h"
 
 namespace kestrel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/test_board.h"
+#include "kestrel/test_board.h"
 #include "testing/test_support.h"
 
 namespace kestrel {

@@ -1,10 +1,10 @@
 #include "kestrel/tally_commit.h"
 
-#include "common/files.h"
-#include "common/state_files.h"
-#include "common/text_format.h"
+#include "board/state_files.h"
 #include "kestrel/checksum.h"
 #include "kestrel/resume_marker.h"
+#include "platform/files.h"
+#include "text/text_format.h"
 
 namespace kestrel {
 namespace {

@@ -28,7 +28,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/status.h"
+#include "board/status.h"
 #include "kestrel/resume_position.h"
 
 namespace kestrel {

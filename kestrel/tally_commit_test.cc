@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
-#include "common/files.h"
-#include "common/state_files.h"
+#include "board/state_files.h"
 #include "kestrel/tally_keeper.h"
-#include "testing/tally_run.h"
+#include "kestrel/test_tally_run.h"
+#include "platform/files.h"
 
 namespace kestrel {
 namespace {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "board/state_files.h"
 #include "bulletins/classifier_rules.h"
-#include "common/decimal.h"
-#include "common/files.h"
-#include "common/open_failure.h"
-#include "common/process.h"
-#include "common/saturating.h"
-#include "common/state_files.h"
+#include "console/open_failure.h"
 #include "kestrel/resume_marker.h"
 #include "kestrel/tally_commit.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "text/decimal.h"
+#include "text/saturating.h"
 
 namespace kestrel {
 

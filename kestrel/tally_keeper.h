@@ -36,11 +36,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/byte_source.h"
-#include "common/console.h"
-#include "common/status.h"
+#include "board/status.h"
+#include "console/console.h"
 #include "kestrel/resume_position.h"
 #include "kestrel/tally_table.h"
+#include "platform/byte_source.h"
 
 namespace kestrel {
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <map>
 
-#include "common/files.h"
-#include "common/state_files.h"
-#include "testing/tally_run.h"
+#include "board/state_files.h"
+#include "kestrel/test_tally_run.h"
+#include "platform/files.h"
 
 namespace kestrel {
 namespace {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "common/state_files.h"
-#include "testing/tally_run.h"
-#include "testing/test_board.h"
+#include "board/state_files.h"
+#include "kestrel/test_board.h"
+#include "kestrel/test_tally_run.h"
 
 namespace kestrel {
 namespace {

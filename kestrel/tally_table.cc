@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "common/saturating.h"
+#include "text/saturating.h"
 
 namespace kestrel {
 namespace {

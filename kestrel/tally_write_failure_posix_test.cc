@@ -9,10 +9,10 @@
 #include <functional>
 #include <iostream>
 
-#include "common/files.h"
-#include "common/state_files.h"
+#include "board/state_files.h"
+#include "kestrel/test_tally_run.h"
+#include "platform/files.h"
 #include "testing/child_process.h"
-#include "testing/tally_run.h"
 
 namespace kestrel {
 namespace {

@@ -22,9 +22,9 @@
 #include "bulletins/new_users_text.h"
 #include "bulletins/statistics_text.h"
 #include "bulletins/uploads_text.h"
-#include "common/cp437.h"
+#include "kesview/test_screen_rows.h"
 #include "testing/sample_board.h"
-#include "testing/screen_rows.h"
+#include "text/cp437.h"
 
 namespace kestrel {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/cp437.h"
-#include "testing/screen_rows.h"
+#include "kesview/test_screen_rows.h"
+#include "text/cp437.h"
 
 namespace kestrel {
 namespace {

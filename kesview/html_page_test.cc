@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "common/cp437.h"
-#include "testing/screen_rows.h"
+#include "kesview/test_screen_rows.h"
+#include "text/cp437.h"
 
 namespace kestrel {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "common/exit_codes.h"
-#include "common/path_parts.h"
-#include "kesview/bulletin_file.h"
 #include "kesview/bulletin_interpreter.h"
 #include "kesview/html_page.h"
 #include "kesview/screen_text.h"
+#include "platform/bulletin_file.h"
+#include "platform/exit_codes.h"
+#include "text/path_parts.h"
 
 namespace kestrel {
 namespace {

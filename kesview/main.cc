@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/process.h"
-#include "common/program_info.h"
-#include "common/standard_output.h"
+#include "board/program_info.h"
 #include "kesview/kesview.h"
+#include "platform/process.h"
+#include "platform/standard_output.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "kesview/html_page.h"
+#include "kesview/test_screen_rows.h"
 #include "testing/sample_board.h"
-#include "testing/screen_rows.h"
 #include "testing/test_support.h"
 
 namespace kestrel {

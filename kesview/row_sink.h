@@ -7,8 +7,8 @@
 #include <functional>
 #include <string_view>
 
-#include "common/console.h"
-#include "common/screen_model.h"
+#include "console/console.h"
+#include "console/screen_model.h"
 
 namespace kestrel {
 

@@ -1,7 +1,7 @@
 #include "kesview/screen_text.h"
 
-#include "common/cp437.h"
-#include "common/text_format.h"
+#include "text/cp437.h"
+#include "text/text_format.h"
 
 namespace kestrel {
 namespace {

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "common/console.h"
+#include "console/console.h"
 #include "testing/child_process.h"
 
 namespace kestrel::testing {

@@ -3,10 +3,10 @@
 #include <ctime>
 #include <filesystem>
 
-#include "common/tally_record.h"
-#include "common/text_format.h"
+#include "board/tally_record.h"
 #include "testing/host_user_fixture.h"
 #include "testing/test_support.h"
+#include "text/text_format.h"
 
 namespace kestrel::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/host_user_record.h"
+#include "board/host_user_record.h"
 
 namespace kestrel::testing {
 

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "common/screen_charset.h"
 #include "testing/child_process.h"
 #include "testing/terminal_replay.h"
+#include "text/screen_charset.h"
 
 namespace kestrel::testing {
 namespace {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "common/screen_model.h"
+#include "console/screen_model.h"
 #include "testing/child_process.h"
 
 namespace kestrel::testing {

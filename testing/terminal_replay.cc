@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "common/terminal_console.h"
+#include "console/terminal_console.h"
 
 namespace kestrel::testing {
 namespace {

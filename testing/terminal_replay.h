@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/screen_model.h"
+#include "console/screen_model.h"
 
 namespace kestrel::testing {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "common/text_format.h"
+#include "text/text_format.h"
 
 namespace kestrel::bench {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/files.h"
-#include "common/text_format.h"
+#include "platform/files.h"
+#include "text/text_format.h"
 #include "tools/kesgen/board_configuration.h"
 #include "tools/kesgen/board_text_file.h"
 #include "tools/kesgen/event_texts.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/host_user_record.h"
+#include "board/host_user_record.h"
 #include "testing/test_support.h"
 #include "tools/kesgen/board_calendar.h"
 #include "tools/kesgen/board_names.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "common/text_format.h"
+#include "text/text_format.h"
 
 namespace kestrel::bench {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/files.h"
+#include "platform/files.h"
 
 namespace kestrel::bench {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/text_format.h"
+#include "text/text_format.h"
 #include "tools/kesgen/board_calendar.h"
 #include "tools/kesgen/board_names.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/exit_codes.h"
+#include "platform/exit_codes.h"
 #include "tools/kesgen/board_generator.h"
 #include "tools/kesgen/board_options.h"
 #include "tools/kesgen/sample_users.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/text_format.h"
+#include "text/text_format.h"
 #include "tools/kesgen/board_calendar.h"
 
 namespace kestrel::bench {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "common/files.h"
-#include "common/host_user_record.h"
+#include "board/host_user_record.h"
+#include "platform/files.h"
 
 namespace kestrel::bench {
 namespace {

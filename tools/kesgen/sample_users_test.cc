@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/host_user_record.h"
+#include "board/host_user_record.h"
 #include "testing/test_support.h"
 
 namespace kestrel::bench {

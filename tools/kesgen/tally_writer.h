@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/files.h"
+#include "platform/files.h"
 #include "tools/kesgen/board_random.h"
 
 namespace kestrel::bench {

@@ -1,6 +1,6 @@
 #include "tools/kesgen/user_file_writer.h"
 
-#include "common/host_user_record.h"
+#include "board/host_user_record.h"
 #include "tools/kesgen/board_calendar.h"
 #include "tools/kesgen/board_names.h"
 

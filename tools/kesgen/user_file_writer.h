@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "common/files.h"
+#include "platform/files.h"
 #include "tools/kesgen/board_random.h"
 
 namespace kestrel::bench {

@@ -1,0 +1,39 @@
+#include "board/config.h"
+
+#include "board/line_reader.h"
+#include "platform/files.h"
+
+namespace kestrel {
+
+ReadOutcome readConfigurationFile(const std::string& path, size_t firstLineLimit,
+                                  Configuration& out, std::string* reason) {
+  auto source = openInputFile(path, reason);
+  if (!source) return ReadOutcome::kNotOpened;
+  out = Configuration{};
+  // The limit is that of the longest line; line 1 is cut shorter below.
+  DosLineReader reader(*source, kConfigurationValueLimit + 1, LongLines::kCut);
+  for (size_t i = 0; i < kConfigurationLines; ++i) {
+    std::string_view text;
+    if (!reader.next(text)) break;
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    const size_t limit = i == 0 ? firstLineLimit : kConfigurationValueLimit;
+    out.line[i] = std::string(text.substr(0, limit));
+  }
+  if (!reader.failed()) return ReadOutcome::kRead;
+  if (reason != nullptr) *reason = source->failureReason();
+  return ReadOutcome::kFailed;
+}
+
+bool readConfiguration(const std::string& path, size_t firstLineLimit, Configuration& out) {
+  return readConfigurationFile(path, firstLineLimit, out) == ReadOutcome::kRead;
+}
+
+void applyLowerCaseNone(Configuration& configuration) {
+  for (int n = lineNumber(ConfigLine::kCallerLog); n <= lineNumber(ConfigLine::kNetMailPlain);
+       ++n) {
+    std::string& value = configuration.value(static_cast<ConfigLine>(n));
+    if (value == "none") value = "NONE";
+  }
+}
+
+}  // namespace kestrel

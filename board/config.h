@@ -1,0 +1,74 @@
+// The 16-line configuration file that kestrel, kesrecnt and kesfresh read.
+#ifndef KESTREL_BOARD_CONFIG_H_
+#define KESTREL_BOARD_CONFIG_H_
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace kestrel {
+
+constexpr size_t kConfigurationLines = 16;
+// Characters kept of a configuration line; kestrel keeps fewer of line 1.
+constexpr size_t kConfigurationValueLimit = 255;
+constexpr size_t kKestrelBbsNameLimit = 30;
+
+// The meaning of each line, named by what it holds; the value is its
+// line number, counted from 1.
+enum class ConfigLine : int {
+  kBbsName = 1,
+  kCallerLog,
+  kUploadsAnsi,
+  kUploadsPlain,
+  kNewUsersAnsi,
+  kNewUsersPlain,
+  kStatisticsAnsi,
+  kStatisticsPlain,
+  kDownloadsAnsi,
+  kDownloadsPlain,
+  kNetMailLog,
+  kNetMailAnsi,
+  kNetMailPlain,
+  kUserFile,
+  kLastCallersAnsi,
+  kLastCallersPlain,
+};
+static_assert(static_cast<size_t>(ConfigLine::kLastCallersPlain) == kConfigurationLines);
+
+// The line number of a configuration line, counted from 1.
+constexpr int lineNumber(ConfigLine line) { return static_cast<int>(line); }
+
+struct Configuration {
+  // line[0] is configuration line 1. A line that the file lacks is empty.
+  std::array<std::string, kConfigurationLines> line;
+
+  const std::string& value(ConfigLine n) const { return line[index(n)]; }
+  std::string& value(ConfigLine n) { return line[index(n)]; }
+
+ private:
+  static constexpr size_t index(ConfigLine n) { return static_cast<size_t>(lineNumber(n) - 1); }
+};
+
+// Reads the file at path. Each value is its line less the end of line,
+// taken unchanged otherwise (blanks belong to it). A line longer than its
+// limit is cut there and the rest of that line dropped, so every later
+// value keeps its line number. When it fails, *reason (when given) says
+// why.
+ReadOutcome readConfigurationFile(const std::string& path, size_t firstLineLimit,
+                                  Configuration& out, std::string* reason = nullptr);
+// The same, true only when the file was read whole.
+bool readConfiguration(const std::string& path, size_t firstLineLimit, Configuration& out);
+
+// The exact, case-sensitive test for the value that switches a file off.
+inline bool isNone(std::string_view value) { return value == "NONE"; }
+
+// kestrel alone: a value of the lines from the caller log to the plain
+// net-mail bulletin (2 to 13) that is exactly "none" becomes "NONE". The
+// BBS name, the user file and the last-callers bulletins are never changed.
+void applyLowerCaseNone(Configuration& configuration);
+
+}  // namespace kestrel
+
+#endif

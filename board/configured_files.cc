@@ -1,0 +1,157 @@
+#include "board/configured_files.h"
+
+#include <array>
+#include <iterator>
+
+#include "board/dos_path.h"
+#include "console/open_failure.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::array kOutputLines = {
+    ConfigLine::kUploadsAnsi,   ConfigLine::kUploadsPlain,    ConfigLine::kNewUsersAnsi,
+    ConfigLine::kNewUsersPlain, ConfigLine::kStatisticsAnsi,  ConfigLine::kStatisticsPlain,
+    ConfigLine::kDownloadsAnsi, ConfigLine::kDownloadsPlain,  ConfigLine::kNetMailAnsi,
+    ConfigLine::kNetMailPlain,  ConfigLine::kLastCallersAnsi, ConfigLine::kLastCallersPlain,
+};
+
+// Every line from the caller log on names a file: the inputs (lines 2, 11
+// and 14) and the outputs.
+bool namesNoFile(const std::string& value) { return value.empty() || isNone(value); }
+
+// What each line, the configuration file and the kept files are, looked
+// up once.
+struct Identities {
+  FileIdentity configuration;
+  std::array<FileIdentity, std::size(kStateFiles)> state;  // in the order of kStateFiles
+  std::array<std::optional<FileIdentity>, kConfigurationLines + 1> line;  // by line number
+};
+
+Identities identify(const Configuration& given, const std::string& configurationPath) {
+  Configuration configuration = given;
+  applyLowerCaseNone(configuration);
+  Identities ids;
+  ids.configuration = fileIdentity(resolveConfiguredPath(configurationPath));
+  for (size_t i = 0; i < std::size(kStateFiles); ++i)
+    ids.state[i] = fileIdentity(kStateFiles[i].name);
+  for (int n = lineNumber(ConfigLine::kCallerLog); n <= static_cast<int>(kConfigurationLines);
+       ++n) {
+    const std::string& value = configuration.value(static_cast<ConfigLine>(n));
+    if (!namesNoFile(value))
+      ids.line[static_cast<size_t>(n)] = fileIdentity(resolveConfiguredPath(value));
+  }
+  return ids;
+}
+
+const std::optional<FileIdentity>& identityOf(const Identities& ids, ConfigLine line) {
+  return ids.line[static_cast<size_t>(lineNumber(line))];
+}
+
+std::optional<Collision> firstCollision(const Identities& ids, ConfigLine output) {
+  const auto& mine = identityOf(ids, output);
+  if (!mine) return std::nullopt;
+  if (mine->sameFileAs(ids.configuration)) return Collision{output, std::nullopt};
+  for (size_t i = 0; i < std::size(kStateFiles); ++i) {
+    if (mine->sameFileAs(ids.state[i])) return Collision{output, std::nullopt, &kStateFiles[i]};
+  }
+  for (int n = lineNumber(ConfigLine::kCallerLog); n <= static_cast<int>(kConfigurationLines);
+       ++n) {
+    const auto other = static_cast<ConfigLine>(n);
+    const auto& theirs = identityOf(ids, other);
+    if (other != output && theirs && mine->sameFileAs(*theirs)) return Collision{output, other};
+  }
+  return std::nullopt;
+}
+
+Status unmappedDrive(const std::string& configuredPath, Direction direction) {
+  const char letter = unmappedDriveLetter(configuredPath);
+  if (letter == 0) return Status::ok();
+  return Status::openFailure(configuredPath, direction,
+                             std::string("Drive ") + letter + ": is not mapped (" +
+                                 driveVariableName(letter) + " is not set)");
+}
+
+}  // namespace
+
+std::string collisionText(const Collision& collision) {
+  if (collision.stateFile != nullptr) {
+    return std::string("Same file as ") + collision.stateFile->what + " " +
+           collision.stateFile->name;
+  }
+  if (!collision.other) return "Same file as the configuration file";
+  return "Same file as configuration line " + std::to_string(lineNumber(*collision.other));
+}
+
+std::vector<Collision> findCollisions(const Configuration& configuration,
+                                      const std::string& configurationPath) {
+  const Identities ids = identify(configuration, configurationPath);
+  std::vector<Collision> collisions;
+  for (const ConfigLine output : kOutputLines) {
+    if (auto collision = firstCollision(ids, output)) collisions.push_back(*collision);
+  }
+  return collisions;
+}
+
+std::optional<Collision> collisionOf(const Configuration& configuration,
+                                     const std::string& configurationPath, ConfigLine output) {
+  return firstCollision(identify(configuration, configurationPath), output);
+}
+
+Status loadConfiguration(const std::string& configurationPath, size_t firstLineLimit,
+                         Configuration& configuration) {
+  std::string reason;
+  const ReadOutcome outcome = readConfigurationFile(resolveConfiguredPath(configurationPath),
+                                                    firstLineLimit, configuration, &reason);
+  return inputStatus(outcome, configurationPath, reason);
+}
+
+Status openConfiguredInput(const std::string& configuredPath, std::unique_ptr<ByteSource>& file) {
+  file.reset();
+  Status status = unmappedDrive(configuredPath, Direction::kInput);
+  if (!status.isOk()) return status;
+  std::string reason;
+  file = openInputFile(resolveConfiguredPath(configuredPath), &reason);
+  if (!file) return Status::openFailure(configuredPath, Direction::kInput, reason);
+  return Status::ok();
+}
+
+Status replaceConfiguredOutput(const Configuration& configuration,
+                               const std::string& configurationPath, ConfigLine line,
+                               std::unique_ptr<OutputFile>& file) {
+  file.reset();
+  const std::string& path = configuration.value(line);
+  Status status = unmappedDrive(path, Direction::kOutput);
+  if (!status.isOk()) return status;
+  if (const auto collision = collisionOf(configuration, configurationPath, line))
+    return Status::openFailure(path, Direction::kOutput, collisionText(*collision));
+  std::string reason;
+  file = OutputFile::replace(resolveConfiguredPath(path), OutputFile::Mode::kText, &reason);
+  if (!file) return Status::openFailure(path, Direction::kOutput, reason);
+  return Status::ok();
+}
+
+Status openConfiguredBulletin(const Configuration& configuration,
+                              const std::string& configurationPath, ConfigLine line,
+                              std::unique_ptr<OutputFile>& file) {
+  file.reset();
+  if (isNone(configuration.value(line))) return Status::ok();
+  return replaceConfiguredOutput(configuration, configurationPath, line, file);
+}
+
+bool finishOutput(Console& console, OutputFile& file, std::string_view shownPath) {
+  if (file.close()) return true;
+  showWriteFailure(console, shownPath);
+  showFailureReason(console, file.failureReason());
+  return false;
+}
+
+Status replaceStateFile(const std::string& path, OutputFile::Mode mode, unsigned newFileMode,
+                        std::unique_ptr<OutputFile>& file) {
+  std::string reason;
+  file = OutputFile::replace(path, mode, &reason, newFileMode);
+  if (!file) return Status::openFailure(path, Direction::kOutput, reason);
+  return Status::ok();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,92 @@
+// Opening the files that a configuration names: inputs read-only, outputs
+// replaced whole, each failure as a status with its reason. Before an
+// output is opened it is checked against the configuration: no output may
+// be the configuration file, an input (the caller log, the net-mail log,
+// the user file), another output, whichever program reads them, or a
+// file the programs keep in the current directory, since writing it would
+// destroy that file.
+#ifndef KESTREL_BOARD_CONFIGURED_FILES_H_
+#define KESTREL_BOARD_CONFIGURED_FILES_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/config.h"
+#include "board/state_files.h"
+#include "board/status.h"
+#include "console/console.h"
+#include "platform/byte_source.h"
+#include "platform/files.h"
+
+namespace kestrel {
+
+// An output line that names the same file as something else the
+// configuration names, or as a file kept in the current directory.
+struct Collision {
+  ConfigLine output;
+  // The line it collides with; nullopt for the configuration file itself
+  // and for a kept file.
+  std::optional<ConfigLine> other;
+  // The kept file it collides with, or null.
+  const StateFile* stateFile = nullptr;
+};
+
+// "Same file as configuration line 2", "Same file as the configuration
+// file", "Same file as the download tally kestally.dat": the line shown
+// under the open failure.
+std::string collisionText(const Collision& collision);
+
+// Every output line that collides, in line order, each with the first
+// thing it collides with: the configuration file, then the files kept in
+// the current directory (kStateFiles, each by its name there), then lines
+// in order.
+// Outputs switched off and empty lines collide with nothing; lines 2 to
+// 13 take "none" as NONE, as kestrel reads them. configurationPath is the
+// path as given on the command line.
+std::vector<Collision> findCollisions(const Configuration& configuration,
+                                      const std::string& configurationPath);
+// The same for one output line.
+std::optional<Collision> collisionOf(const Configuration& configuration,
+                                     const std::string& configurationPath, ConfigLine output);
+
+// Reads the configuration file that the command line names (through the
+// drive map, as every reader finds it). On failure, the open or read
+// failure for configurationPath with its reason.
+Status loadConfiguration(const std::string& configurationPath, size_t firstLineLimit,
+                         Configuration& configuration);
+
+// Opens the input that configuredPath names. On failure, the open failure
+// for configuredPath with its reason; a path on a drive that no
+// KESTREL_DRIVE_<letter> maps fails that way too.
+Status openConfiguredInput(const std::string& configuredPath, std::unique_ptr<ByteSource>& file);
+
+// Opens the output of line as a text file replaced whole
+// (OutputFile::replace), after the drive and collision checks. On failure,
+// the open failure for the line's path with its reason; file is then
+// null.
+Status replaceConfiguredOutput(const Configuration& configuration,
+                               const std::string& configurationPath, ConfigLine line,
+                               std::unique_ptr<OutputFile>& file);
+
+// A bulletin of the configuration: nothing when line is NONE (file stays
+// null), else replaceConfiguredOutput.
+Status openConfiguredBulletin(const Configuration& configuration,
+                              const std::string& configurationPath, ConfigLine line,
+                              std::unique_ptr<OutputFile>& file);
+
+// Closes file (a file replaced whole is committed). When it could not be
+// written in full, shows the write failure with shownPath and its reason
+// and returns false.
+bool finishOutput(Console& console, OutputFile& file, std::string_view shownPath);
+
+// The open failure for an output outside the configuration (a state
+// file in the current directory) replaced whole with newFileMode.
+Status replaceStateFile(const std::string& path, OutputFile::Mode mode, unsigned newFileMode,
+                        std::unique_ptr<OutputFile>& file);
+
+}  // namespace kestrel
+
+#endif

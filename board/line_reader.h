@@ -1,0 +1,72 @@
+// Reading text files as DOS text mode reads them.
+//
+// CR LF and a lone LF end a line and arrive as one "\n"; a lone CR is an
+// ordinary character; the byte 0x1A (Ctrl-Z) ends the file. A line is read
+// into a fixed limit of characters, its "\n" included, so a longer line
+// either arrives in parts (the caller and net-mail logs) or is cut with the
+// rest of it dropped (configuration lines, so later values keep their line
+// numbers). Reads are buffered in large blocks; memory does not grow with
+// the length of the file or of a line.
+#ifndef KESTREL_BOARD_LINE_READER_H_
+#define KESTREL_BOARD_LINE_READER_H_
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/byte_source.h"
+
+namespace kestrel {
+
+enum class LongLines {
+  kSplit,  // the rest of a long line is read as the next line(s)
+  kCut,    // the rest of a long line, its end included, is dropped
+};
+
+class DosLineReader {
+ public:
+  // maxChars is the most characters one read gives, "\n" included (the
+  // limit - 1 of a C buffer of limit bytes).
+  DosLineReader(ByteSource& source, size_t maxChars, LongLines longLines = LongLines::kSplit);
+
+  // Reads the next line into line, which stays valid until the next call.
+  // It ends with "\n" when its end of line was read within the limit.
+  // Returns false at the end of the file, when nothing is left to read,
+  // and after a failed read.
+  bool next(std::string_view& line);
+  // A read failed: the lines given so far are not the whole file.
+  bool failed() const { return source_.failed(); }
+  ByteSource& source() const { return source_; }
+  // The offset in the file of the first byte that the next line takes.
+  uint64_t offset() const { return consumed_ - (end_ - position_); }
+  // The line last given ran up to the end of the file without a line end,
+  // and no Ctrl-Z ended the file there: whoever writes the file may still
+  // be adding to it. Only the last line of a file can be such a line; a
+  // long line's earlier parts never are.
+  bool lastLineUnfinished() const {
+    return lastLineUnended_ && sourceDone_ && position_ == end_ && !ended_;
+  }
+
+ private:
+  // Makes at least want bytes available from position_ on, unless the
+  // file ends first.
+  void fill(size_t want);
+  void skipRestOfLine();
+  bool readLine(std::string_view& line);
+
+  ByteSource& source_;
+  size_t maxChars_;
+  LongLines longLines_;
+  std::vector<char> buffer_;
+  size_t position_ = 0;
+  size_t end_ = 0;
+  uint64_t consumed_ = 0;  // bytes taken from source_ so far
+  bool sourceDone_ = false;
+  bool ended_ = false;       // a Ctrl-Z was met: nothing more is read
+  bool cutPending_ = false;  // the rest of the last line is still to be dropped
+  bool lastLineUnended_ = false;
+};
+
+}  // namespace kestrel
+
+#endif

@@ -1,0 +1,48 @@
+// The files that the programs keep between runs, all in the current
+// directory of the run, and what each one is for. No output that a
+// configuration names may be any of them: a bulletin written over one
+// would lose the download tally or the place where the next run resumes.
+#ifndef KESTREL_BOARD_STATE_FILES_H_
+#define KESTREL_BOARD_STATE_FILES_H_
+
+namespace kestrel {
+
+// The download tally kept between runs.
+inline constexpr const char* kTallyFile = "kestally.dat";
+// The working copy of every run, which replaces the tally at its end.
+inline constexpr const char* kWorkingTallyFile = "kestally.new";
+// The resume marker: the caller number where the previous run ended.
+inline constexpr const char* kMarkerFile = "kestrel.dat";
+// The resume position: the place in the log where the previous run ended.
+inline constexpr const char* kPositionFile = "kestrel.pos";
+// A new marker and a new position that wait for their tally to be put in
+// place.
+inline constexpr const char* kPendingMarkerFile = "kestrel.new";
+inline constexpr const char* kPendingPositionFile = "kestrel.pos.new";
+// The fingerprint of the tally that the waiting marker belongs to.
+inline constexpr const char* kMarkerCheckFile = "kestrel.chk";
+// The lock that one kestrel run at a time holds on its directory.
+inline constexpr const char* kRunLockFile = "kestrel.lck";
+// kesrecnt's log of the last ten callers, phone numbers included.
+inline constexpr const char* kLastCallersLogFile = "kesrecnt.log";
+
+struct StateFile {
+  const char* name;
+  const char* what;  // as a collision names it: "the download tally"
+};
+
+inline constexpr StateFile kStateFiles[] = {
+    {kTallyFile, "the download tally"},
+    {kWorkingTallyFile, "the working copy of the tally"},
+    {kMarkerFile, "the resume marker"},
+    {kPositionFile, "the resume position"},
+    {kPendingMarkerFile, "the waiting resume marker"},
+    {kPendingPositionFile, "the waiting resume position"},
+    {kMarkerCheckFile, "the tally fingerprint"},
+    {kRunLockFile, "the run lock"},
+    {kLastCallersLogFile, "the last callers log"},
+};
+
+}  // namespace kestrel
+
+#endif

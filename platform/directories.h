@@ -1,0 +1,20 @@
+// Directories as the file system holds them: what names they hold, and
+// where they really are once every link is followed.
+#ifndef KESTREL_PLATFORM_DIRECTORIES_H_
+#define KESTREL_PLATFORM_DIRECTORIES_H_
+
+#include <string>
+#include <vector>
+
+namespace kestrel {
+
+// The names in directory, "." and ".." left out; empty when it cannot be
+// read.
+std::vector<std::string> directoryEntryNames(const std::string& directory);
+// The absolute path of directory with every link and "." or ".." taken
+// out; empty when it does not exist.
+std::string canonicalDirectory(const std::string& directory);
+
+}  // namespace kestrel
+
+#endif

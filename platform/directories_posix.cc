@@ -1,0 +1,27 @@
+#include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <memory>
+
+#include "platform/directories.h"
+
+namespace kestrel {
+
+std::vector<std::string> directoryEntryNames(const std::string& directory) {
+  std::vector<std::string> names;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), ::closedir);
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  return names;
+}
+
+std::string canonicalDirectory(const std::string& directory) {
+  std::unique_ptr<char, void (*)(void*)> resolved(::realpath(directory.c_str(), nullptr), ::free);
+  return resolved ? std::string(resolved.get()) : std::string();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,42 @@
+// An exclusive lock on a file that stays: flock on a regular file that is
+// created when missing and never deleted, since deleting it would let a
+// third process take a new file's lock while a second still holds the old
+// one.
+#ifndef KESTREL_PLATFORM_FILE_LOCK_H_
+#define KESTREL_PLATFORM_FILE_LOCK_H_
+
+#include <memory>
+#include <string>
+
+namespace kestrel {
+
+class FileLock {
+ public:
+  // The lock on path, or nullptr when another process holds it or path
+  // cannot be opened or locked (a directory, a read-only directory, a
+  // symbolic link, which is never followed). The descriptor is inherited
+  // by the programs this process starts, so the lock lasts until they have
+  // ended too.
+  static std::unique_ptr<FileLock> acquire(const std::string& path);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  explicit FileLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+enum class FileLockState {
+  kFree,      // nobody holds it (or the file does not exist yet)
+  kHeld,      // another process holds it now
+  kUnusable,  // the file exists but cannot be opened or locked
+};
+
+// Looks at the lock on path without keeping it and without creating the
+// file.
+FileLockState probeFileLock(const std::string& path);
+
+}  // namespace kestrel
+
+#endif

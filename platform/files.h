@@ -1,0 +1,164 @@
+// Files as the suite uses them: inputs opened read-only without locking
+// (the host may be writing them), outputs written through a buffer whose
+// every failure is remembered, and files replaced whole. The POSIX side is
+// files_posix.cc and replacement_posix.cc.
+#ifndef KESTREL_PLATFORM_FILES_H_
+#define KESTREL_PLATFORM_FILES_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/byte_source.h"
+
+namespace kestrel {
+
+// Opens path for reading only; nothing is locked. nullptr when the file
+// cannot be opened or is not a regular file (a directory, a FIFO, a
+// device); then *reason, when given, says why (the system's text for the
+// error, or kNotARegularFile). A path holding a zero byte names no
+// file, here and in OutputFile::create, OutputFile::replace and
+// fileExists.
+std::unique_ptr<ByteSource> openInputFile(const std::string& path, std::string* reason = nullptr);
+constexpr const char* kNotARegularFile = "Not a regular file";
+
+// Permission bits of a file replaced whole where no file stood before
+// (the umask's bits are taken off). A file that replaces another takes
+// the bits of the one it replaces instead, less the umask's bits.
+constexpr unsigned kNewFileMode = 0666;
+// For files that hold what others must not read (callers' phone numbers).
+constexpr unsigned kPrivateFileMode = 0600;
+
+// What marks the temporary files that OutputFile::replace makes: beside a
+// final name "NAME", ".NAME" then this then six random letters or digits.
+constexpr const char* kTemporaryInfix = ".kes-";
+
+class OutputFile {
+ public:
+  enum class Mode {
+    kText,    // every "\n" is written as CR LF
+    kBinary,  // bytes as they are
+  };
+
+  // Creates path, or empties an existing file, and writes it in place.
+  // nullptr when that fails. Only for files that nobody reads while they
+  // are written (the boards of the test-data generator); every file of
+  // the programs is made with replace.
+  static std::unique_ptr<OutputFile> create(const std::string& path, Mode mode);
+
+  // A file replaced whole. Readers of path see the old file (or none)
+  // until commit() succeeds, then the new one whole; never a part.
+  //
+  // replace() is the moment the file is "opened": it creates a temporary
+  // file beside the final name (".NAME.kes-XXXXXX", unpredictable,
+  // O_CREAT|O_EXCL|O_NOFOLLOW, mode 0600) and removes the temporary files
+  // that an earlier run killed outright left for that name. nullptr when
+  // the file cannot be made; *reason then says why. The final name:
+  // - a symbolic link is followed only when it belongs to the user
+  //   running (then the file it names is the one replaced); a link of
+  //   anybody else's is refused;
+  // - a directory is refused; an existing file that this user may not
+  //   write is refused, as an open for writing would be;
+  // - a character device or FIFO (/dev/null, a pipe) cannot be replaced:
+  //   it is written in place, and commit() only flushes it.
+  // The temporary file is on the fatal-signal cleanup list (see
+  // common/fatal_signal.h) until it is renamed or removed.
+  //
+  // commit(): writes out the buffer, flushes the file to disk, gives it
+  // its permission bits (those of the file it replaces, or newFileMode,
+  // less the umask's bits) and the group of the file it replaces where the
+  // user may set it, renames it over the final name and flushes the
+  // directory. False when any write or step failed; then the temporary
+  // file is removed and the final name is as it was. close() is commit().
+  //
+  // abandon(), and the destructor of a replacing file that was neither
+  // committed nor abandoned: the temporary file is removed and the final
+  // name stays as it was. A program that stops part-way simply drops its
+  // files.
+  static std::unique_ptr<OutputFile> replace(const std::string& path, Mode mode,
+                                             std::string* reason = nullptr,
+                                             unsigned newFileMode = kNewFileMode);
+  bool commit();
+  void abandon();
+
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  void write(std::string_view bytes);
+  // Pushes the buffer to the file and the file to the disk.
+  bool sync();
+  // Writes out what is buffered and closes. True when every write, the
+  // flush and the close succeeded. Further calls return the same answer.
+  bool close();
+  bool failed() const { return failed_; }
+  // The system's text for the first failure; empty while none happened.
+  const std::string& failureReason() const { return failureReason_; }
+  // The path the file was opened under (the final name for replace).
+  const std::string& path() const { return path_; }
+
+ private:
+  struct Replacement;
+  OutputFile(int fd, std::string path, Mode mode);
+  void flushBuffer();
+  void fail(int error);
+  bool install();
+
+  int fd_;
+  std::string path_;
+  Mode mode_;
+  std::string buffer_;
+  bool failed_ = false;
+  bool closed_ = false;
+  std::string failureReason_;
+  std::unique_ptr<Replacement> replacement_;
+};
+
+bool fileExists(const std::string& path);
+bool removeFile(const std::string& path);
+// Renames from over to in one step, then flushes the directory entry to
+// disk so that the rename survives a power cut. from first takes the
+// permission bits of the file at to, less the umask's bits, and its group
+// where allowed (from keeps its own bits when there is no file at to).
+// When the rename fails, *reason (when given) says why.
+bool replaceFile(const std::string& from, const std::string& to, std::string* reason = nullptr);
+
+enum class ReadOutcome {
+  kRead,       // bytes hold the whole file
+  kNotOpened,  // as openInputFile: missing, unreadable, not a regular file
+  kFailed,     // opened, but a read failed: bytes are not the whole file
+};
+// Reads a whole (binary) file.
+// With reason, a failed read also says why (the system's text).
+ReadOutcome readWholeFile(const std::string& path, std::string& bytes,
+                          std::string* reason = nullptr);
+
+// Writes bytes as one file replaced whole (OutputFile::replace, then
+// commit): at every moment path holds the old content or the new one,
+// whole. False (and path untouched) when any step fails; then *reason,
+// when given, says why.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode,
+                         unsigned newFileMode = kNewFileMode, std::string* reason = nullptr);
+
+// What tells whether two paths name one file: device and inode where the
+// file exists (links followed), otherwise the absolute path with the
+// links, "." and ".." of its directory taken out.
+struct FileIdentity {
+  bool exists = false;
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  std::string path;
+
+  bool sameFileAs(const FileIdentity& other) const {
+    if (exists != other.exists) return false;
+    return exists ? device == other.device && inode == other.inode : path == other.path;
+  }
+};
+FileIdentity fileIdentity(const std::string& path);
+
+// The system's text for an error number (strerror).
+std::string systemErrorText(int error);
+
+}  // namespace kestrel
+
+#endif

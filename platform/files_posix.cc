@@ -1,0 +1,248 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/directories.h"
+#include "platform/files.h"
+#include "platform/replacement.h"
+#include "text/path_parts.h"
+
+namespace kestrel {
+namespace {
+
+constexpr size_t kOutputBuffer = 1 << 16;
+
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(int fd) : fd_(fd) {}
+  ~FileSource() override { ::close(fd_); }
+  size_t read(char* buffer, size_t size) override {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer, size);
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno != EINTR) break;
+    }
+    setFailed(systemErrorText(errno));
+    return 0;
+  }
+  size_t readAt(uint64_t offset, char* buffer, size_t size) override {
+    size_t done = 0;
+    while (done < size) {
+      const ssize_t got =
+          ::pread(fd_, buffer + done, size - done, static_cast<off_t>(offset + done));
+      if (got == 0) break;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        setFailed(systemErrorText(errno));
+        return 0;
+      }
+      done += static_cast<size_t>(got);
+    }
+    return done;
+  }
+  uint64_t size() override {
+    struct stat info;
+    if (::fstat(fd_, &info) != 0) {
+      setFailed(systemErrorText(errno));
+      return 0;
+    }
+    return static_cast<uint64_t>(info.st_size);
+  }
+
+ private:
+  int fd_;
+};
+
+bool writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t put = ::write(fd, data, size);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace files_detail {
+
+// A path with a zero byte names no file: the system would take it only up
+// to that byte, which is another file than the one the text names.
+bool namesAFile(const std::string& path) {
+  return !path.empty() && path.find('\0') == std::string::npos;
+}
+
+bool syncDirectoryOf(const std::string& path) {
+  const int fd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace files_detail
+
+using files_detail::namesAFile;
+using files_detail::syncDirectoryOf;
+
+std::string systemErrorText(int error) { return std::strerror(error); }
+
+std::unique_ptr<ByteSource> openInputFile(const std::string& path, std::string* reason) {
+  const auto refuse = [reason](std::string why) {
+    if (reason != nullptr) *reason = std::move(why);
+    return nullptr;
+  };
+  if (!namesAFile(path)) return refuse(systemErrorText(ENOENT));
+  // Non-blocking, so that a FIFO without a writer does not hold the open;
+  // only a regular file is taken (a FIFO or a device never ends or blocks),
+  // and its reads block as usual.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return refuse(systemErrorText(errno));
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    const bool regular = S_ISREG(info.st_mode);
+    ::close(fd);
+    if (S_ISDIR(info.st_mode)) return refuse(systemErrorText(EISDIR));
+    return refuse(regular ? systemErrorText(error) : std::string(kNotARegularFile));
+  }
+  return std::make_unique<FileSource>(fd);
+}
+
+std::unique_ptr<OutputFile> OutputFile::create(const std::string& path, Mode mode) {
+  if (!namesAFile(path)) return nullptr;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<OutputFile>(new OutputFile(fd, path, mode));
+}
+
+OutputFile::OutputFile(int fd, std::string path, Mode mode)
+    : fd_(fd), path_(std::move(path)), mode_(mode) {
+  buffer_.reserve(kOutputBuffer + 2);
+}
+
+OutputFile::~OutputFile() {
+  if (replacement_ != nullptr && !closed_) {
+    abandon();
+  } else {
+    close();
+  }
+}
+
+void OutputFile::fail(int error) {
+  if (!failed_) failureReason_ = systemErrorText(error);
+  failed_ = true;
+}
+
+void OutputFile::write(std::string_view bytes) {
+  if (closed_) {
+    fail(EBADF);
+    return;
+  }
+  if (mode_ == Mode::kBinary) {
+    buffer_.append(bytes);
+  } else {
+    while (!bytes.empty()) {
+      const size_t lf = bytes.find('\n');
+      if (lf == std::string_view::npos) {
+        buffer_.append(bytes);
+        break;
+      }
+      buffer_.append(bytes.data(), lf);
+      buffer_.append("\r\n", 2);
+      bytes.remove_prefix(lf + 1);
+    }
+  }
+  if (buffer_.size() >= kOutputBuffer) flushBuffer();
+}
+
+void OutputFile::flushBuffer() {
+  if (!buffer_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size())) fail(errno);
+  buffer_.clear();
+}
+
+bool OutputFile::sync() {
+  if (closed_) return !failed_;
+  flushBuffer();
+  // A device or a pipe cannot be flushed to a disk; that is no failure.
+  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) fail(errno);
+  return !failed_;
+}
+
+bool OutputFile::close() {
+  if (replacement_ != nullptr) return commit();
+  if (closed_) return !failed_;
+  flushBuffer();
+  if (::close(fd_) != 0) fail(errno);
+  closed_ = true;
+  return !failed_;
+}
+
+bool fileExists(const std::string& path) {
+  struct stat info;
+  return namesAFile(path) && ::stat(path.c_str(), &info) == 0;
+}
+
+bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool replaceFile(const std::string& from, const std::string& to, std::string* reason) {
+  // The file put in place takes the mode and group of the one it
+  // replaces, as a file replaced whole does.
+  const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat own;
+  if (fd >= 0 && ::fstat(fd, &own) == 0 && S_ISREG(own.st_mode))
+    files_detail::giveMode(fd, to, static_cast<unsigned>(own.st_mode) & 0777u);
+  if (fd >= 0) ::close(fd);
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    if (reason != nullptr) *reason = systemErrorText(errno);
+    return false;
+  }
+  return syncDirectoryOf(to);
+}
+
+FileIdentity fileIdentity(const std::string& path) {
+  FileIdentity identity;
+  struct stat info;
+  if (namesAFile(path) && ::stat(path.c_str(), &info) == 0) {
+    identity.exists = true;
+    identity.device = static_cast<unsigned long long>(info.st_dev);
+    identity.inode = static_cast<unsigned long long>(info.st_ino);
+    return identity;
+  }
+  const std::string name = baseNameOf(path);
+  const std::string directory = canonicalDirectory(directoryOf(path));
+  identity.path = directory.empty() ? path : directory + (directory == "/" ? "" : "/") + name;
+  return identity;
+}
+
+ReadOutcome readWholeFile(const std::string& path, std::string& bytes, std::string* reason) {
+  auto source = openInputFile(path);
+  if (!source) return ReadOutcome::kNotOpened;
+  bytes.clear();
+  char block[1 << 16];
+  while (const size_t got = source->read(block, sizeof block)) bytes.append(block, got);
+  if (!source->failed()) return ReadOutcome::kRead;
+  if (reason != nullptr) *reason = source->failureReason();
+  return ReadOutcome::kFailed;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode,
+                         unsigned newFileMode, std::string* reason) {
+  auto out = OutputFile::replace(path, mode, reason, newFileMode);
+  if (!out) return false;
+  out->write(bytes);
+  if (out->commit()) return true;
+  if (reason != nullptr) *reason = out->failureReason();
+  return false;
+}
+
+}  // namespace kestrel
