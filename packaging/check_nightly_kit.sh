@@ -1,61 +1,90 @@
 #!/usr/bin/env bash
-# Checks the nightly kit of examples/nightly on a copy of the sample board:
-# the systemd service and timer (systemd-analyze verify), the cron line and
-# the logrotate stanza as an operator would install them, and the recipe
-# for rotating the host's caller log: rotated between two runs, the tally
-# must come out as if the log had simply grown.
-# Usage: check_nightly_kit.sh SOURCE_DIR BIN_DIR
+# Checks the nightly kit as an install puts it: the build tree installed
+# under a prefix of its own (not /usr), then the systemd service and timer
+# verified there as installed (systemd-analyze verify), the cron line's
+# paths and its command run as cron would, the logrotate stanza, and the
+# caller log rotation, run as installed: rotated between two runs, the
+# tally must come out as if the log had simply grown.
+# Usage: check_nightly_kit.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source "$(dirname "$0")/board_run.sh"
 source_dir=$1
-bin=$2
-kit=$source_dir/examples/nightly
-require_tools systemd-analyze logrotate flock
+build=$2
+cmake=${KESTREL_CMAKE:-cmake}
+require_tools "$cmake" systemd-analyze logrotate flock
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'restore_install_manifest "$build" "$work"; rm -rf "$work"' EXIT
+save_install_manifest "$build" "$work"
+prefix=$work/prefix
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "cmake --install failed"; }
+bin=$prefix/bin
+kit=$prefix/share/kestrel
+rotation=$prefix/libexec/kestrel/rotate-caller-log.sh
+# The PATH cron gives its commands: nothing of the install is on it.
+cron_path=/usr/bin:/bin
+
+for file in kestrel.service kestrel.timer kestrel.cron kestrel.logrotate; do
+  [ -f "$kit/$file" ] || fail "share/kestrel/$file is not installed"
+done
+[ -x "$rotation" ] || fail "libexec/kestrel/rotate-caller-log.sh is not installed as a program"
+if grep -n '@[A-Z_]*@' "$kit"/* "$rotation"; then fail "a kit file kept a placeholder"; fi
 
 new_board() {
   mkdir -p "$1/bulletins"
   cp "$source_dir"/examples/{KESTREL.CFG,CALLERS.LOG,CNACT.LOG,SFUSERS.DAT} "$1/"
 }
 
-# A file with the kit's placeholders (/srv/bbs, /usr/bin/kestrel, user
-# bbs) replaced as an operator would replace them.
-installed_copy() {
-  sed -e "s|/srv/bbs|$2|g" -e "s|/usr/bin/kestrel|$bin/kestrel|g" -e "s|\\bbbs\\b|$(id -un)|g" \
+# A kit file with its example board (/srv/bbs) and user and group (bbs)
+# replaced as an operator would replace them.
+edited_copy() {
+  sed -e "s|/srv/bbs|$2|g" -e "s|\\bbbs bbs\\b|$(id -un) $(id -gn)|g" -e "s|\\bbbs\\b|$(id -un)|g" \
     "$kit/$1" >"$3"
 }
 
-# The service and timer. verify checks the unit syntax, that ExecStart
-# names an executable, and the timer's calendar; the man page it names
-# is not installed here.
-units=$work/units
-mkdir -p "$units"
-new_board "$work/unit-board"
-installed_copy kestrel.service "$work/unit-board" "$units/kestrel.service"
-cp "$kit/kestrel.timer" "$units/kestrel.timer"
-(cd "$units" && systemd-analyze verify --man=no kestrel.service kestrel.timer) >"$work/verify" 2>&1 ||
-  { cat "$work/verify"; fail "systemd-analyze verify rejects the service or the timer"; }
+# The service and timer as installed. verify checks the unit syntax, that
+# ExecStart names an executable, and the timer's calendar; the man page
+# it names is not installed here.
+(cd "$kit" && systemd-analyze verify --man=no ./kestrel.service ./kestrel.timer) >"$work/verify" 2>&1 ||
+  { cat "$work/verify"; fail "systemd-analyze verify rejects the installed service or timer"; }
 [ ! -s "$work/verify" ] || { cat "$work/verify"; fail "systemd-analyze verify warns about the units"; }
-grep -qx 'ExecStart=/usr/bin/kestrel KESTREL.CFG S' "$kit/kestrel.service" ||
-  fail "the service does not run kestrel KESTREL.CFG S"
+expect_line() {
+  grep -qx -- "$2" "$kit/$1" || { cat "$kit/$1"; fail "$1 lacks the line $2"; }
+}
+expect_line kestrel.service "ExecStart=$bin/kestrel KESTREL.CFG S"
+expect_line kestrel.service 'WorkingDirectory=/srv/bbs'
+expect_line kestrel.service '#Environment=KESTREL_DRIVE_C=/srv/dos/drive_c'
+expect_line kestrel.logrotate '    su bbs bbs'
 
-# The cron line's command, run as cron would (sh -c, no terminal): the
-# bulletins are written, the log gets the progress, standard error stays
-# empty on a good night.
+# The cron line: into the board's directory, the installed kestrel, both
+# streams appended to the log.
+line=$(grep -v '^#' "$kit/kestrel.cron" | grep .)
+[ "$(printf '%s\n' "$line" | wc -l)" -eq 1 ] || fail "kestrel.cron holds more than one line"
+expected="30 4 * * *  bbs  cd /srv/bbs && $bin/kestrel KESTREL.CFG S >>kestrel.log 2>&1"
+[ "$line" = "$expected" ] || fail "the cron line is '$line', not '$expected'"
+
+# Its command, run as cron would (sh -c, cron's PATH, no terminal, from
+# the user's home): a good night writes the bulletins and its progress to
+# the log; a bad one its failure message too. Nothing reaches cron's mail.
 new_board "$work/cron-board"
-installed_copy kestrel.cron "$work/cron-board" "$work/kestrel.cron"
+edited_copy kestrel.cron "$work/cron-board" "$work/kestrel.cron"
 command=$(grep -v '^#' "$work/kestrel.cron" | grep . | awk '{ $1 = $2 = $3 = $4 = $5 = $6 = ""; print }')
-(cd / && env -u KESTREL_CONSOLE sh -c "$command") 2>"$work/cron.err" ||
-  { cat "$work/cron.err"; fail "the cron line's command failed"; }
-[ ! -s "$work/cron.err" ] || { cat "$work/cron.err"; fail "a good night wrote to standard error"; }
+cron_run() { (cd / && env -u KESTREL_CONSOLE PATH=$cron_path sh -c "$command") >"$work/cron.out" 2>&1; }
+cron_run || { cat "$work/cron.out"; fail "the cron line's command failed"; }
+[ ! -s "$work/cron.out" ] || { cat "$work/cron.out"; fail "a good night wrote outside the log"; }
 grep -q 'Now Creating bulletins/LASTTEN.TXT file!' "$work/cron-board/kestrel.log" ||
-  fail "the cron line's log lacks the run's progress"
+  { cat "$work/cron-board/kestrel.log"; fail "the log lacks the run's progress"; }
 expect_configured_file "$work/cron-board" 7
+mv "$work/cron-board/CALLERS.LOG" "$work/cron-board/CALLERS.OLD"
+if cron_run; then fail "a night without its caller log succeeded"; fi
+[ ! -s "$work/cron.out" ] || { cat "$work/cron.out"; fail "a bad night wrote outside the log"; }
+grep -q 'Error Opening CALLERS.LOG file' "$work/cron-board/kestrel.log" ||
+  { cat "$work/cron-board/kestrel.log"; fail "the log lacks the failure message"; }
+mv "$work/cron-board/CALLERS.OLD" "$work/cron-board/CALLERS.LOG"
 
 # The logrotate stanza, in logrotate's debug mode (it changes nothing).
-installed_copy kestrel.logrotate "$work/cron-board" "$work/kestrel.logrotate"
+edited_copy kestrel.logrotate "$work/cron-board" "$work/kestrel.logrotate"
 logrotate -d -s "$work/logrotate.state" "$work/kestrel.logrotate" >"$work/logrotate.out" 2>&1 ||
   { cat "$work/logrotate.out"; fail "logrotate rejects the stanza"; }
 grep -q "considering log $work/cron-board/kestrel.log" "$work/logrotate.out" ||
@@ -64,7 +93,9 @@ grep -q "considering log $work/cron-board/kestrel.log" "$work/logrotate.out" ||
 # The caller log rotation. Board "rotated": run, rotate, the host writes a
 # new call, run on the new log. Board "grown": the same call appended to
 # the old log. Both tallies must be the same, and count the new download.
-rotate() { (cd "$1" && KESTREL=$bin/kestrel "$kit/rotate-caller-log.sh"); }
+# The rotation runs as installed, under cron's PATH: it must find kestrel
+# by the path the install gave it.
+rotate() { (cd "$1" && env -u KESTREL PATH=$cron_path "$rotation"); }
 run() { (cd "$1" && env -u KESTREL_CONSOLE "$bin/kestrel" KESTREL.CFG S >"$1/run.log" 2>&1); }
 new_call=$work/new-call
 printf 'CALLER # 1207\r\n   JOHN MARSHALL called at 09:14 on 01-07-93\r\n  Downloaded C:\\FILES\\GAME.ZIP at 09:41\r\n  Logged off at 09:50\r\n' >"$new_call"
@@ -125,10 +156,23 @@ if rotate "$refused" >"$work/refuse.out" 2>&1; then fail "rotated a log with unt
 grep -q 'bytes that the last run did not tally' "$work/refuse.out" || { cat "$work/refuse.out"; fail "no reason given"; }
 cmp -s "$refused/CALLERS.LOG" "$work/untallied" || fail "a refused rotation changed the log"
 run "$refused" || fail "the catching-up run failed"
-if flock "$refused/kestrel.lck" sh -c "cd '$refused' && KESTREL='$bin/kestrel' '$kit/rotate-caller-log.sh'" \
-  >"$work/locked.out" 2>&1; then
+if flock "$refused/kestrel.lck" sh -c "cd '$refused' && '$rotation'" >"$work/locked.out" 2>&1; then
   fail "rotated while a run held the lock"
 fi
 grep -q 'a kestrel run is working' "$work/locked.out" || { cat "$work/locked.out"; fail "no reason given"; }
 [ -z "$(find "$refused" -maxdepth 1 -name 'CALLERS.LOG.*')" ] || fail "a refused rotation moved the log"
-echo "the units verify, the cron line and logrotate stanza work, and a rotated log is tallied as a grown one, a call on line across the rotation included"
+
+# Where it cannot look at the board, it says why and leaves the log.
+refuse_because() {
+  local why=$1 expected=$2
+  shift 2
+  if (cd "$refused" && env "$@" "$rotation") >"$work/refusal.out" 2>&1; then
+    fail "rotated with $why"
+  fi
+  grep -qF "$expected" "$work/refusal.out" || { cat "$work/refusal.out"; fail "$why: no reason given"; }
+}
+refuse_because "kestrel missing" "cannot run $work/nowhere/kestrel: no such program" KESTREL="$work/nowhere/kestrel"
+sed -i '2s/.*/NONE\r/' "$refused/KESTREL.CFG"
+refuse_because "line 2 NONE" "line 2 of KESTREL.CFG is NONE" -u KESTREL
+[ -z "$(find "$refused" -maxdepth 1 -name 'CALLERS.LOG.*')" ] || fail "a refused rotation moved the log"
+echo "installed under $prefix: the units verify, the cron line and logrotate stanza work, and a rotated log is tallied as a grown one, a call on line across the rotation included"

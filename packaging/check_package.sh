@@ -28,16 +28,16 @@ field() { dpkg-deb -f "$package" "$1"; }
 case "$(field Depends)" in *libc6*) ;; *) fail "Depends lacks libc6: '$(field Depends)'" ;; esac
 
 # lintian, where it is installed (scripts/run-tests.sh installs it): no
-# error but the missing copyright file, as the suite has no licence yet.
+# tag of error or warning level, nothing filtered out.
 if command -v lintian >/dev/null 2>&1; then
   # Exit code 2 means tags of error level, which are looked at below; 1
   # is lintian itself failing.
   status=0
   lintian --tag-display-limit 0 "$package" >"$work/lintian" 2>"$work/lintian.err" || status=$?
   [ "$status" -ne 1 ] || { cat "$work/lintian.err"; fail "lintian could not run"; }
-  if grep '^E:' "$work/lintian" | grep -v ': no-copyright-file' >"$work/errors"; then
+  if grep -q '^[EW]:' "$work/lintian"; then
     cat "$work/lintian"
-    fail "lintian reports errors"
+    fail "lintian reports errors or warnings"
   fi
 elif [ "${KESTREL_REQUIRE_TOOLS:-}" = 1 ]; then
   fail "lintian is missing"
@@ -55,11 +55,19 @@ for program in "$@"; do
 done
 expect_entry ./usr/share/doc/kestrel/examples/KESTREL.CFG
 expect_entry ./usr/share/doc/kestrel/changelog.gz
-for kit in kestrel.service kestrel.timer kestrel.cron kestrel.logrotate rotate-caller-log.sh; do
-  expect_entry "./usr/share/doc/kestrel/examples/nightly/$kit"
+expect_entry ./usr/share/doc/kestrel/copyright
+for kit in kestrel.service kestrel.timer kestrel.cron kestrel.logrotate; do
+  expect_entry "./usr/share/kestrel/$kit"
 done
+expect_entry ./usr/libexec/kestrel/rotate-caller-log.sh
 
 dpkg -x "$package" "$work/root"
+# The kit names the programs where the package puts them, not where cpack
+# staged them.
+grep -qx 'ExecStart=/usr/bin/kestrel KESTREL.CFG S' "$work/root/usr/share/kestrel/kestrel.service" ||
+  fail "the packaged service does not run /usr/bin/kestrel"
+grep -qx 'kestrel=${KESTREL:-/usr/bin/kestrel}' "$work/root/usr/libexec/kestrel/rotate-caller-log.sh" ||
+  fail "the packaged caller log rotation does not run /usr/bin/kestrel"
 cp -R "$work/root/usr/share/doc/kestrel/examples" "$work/board"
 run_sample_board "$work/root/usr/bin" "$work/board" "$@"
 run_other_programs "$work/root/usr/bin" "$work/board" "$@"

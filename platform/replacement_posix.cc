@@ -150,7 +150,9 @@ unsigned currentUmask() {
 
 // Allowed for a member of that group and for root; otherwise the file
 // keeps the user's own group, which is no failure.
-void keepGroup(int fd, gid_t group) { (void)::fchown(fd, static_cast<uid_t>(-1), group); }
+void keepGroup(int fd, gid_t group) {
+  if (::fchown(fd, static_cast<uid_t>(-1), group) != 0) return;
+}
 
 }  // namespace
 
