@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/two_digit_year.h"
 #include "board/user_file_scan.h"
 #include "text/text_format.h"
 
@@ -10,15 +11,6 @@ namespace {
 
 // The hour is at positions 10 and 11 of "MM-DD-YY HH:MM".
 constexpr size_t kHourPosition = 10;
-
-// Two-digit years from this one on belong to the 1900s, those below it
-// to the 2000s.
-constexpr int32_t kFirstYearOfLastCentury = 80;
-
-int32_t yearWithCentury(int32_t month, int32_t year) {
-  if (month < 1 || month > 12 || year < 0 || year > 99) return year;
-  return year + (year >= kFirstYearOfLastCentury ? 1900 : 2000);
-}
 
 void assign(std::string& to, std::string_view from) { to.assign(from.data(), from.size()); }
 

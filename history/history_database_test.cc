@@ -1,0 +1,292 @@
+#include "history/history_database.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "history/pending_run.h"
+#include "history/record_run.h"
+#include "history/run_record_codec.h"
+#include "history/schema.h"
+#include "testing/test_support.h"
+
+namespace kestrel {
+namespace {
+
+using Kind = HistoryStatus::Kind;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+RunRecord smallRecord(std::string key) {
+  RunRecord r;
+  r.runKey = std::move(key);
+  r.ranAt = "1993-01-05 23:00:00";
+  r.runDate = "1993-01-05";
+  r.boardName = "BOARD";
+  r.programVersion = "2.10";
+  r.calls = {{"7", 7, "ANN", "1993-01-05", "10:00"}};
+  r.downloads = {{0, "GAME.ZIP", false}, {0, "GAME.ZIP", false}};
+  r.counters = {{"1993-01-05", "doorsEntered", 3}};
+  return r;
+}
+
+// Counts rows by a literal query through SQLite directly, not the code
+// under test.
+int64_t count(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* statement = nullptr;
+  int64_t value = -1;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW)
+    value = sqlite3_column_int64(statement, 0);
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return value;
+}
+
+// Runs a literal through SQLite directly.
+void execute(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST(HistoryDatabase, CreatesTheTablesAtTheCurrentVersion) {
+  TempDir dir;
+  const std::string path = dir.file("keshist.db");
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
+  EXPECT_EQ(count(path, "PRAGMA user_version"), currentSchemaVersion());
+  EXPECT_EQ(count(path, "SELECT count(*) FROM sqlite_master WHERE name = 'downloads'"), 1);
+  // A second open finds it current and changes nothing.
+  HistoryDatabase again;
+  EXPECT_TRUE(again.open(path, HistoryDatabase::Use::kRead).isOk());
+}
+
+TEST(HistoryDatabase, BringsAnEmptyFileForward) {
+  TempDir dir;
+  const std::string path = dir.file("keshist.db");
+  writeFile(path, "");
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRead).isOk());
+  EXPECT_EQ(count(path, "PRAGMA user_version"), currentSchemaVersion());
+}
+
+// Each file that is no history of this version is refused with one
+// reason, and its bytes stay as they were.
+TEST(HistoryDatabase, RefusesWhatIsNoHistoryAndChangesNothing) {
+  TempDir dir;
+  const std::string newer = dir.file("newer.db");
+  execute(newer, "CREATE TABLE t (x); PRAGMA user_version = 99;");
+  const std::string foreign = dir.file("foreign.db");
+  execute(foreign, "CREATE TABLE accounts (x); INSERT INTO accounts VALUES (1);");
+  const std::string text = dir.file("text.db");
+  writeFile(text, std::string(8192, 'x'));
+  static const struct {
+    const char* name;
+    Kind kind;
+    const char* reason;
+  } cases[] = {
+      {"newer.db", Kind::kNewerVersion,
+       "it was written by a newer version of the suite (schema version 99; this one knows up to "
+       "1)"},
+      {"foreign.db", Kind::kNotHistory, "it is an SQLite database of something else"},
+      {"text.db", Kind::kNotHistory, "it is not an SQLite database"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.file(c.name);
+    const std::string before = readFile(path);
+    HistoryDatabase history;
+    const HistoryStatus status = history.open(path, HistoryDatabase::Use::kRecord);
+    EXPECT_EQ(status.kind(), c.kind) << c.name;
+    EXPECT_EQ(status.reason(), c.reason) << c.name;
+    EXPECT_EQ(historyFailureLine(status), "History file " + path + ": " + c.reason);
+    EXPECT_EQ(readFile(path), before) << c.name;
+  }
+}
+
+TEST(HistoryDatabase, RefusesPathsThatAreNoFile) {
+  TempDir dir;
+  mkdir(dir.file("dir.db").c_str(), 0755);
+  mkfifo(dir.file("fifo.db").c_str(), 0644);
+  static const struct {
+    const char* name;
+    HistoryDatabase::Use use;
+    Kind kind;
+    const char* reason;
+  } cases[] = {
+      {"dir.db", HistoryDatabase::Use::kRecord, Kind::kNotUsable, "it is a directory"},
+      {"fifo.db", HistoryDatabase::Use::kRecord, Kind::kNotUsable,
+       "it is a FIFO, not a regular file"},
+      {"missing.db", HistoryDatabase::Use::kRead, Kind::kMissing, "there is no history file"},
+  };
+  for (const auto& c : cases) {
+    HistoryDatabase history;
+    const HistoryStatus status = history.open(dir.file(c.name), c.use);
+    EXPECT_EQ(status.kind(), c.kind) << c.name;
+    EXPECT_EQ(status.reason(), c.reason) << c.name;
+  }
+  EXPECT_EQ(testing::namesIn(dir), (std::vector<std::string>{"dir.db", "fifo.db"}));
+}
+
+TEST(HistoryDatabase, FollowsOnlyTheUsersOwnLinks) {
+  TempDir dir;
+  const std::string target = dir.file("real.db");
+  const std::string own = dir.file("own.db");
+  ASSERT_EQ(symlink(target.c_str(), own.c_str()), 0);
+  writeFile(target, "");
+  HistoryDatabase viaOwn;
+  EXPECT_TRUE(viaOwn.open(own, HistoryDatabase::Use::kRecord).isOk());
+  EXPECT_EQ(count(target, "PRAGMA user_version"), currentSchemaVersion());
+
+  if (geteuid() != 0) GTEST_SKIP() << "a link of another user needs root to make";
+  const std::string planted = dir.file("planted.db");
+  ASSERT_EQ(symlink(target.c_str(), planted.c_str()), 0);
+  ASSERT_EQ(lchown(planted.c_str(), 65534, 65534), 0);
+  const std::string before = readFile(target);
+  HistoryDatabase viaPlanted;
+  const HistoryStatus status = viaPlanted.open(planted, HistoryDatabase::Use::kRecord);
+  EXPECT_EQ(status.kind(), Kind::kNotUsable);
+  EXPECT_EQ(status.reason(), "it is a symbolic link that belongs to another user");
+  EXPECT_EQ(readFile(target), before);
+}
+
+TEST(HistoryDatabase, RefusesADamagedFile) {
+  TempDir dir;
+  const std::string path = dir.file("keshist.db");
+  {
+    HistoryDatabase history;
+    ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
+    RunRecord r = smallRecord("a");
+    for (int i = 0; i < 2000; ++i) r.downloads.push_back({0, "FILE" + std::to_string(i), false});
+    ASSERT_TRUE(recordRun(history, r).isOk());
+  }
+  // The last connection's close has put the log into the file; now the
+  // pages after the first (the schema's) are overwritten.
+  std::string bytes = readFile(path);
+  ASSERT_GT(bytes.size(), 3 * 4096u);
+  for (size_t at = 4096 + 16; at < bytes.size(); at += 97) bytes[at] = '\xa5';
+  writeFile(path, bytes);
+  HistoryDatabase history;
+  const HistoryStatus status = history.open(path, HistoryDatabase::Use::kRead);
+  EXPECT_EQ(status.kind(), Kind::kDamaged) << status.reason();
+  EXPECT_EQ(status.reason().rfind("it is damaged (", 0), 0u) << status.reason();
+  EXPECT_EQ(readFile(path), bytes);
+}
+
+TEST(RecordRun, RecordsARunOnceWhateverTheRepeats) {
+  TempDir dir;
+  const std::string path = dir.file("keshist.db");
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
+  ASSERT_TRUE(recordRun(history, smallRecord("one")).isOk());
+  ASSERT_TRUE(recordRun(history, smallRecord("one")).isOk());
+  EXPECT_EQ(count(path, "SELECT count(*) FROM runs"), 1);
+  EXPECT_EQ(count(path, "SELECT count(*) FROM downloads"), 2);
+  EXPECT_EQ(count(path, "SELECT count(*) FROM calls"), 1);
+  ASSERT_TRUE(recordRun(history, smallRecord("two")).isOk());
+  EXPECT_EQ(count(path, "SELECT count(*) FROM downloads"), 4);
+  EXPECT_EQ(count(path, "SELECT sum(value) FROM counters"), 6);
+}
+
+TEST(RecordRun, StoresTextsAsTheLogsBytes) {
+  TempDir dir;
+  const std::string path = dir.file("keshist.db");
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
+  RunRecord r = smallRecord("bytes");
+  // Quotes and SQL in a name are the name's bytes, never part of a statement.
+  r.calls[0].userName = "\x8e'); DROP TABLE runs; --\x01";
+  ASSERT_TRUE(recordRun(history, r).isOk());
+  EXPECT_EQ(count(path,
+                  "SELECT count(*) FROM calls WHERE user_name = "
+                  "X'8E27293B2044524F50205441424C452072756E733B202D2D01'"),
+            1);
+}
+
+// A writer that holds the database past the timeout: the run's record
+// waits, nothing of it is written.
+TEST(RecordRun, GivesUpOnABusyDatabaseWritingNothing) {
+  TempDir dir;
+  const std::string path = dir.file("keshist.db");
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const HistoryStatus status = recordRun(history, smallRecord("busy"));
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(status.kind(), Kind::kBusy);
+  EXPECT_EQ(status.reason(), "another program holds it (database is locked)");
+  EXPECT_EQ(count(path, "SELECT count(*) FROM runs"), 0);
+  EXPECT_TRUE(recordRun(history, smallRecord("busy")).isOk());
+  EXPECT_EQ(count(path, "SELECT count(*) FROM runs"), 1);
+}
+
+// A reader in the middle of its snapshot sees no part of a run recorded
+// meanwhile, and does not hold the run up.
+TEST(RecordRun, ReadersSeeAWholeRunOrNone) {
+  TempDir dir;
+  const std::string path = dir.file("keshist.db");
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM downloads;", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  EXPECT_TRUE(recordRun(history, smallRecord("during")).isOk());
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(reader, "SELECT count(*) FROM downloads", -1, &statement, nullptr);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int64(statement, 0), 0);
+  sqlite3_finalize(statement);
+  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(reader);
+  EXPECT_EQ(count(path, "SELECT count(*) FROM downloads"), 2);
+}
+
+TEST(PendingRun, IsRecordedOnceAndThenRemoved) {
+  TempDir dir;
+  const std::string path = dir.file("keshist.db");
+  const std::string pending = dir.file("kestrel.run");
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
+  EXPECT_TRUE(recordPendingRun(history, pending).isOk());  // nothing waits
+  const RunRecord record = smallRecord("pending");
+  ASSERT_TRUE(writePendingRun(pending, record));
+  const std::string bytes = readFile(pending);
+  ASSERT_TRUE(recordPendingRun(history, pending).isOk());
+  EXPECT_EQ(readFile(pending), "<missing>");
+  // A run stopped after the insert and before the removal left the file:
+  // recording it again changes nothing.
+  writeFile(pending, bytes);
+  ASSERT_TRUE(recordPendingRun(history, pending).isOk());
+  EXPECT_EQ(count(path, "SELECT count(*) FROM runs"), 1);
+  EXPECT_EQ(count(path, "SELECT count(*) FROM downloads"), 2);
+}
+
+TEST(PendingRun, ADamagedRecordStaysAndIsNamed) {
+  TempDir dir;
+  const std::string pending = dir.file("kestrel.run");
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(dir.file("keshist.db"), HistoryDatabase::Use::kRecord).isOk());
+  std::string bytes = encodeRunRecord(smallRecord("cut"));
+  bytes.pop_back();
+  writeFile(pending, bytes);
+  const HistoryStatus status = recordPendingRun(history, pending);
+  EXPECT_EQ(status.kind(), Kind::kBadRecord);
+  EXPECT_EQ(historyFailureLine(status),
+            "History file " + pending + ": the waiting run record is damaged");
+  EXPECT_EQ(readFile(pending), bytes);
+}
+
+}  // namespace
+}  // namespace kestrel

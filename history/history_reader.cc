@@ -1,0 +1,235 @@
+#include "history/history_reader.h"
+
+#include <map>
+
+#include "history/iso_date.h"
+
+namespace kestrel {
+namespace {
+
+// The period a date column falls in, chosen by parameter ?1 (0 day, 1
+// week by its Monday, 2 month, 3 year, anything else the whole range),
+// and the range of ?2 to ?3. Written once as a macro so that every query
+// stays one literal of the program.
+#define KESTREL_PERIOD_OF(column)                                                             \
+  "CASE ?1 WHEN 0 THEN " column " WHEN 1 THEN date(" column                                   \
+  ", 'weekday 0', '-6 days') WHEN 2 THEN substr(" column ", 1, 7) WHEN 3 THEN substr(" column \
+  ", 1, 4) ELSE '' END"
+#define KESTREL_IN_RANGE(column) " WHERE " column " BETWEEN ?2 AND ?3"
+
+constexpr int kWholeRange = 4;
+
+// The open ends of a range: every ISO date sorts between them.
+constexpr const char* kBeforeEveryDate = "";
+constexpr const char* kAfterEveryDate = "9999-99-99";
+
+using FigureMap = std::map<std::string, PeriodFigures>;
+
+void bindPeriod(SqliteStatement& statement, int periodKind, const DateRange& range) {
+  statement.bind(1, periodKind);
+  statement.bindText(2, range.from.empty() ? kBeforeEveryDate : range.from);
+  statement.bindText(3, range.to.empty() ? kAfterEveryDate : range.to);
+}
+
+PeriodFigures& rowOf(FigureMap& rows, std::string period) {
+  PeriodFigures& row = rows[period];
+  row.period = std::move(period);
+  return row;
+}
+
+// Adds each period's count of one query to its member of the rows.
+void addCounts(SqliteStatement statement, int periodKind, const DateRange& range,
+               int64_t PeriodFigures::*member, FigureMap& rows) {
+  bindPeriod(statement, periodKind, range);
+  while (statement.step()) rowOf(rows, statement.bytes(0)).*member += statement.integer(1);
+}
+
+int64_t PeriodFigures::*counterMember(std::string_view name) {
+  if (name == kPrivateMessagesCounter || name == kPublicMessagesCounter)
+    return &PeriodFigures::messages;
+  if (name == kTimeOutsCounter) return &PeriodFigures::timeOuts;
+  if (name == kDroppedCarriersCounter) return &PeriodFigures::droppedCarriers;
+  if (name == kDoorsCounter) return &PeriodFigures::doors;
+  return &PeriodFigures::pages;
+}
+
+void addCounters(SqliteConnection& db, int periodKind, const DateRange& range, FigureMap& rows) {
+  SqliteStatement statement = db.prepare(
+      "SELECT " KESTREL_PERIOD_OF("day") ", name, sum(value) FROM counters" KESTREL_IN_RANGE(
+          "day") " AND name IN (?4, ?5, ?6, ?7, ?8, ?9) GROUP BY 1, 2");
+  bindPeriod(statement, periodKind, range);
+  int index = 4;
+  for (const std::string_view name :
+       {kPrivateMessagesCounter, kPublicMessagesCounter, kTimeOutsCounter, kDroppedCarriersCounter,
+        kDoorsCounter, kPagesCounter})
+    statement.bindText(index++, name);
+  while (statement.step())
+    rowOf(rows, statement.bytes(0)).*counterMember(statement.bytes(1)) += statement.integer(2);
+}
+
+// A run's several queries see one snapshot: a run recorded meanwhile is
+// in every figure or in none.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(SqliteConnection& db) : db_(db) {
+    db_.clearFailure();
+    db_.execute("BEGIN");
+  }
+  // After a failure the transaction is rolled back by outcome(), which
+  // reads the failure first.
+  ~ReadSnapshot() {
+    if (!db_.failed()) db_.execute("COMMIT");
+  }
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+ private:
+  SqliteConnection& db_;
+};
+
+HistoryStatus outcome(HistoryDatabase& history) {
+  SqliteConnection& db = history.connection();
+  if (!db.failed()) return HistoryStatus::ok();
+  HistoryStatus status = history.failureStatus();
+  db.clearFailure();
+  db.execute("ROLLBACK");
+  db.clearFailure();
+  return status;
+}
+
+}  // namespace
+
+HistoryStatus HistoryReader::figures(int periodKind, const DateRange& range,
+                                     std::vector<PeriodFigures>& rows) {
+  SqliteConnection& db = history_.connection();
+  FigureMap byPeriod;
+  {
+    ReadSnapshot snapshot(db);
+    addCounts(db.prepare("SELECT " KESTREL_PERIOD_OF(
+                  "call_date") ", count(*) FROM calls" KESTREL_IN_RANGE("call_date") " GROUP BY 1"),
+              periodKind, range, &PeriodFigures::callers, byPeriod);
+    addCounts(db.prepare("SELECT " KESTREL_PERIOD_OF(
+                  "day") ", count(*) FROM new_users" KESTREL_IN_RANGE("day") " GROUP BY 1"),
+              periodKind, range, &PeriodFigures::newUsers, byPeriod);
+    addCounts(db.prepare("SELECT " KESTREL_PERIOD_OF(
+                  "day") ", count(*) FROM uploads" KESTREL_IN_RANGE("day") " GROUP BY 1"),
+              periodKind, range, &PeriodFigures::uploads, byPeriod);
+    addCounts(db.prepare("SELECT " KESTREL_PERIOD_OF(
+                  "day") ", count(*) FROM downloads" KESTREL_IN_RANGE("day") " GROUP BY 1"),
+              periodKind, range, &PeriodFigures::downloads, byPeriod);
+    addCounters(db, periodKind, range, byPeriod);
+  }
+  rows.clear();
+  for (auto& [period, row] : byPeriod) rows.push_back(std::move(row));
+  return outcome(history_);
+}
+
+HistoryStatus HistoryReader::periodFigures(Period period, const DateRange& range,
+                                           std::vector<PeriodFigures>& rows) {
+  return figures(static_cast<int>(period), range, rows);
+}
+
+HistoryStatus HistoryReader::totals(const DateRange& range, PeriodFigures& total) {
+  std::vector<PeriodFigures> rows;
+  HistoryStatus status = figures(kWholeRange, range, rows);
+  total = rows.empty() ? PeriodFigures() : rows.front();
+  return status;
+}
+
+HistoryStatus HistoryReader::top(TopList list, const DateRange& range, size_t limit,
+                                 std::vector<TopRow>& rows) {
+  SqliteConnection& db = history_.connection();
+  db.clearFailure();
+  SqliteStatement statement = [&] {
+    switch (list) {
+      case TopList::kFiles:
+        return db.prepare(
+            "SELECT file_name, count(*) AS n FROM downloads WHERE day BETWEEN ?1 AND ?2"
+            " GROUP BY file_name ORDER BY n DESC, file_name LIMIT ?3");
+      case TopList::kCallers:
+        return db.prepare(
+            "SELECT user_name, count(*) AS n FROM calls WHERE call_date BETWEEN ?1 AND ?2"
+            " GROUP BY user_name ORDER BY n DESC, user_name LIMIT ?3");
+      case TopList::kUploaders:
+        return db.prepare(
+            "SELECT c.user_name, count(*) AS n FROM uploads AS u JOIN calls AS c"
+            " ON c.call_id = u.call_id WHERE u.day BETWEEN ?1 AND ?2"
+            " GROUP BY c.user_name ORDER BY n DESC, c.user_name LIMIT ?3");
+      case TopList::kDownloaders:
+      default:
+        return db.prepare(
+            "SELECT c.user_name, count(*) AS n FROM downloads AS d JOIN calls AS c"
+            " ON c.call_id = d.call_id WHERE d.day BETWEEN ?1 AND ?2"
+            " GROUP BY c.user_name ORDER BY n DESC, c.user_name LIMIT ?3");
+    }
+  }();
+  statement.bindText(1, range.from.empty() ? kBeforeEveryDate : range.from);
+  statement.bindText(2, range.to.empty() ? kAfterEveryDate : range.to);
+  statement.bind(3, limit == 0 ? -1 : static_cast<int64_t>(limit));
+  rows.clear();
+  while (statement.step()) rows.push_back({statement.bytes(0), statement.integer(1)});
+  return outcome(history_);
+}
+
+HistoryStatus HistoryReader::lastRun(std::optional<RunSummary>& run) {
+  SqliteConnection& db = history_.connection();
+  db.clearFailure();
+  SqliteStatement statement = db.prepare(
+      "SELECT ran_at, run_date, board_name, program_version, resume_rule, log_from, log_to,"
+      " log_size, last_caller, resume_position FROM runs ORDER BY run_id DESC LIMIT 1");
+  run.reset();
+  if (statement.step()) {
+    run = RunSummary{statement.bytes(0),
+                     statement.bytes(1),
+                     statement.bytes(2),
+                     statement.bytes(3),
+                     statement.bytes(4),
+                     static_cast<uint64_t>(statement.integer(5)),
+                     static_cast<uint64_t>(statement.integer(6)),
+                     static_cast<uint64_t>(statement.integer(7)),
+                     statement.bytes(8),
+                     statement.bytes(9)};
+  }
+  return outcome(history_);
+}
+
+HistoryStatus HistoryReader::lowestCallerNumber(std::optional<int64_t>& number) {
+  SqliteConnection& db = history_.connection();
+  db.clearFailure();
+  SqliteStatement statement = db.prepare("SELECT min(caller_number) FROM calls");
+  number.reset();
+  if (statement.step() && !statement.isNull(0)) number = statement.integer(0);
+  return outcome(history_);
+}
+
+std::optional<std::string> parseIsoDate(std::string_view text) {
+  if (!dayNumber(text)) return std::nullopt;
+  return std::string(text);
+}
+
+std::optional<DateRange> dayRange(std::string_view day) {
+  if (!dayNumber(day)) return std::nullopt;
+  return DateRange{std::string(day), std::string(day)};
+}
+
+std::optional<DateRange> weekRange(std::string_view day) {
+  const auto number = dayNumber(day);
+  if (!number) return std::nullopt;
+  // 1970-01-01 was a Thursday: days since a Monday are (n + 3) mod 7.
+  const int64_t monday = *number - ((*number % 7 + 7 + 3) % 7);
+  return DateRange{isoDateOfDayNumber(monday), isoDateOfDayNumber(monday + 6)};
+}
+
+std::optional<DateRange> monthRange(std::string_view month) {
+  const std::string first = std::string(month) + "-01";
+  if (month.size() != 7 || !dayNumber(first)) return std::nullopt;
+  const int32_t days = daysInMonth(std::stoi(first.substr(0, 4)), std::stoi(first.substr(5, 2)));
+  return DateRange{first, isoDateOfDayNumber(*dayNumber(first) + days - 1)};
+}
+
+std::optional<DateRange> yearRange(std::string_view year) {
+  if (year.size() != 4 || !dayNumber(std::string(year) + "-01-01")) return std::nullopt;
+  return DateRange{std::string(year) + "-01-01", std::string(year) + "-12-31"};
+}
+
+}  // namespace kestrel

@@ -1,0 +1,228 @@
+#include "history/history_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "history/record_run.h"
+#include "history/run_record_builder.h"
+#include "testing/test_support.h"
+
+namespace kestrel {
+namespace {
+
+using namespace std::chrono;
+
+// The model: what happened on which day, counted here by its own means
+// (std::chrono's calendar) and compared with what the queries give.
+struct ModelCall {
+  sys_days day;
+  std::string name;
+  int downloads;
+  int uploads;
+  bool newUser;
+  int doors;
+  int messages;
+};
+
+std::string iso(sys_days day) {
+  const year_month_day ymd(day);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+  return text;
+}
+
+std::string logDate(sys_days day) {
+  const year_month_day ymd(day);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u-%02u-%02d", static_cast<unsigned>(ymd.month()),
+                static_cast<unsigned>(ymd.day()), static_cast<int>(ymd.year()) % 100);
+  return text;
+}
+
+std::string periodOf(Period period, sys_days day) {
+  const std::string text = iso(day);
+  switch (period) {
+    case Period::kDay:
+      return text;
+    case Period::kWeek:
+      return iso(day - (weekday(day) - Monday));
+    case Period::kMonth:
+      return text.substr(0, 7);
+    case Period::kYear:
+      return text.substr(0, 4);
+  }
+  return {};
+}
+
+// Seventy days from 1999-12-20 over a year's, months' and weeks' ends,
+// some days without a call; the calls of each run come in log order.
+std::vector<ModelCall> modelCalls() {
+  const char* names[] = {"ANN", "BOB", "CY \x8e", "DEE"};
+  std::vector<ModelCall> calls;
+  const sys_days first = sys_days(year(1999) / December / 20);
+  unsigned seed = 7;
+  for (int d = 0; d < 70; ++d) {
+    seed = seed * 1103515245u + 12345u;
+    const int callsToday = static_cast<int>((seed >> 16) % 4);
+    for (int c = 0; c < callsToday; ++c) {
+      seed = seed * 1103515245u + 12345u;
+      const unsigned r = seed >> 8;
+      calls.push_back({first + days(d), names[r % 4], static_cast<int>(r % 5),
+                       static_cast<int>((r >> 4) % 2), (r >> 6) % 7 == 0,
+                       static_cast<int>((r >> 9) % 3), static_cast<int>((r >> 11) % 4)});
+    }
+  }
+  return calls;
+}
+
+// Records the model's calls, a run every ten calls, the way kestrel fills
+// its record.
+void recordModel(HistoryDatabase& history, const std::vector<ModelCall>& calls) {
+  for (size_t start = 0; start < calls.size(); start += 10) {
+    RunRecord r;
+    r.runKey = "run" + std::to_string(start);
+    r.runDate = iso(calls[start].day);
+    r.ranAt = r.runDate + " 23:00:00";
+    RunRecordBuilder builder(r);
+    for (size_t i = start; i < std::min(calls.size(), start + 10); ++i) {
+      const ModelCall& c = calls[i];
+      builder.beginCall(std::to_string(i), static_cast<int64_t>(i), c.name, logDate(c.day),
+                        "10:00");
+      if (c.newUser) builder.newUser();
+      for (int u = 0; u < c.uploads; ++u) builder.upload("UP" + std::to_string(i) + ".ZIP", "");
+      for (int n = 0; n < c.downloads; ++n)
+        builder.download("F" + std::to_string((i + static_cast<size_t>(n)) % 6) + ".ZIP", n == 3);
+      builder.addCounter(kDoorsCounter, c.doors);
+      builder.addCounter(kPublicMessagesCounter, c.messages);
+      builder.addCounter(kPrivateMessagesCounter, c.messages % 2);
+      builder.addCounter("connects2400", 1);  // no figure of the listings
+    }
+    builder.finish();
+    ASSERT_TRUE(recordRun(history, r).isOk());
+  }
+}
+
+class HistoryReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(history_.open(dir_.file("keshist.db"), HistoryDatabase::Use::kRecord).isOk());
+    recordModel(history_, calls_);
+  }
+  testing::TempDir dir_;
+  HistoryDatabase history_;
+  std::vector<ModelCall> calls_ = modelCalls();
+};
+
+TEST_F(HistoryReaderTest, PeriodFiguresEqualTheModelsCounts) {
+  for (const Period period : {Period::kDay, Period::kWeek, Period::kMonth, Period::kYear}) {
+    std::map<std::string, PeriodFigures> expected;
+    for (const ModelCall& c : calls_) {
+      PeriodFigures& row = expected[periodOf(period, c.day)];
+      row.period = periodOf(period, c.day);
+      row.callers += 1;
+      row.newUsers += c.newUser ? 1 : 0;
+      row.uploads += c.uploads;
+      row.downloads += c.downloads;
+      row.messages += c.messages + c.messages % 2;
+      row.doors += c.doors;
+    }
+    std::vector<PeriodFigures> want;
+    for (auto& [key, row] : expected) want.push_back(row);
+    std::vector<PeriodFigures> got;
+    ASSERT_TRUE(HistoryReader(history_).periodFigures(period, {}, got).isOk());
+    EXPECT_EQ(got, want) << "period " << static_cast<int>(period);
+  }
+}
+
+TEST_F(HistoryReaderTest, RangesBoundThePeriods) {
+  std::vector<PeriodFigures> got;
+  ASSERT_TRUE(HistoryReader(history_)
+                  .periodFigures(Period::kDay, {"2000-01-01", "2000-01-31"}, got)
+                  .isOk());
+  ASSERT_FALSE(got.empty());
+  EXPECT_GE(got.front().period, "2000-01-01");
+  EXPECT_LE(got.back().period, "2000-01-31");
+  int64_t callers = 0;
+  for (const ModelCall& c : calls_)
+    if (iso(c.day).substr(0, 7) == "2000-01") ++callers;
+  PeriodFigures total;
+  ASSERT_TRUE(HistoryReader(history_).totals(*monthRange("2000-01"), total).isOk());
+  EXPECT_EQ(total.callers, callers);
+  ASSERT_TRUE(HistoryReader(history_).totals({"2031-01-01", ""}, total).isOk());
+  EXPECT_EQ(total, PeriodFigures());
+}
+
+TEST_F(HistoryReaderTest, TopListsRankByCountThenName) {
+  const DateRange january = *monthRange("2000-01");
+  std::map<std::string, int64_t> files, callers, uploaders, downloaders;
+  for (size_t i = 0; i < calls_.size(); ++i) {
+    const ModelCall& c = calls_[i];
+    if (iso(c.day).substr(0, 7) != "2000-01") continue;
+    callers[c.name] += 1;
+    if (c.uploads > 0) uploaders[c.name] += c.uploads;
+    if (c.downloads > 0) downloaders[c.name] += c.downloads;
+    for (int n = 0; n < c.downloads; ++n)
+      files["F" + std::to_string((i + static_cast<size_t>(n)) % 6) + ".ZIP"] += 1;
+  }
+  const auto ranked = [](const std::map<std::string, int64_t>& counts, size_t limit) {
+    std::vector<TopRow> rows;
+    for (const auto& [name, n] : counts) rows.push_back({name, n});
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TopRow& a, const TopRow& b) { return a.count > b.count; });
+    if (limit != 0 && rows.size() > limit) rows.resize(limit);
+    return rows;
+  };
+  const struct {
+    TopList list;
+    const std::map<std::string, int64_t>& counts;
+    size_t limit;
+  } cases[] = {{TopList::kFiles, files, 3},
+               {TopList::kFiles, files, 0},
+               {TopList::kCallers, callers, 2},
+               {TopList::kUploaders, uploaders, 0},
+               {TopList::kDownloaders, downloaders, 10}};
+  for (const auto& c : cases) {
+    std::vector<TopRow> got;
+    ASSERT_TRUE(HistoryReader(history_).top(c.list, january, c.limit, got).isOk());
+    EXPECT_EQ(got, ranked(c.counts, c.limit)) << static_cast<int>(c.list) << " limit " << c.limit;
+  }
+}
+
+TEST_F(HistoryReaderTest, TellsTheLastRunAndTheLowestCaller) {
+  std::optional<RunSummary> last;
+  ASSERT_TRUE(HistoryReader(history_).lastRun(last).isOk());
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->runDate, iso(calls_[(calls_.size() - 1) / 10 * 10].day));
+  std::optional<int64_t> lowest;
+  ASSERT_TRUE(HistoryReader(history_).lowestCallerNumber(lowest).isOk());
+  EXPECT_EQ(lowest, 0);
+}
+
+TEST(HistoryReader, AnEmptyHistoryHasNoRows) {
+  testing::TempDir dir;
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(dir.file("keshist.db"), HistoryDatabase::Use::kRecord).isOk());
+  HistoryReader reader(history);
+  std::vector<PeriodFigures> figures;
+  std::vector<TopRow> top;
+  std::optional<RunSummary> last;
+  std::optional<int64_t> lowest;
+  EXPECT_TRUE(reader.periodFigures(Period::kMonth, {}, figures).isOk());
+  EXPECT_TRUE(reader.top(TopList::kCallers, {}, 0, top).isOk());
+  EXPECT_TRUE(reader.lastRun(last).isOk());
+  EXPECT_TRUE(reader.lowestCallerNumber(lowest).isOk());
+  EXPECT_TRUE(figures.empty());
+  EXPECT_TRUE(top.empty());
+  EXPECT_FALSE(last);
+  EXPECT_FALSE(lowest);
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,32 @@
+#include "history/pending_run.h"
+
+#include "history/record_run.h"
+#include "history/run_record_codec.h"
+#include "platform/files.h"
+
+namespace kestrel {
+
+bool writePendingRun(const std::string& path, const RunRecord& record, std::string* reason) {
+  return writeFileAtomically(path, encodeRunRecord(record), OutputFile::Mode::kBinary, kNewFileMode,
+                             reason);
+}
+
+HistoryStatus recordPendingRun(HistoryDatabase& history, const std::string& pendingPath) {
+  if (!fileExists(pendingPath)) return HistoryStatus::ok();
+  std::string bytes;
+  std::string reason;
+  if (readWholeFile(pendingPath, bytes, &reason) != ReadOutcome::kRead)
+    return HistoryStatus::failure(HistoryStatus::Kind::kBadRecord, pendingPath,
+                                  "the waiting run record cannot be read (" + reason + ")");
+  const auto record = decodeRunRecord(bytes);
+  if (!record)
+    return HistoryStatus::failure(HistoryStatus::Kind::kBadRecord, pendingPath,
+                                  "the waiting run record is damaged");
+  if (HistoryStatus recorded = recordRun(history, *record); !recorded.isOk()) return recorded;
+  // Left behind, the file is recorded again by the next run, which its
+  // key makes a no-op: no failure to report.
+  removeFile(pendingPath);
+  return HistoryStatus::ok();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,31 @@
+// A run's record that waits to be recorded. kestrel writes it as one of
+// the files of its tally's commit, so a committed run always leaves its
+// record behind, and records it into the history after the commit; a run
+// that could not (the database busy, damaged, on a full disk) leaves the
+// file, and the next run records it first. Its run key makes recording
+// it a second time change nothing, so a run stopped between the insert
+// and the removal of the file counts it once.
+#ifndef KESTREL_HISTORY_PENDING_RUN_H_
+#define KESTREL_HISTORY_PENDING_RUN_H_
+
+#include <string>
+
+#include "history/history_database.h"
+#include "history/run_record.h"
+
+namespace kestrel {
+
+// Writes record to path, whole or not at all. False when that failed;
+// *reason (when given) then says why.
+bool writePendingRun(const std::string& path, const RunRecord& record,
+                     std::string* reason = nullptr);
+
+// Records the run waiting at pendingPath, if any, and then removes the
+// file. No file: nothing to do. A file that does not read back whole is
+// kBadRecord naming it, and stays for the operator to look at; a failure
+// of the database leaves it for the next run.
+HistoryStatus recordPendingRun(HistoryDatabase& history, const std::string& pendingPath);
+
+}  // namespace kestrel
+
+#endif
