@@ -74,7 +74,7 @@ run_on() {
 # Root, packages missing: one update, one noninteractive install of just
 # the missing names, no sudo, and the names said.
 m=$work/root
-machine "$m" "cmake make" "cmake g++ make" 0 ""
+machine "$m" "cmake make libsqlite3-dev" "cmake g++ make libsqlite3-dev" 0 ""
 run_on "$m" build || { cat "$m/out"; fail "root install failed"; }
 [ "$(grep -c 'apt-get update' "$m/calls")" = 1 ] || { cat "$m/calls"; fail "not one update"; }
 grep -q 'apt-get install -y -qq --no-install-recommends g++ DEBIAN_FRONTEND=noninteractive as 0' \
@@ -84,14 +84,14 @@ grep -q 'installing: g++' "$m/out" || { cat "$m/out"; fail "did not say what it 
 
 # Not root: through sudo.
 m=$work/user
-machine "$m" "" "cmake g++ make" 1000 ""
+machine "$m" "" "cmake g++ make libsqlite3-dev" 1000 ""
 run_on "$m" build || { cat "$m/out"; fail "user install failed"; }
 grep -q '^sudo$' "$m/calls" || fail "a user's install did not go through sudo"
 grep -q 'install .* cmake g++ make .* as 0' "$m/calls" || { cat "$m/calls"; fail "not installed as root"; }
 
 # Not root and no sudo: nothing installed, the command to run said.
 m=$work/nosudo
-machine "$m" "" "cmake g++ make" 1000 ""
+machine "$m" "" "cmake g++ make libsqlite3-dev" 1000 ""
 rm "$m/bin/sudo"
 if run_on "$m" build; then fail "went on without root or sudo"; fi
 grep -q 'not root and no sudo' "$m/out" || { cat "$m/out"; fail "no reason given"; }
@@ -99,7 +99,7 @@ grep -q 'apt-get install' "$m/calls" && fail "installed without root"
 
 # Everything there: apt-get is not called at all.
 m=$work/complete
-machine "$m" "cmake g++ make" "cmake g++ make" 0 ""
+machine "$m" "cmake g++ make libsqlite3-dev" "cmake g++ make libsqlite3-dev" 0 ""
 run_on "$m" build || fail "a complete machine failed"
 [ ! -s "$m/calls" ] || { cat "$m/calls"; fail "apt-get ran on a complete machine"; }
 
