@@ -31,7 +31,7 @@ level_of() {
     board) echo 3 ;;
     bulletins | history | render) echo 4 ;;
     testing) echo 6 ;;
-    fuzz | tools | end_to_end | hardening) echo 7 ;;
+    fuzz | tools | end_to_end) echo 7 ;;
     *)
       case " $programs " in
         *" $1 "*) echo 5 ;;

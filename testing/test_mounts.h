@@ -1,4 +1,4 @@
-// Filesystems that a hardening test mounts for itself: a small tmpfs that
+// Filesystems that an end-to-end test mounts for itself: a small tmpfs that
 // fills up, a read-only view of a directory, or one whose reads of a file
 // fail with EIO. They live in a mount namespace of the test process's own
 // (what it starts sees them too), so nothing outside the test ever does,
