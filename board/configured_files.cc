@@ -139,11 +139,15 @@ Status openConfiguredBulletin(const Configuration& configuration,
   return replaceConfiguredOutput(configuration, configurationPath, line, file);
 }
 
+Status publishOutput(OutputFile& file, std::string_view shownPath) {
+  if (file.close()) return Status::ok();
+  return Status::writeFailure(std::string(shownPath), file.failureReason());
+}
+
 bool finishOutput(Console& console, OutputFile& file, std::string_view shownPath) {
-  if (file.close()) return true;
-  showWriteFailure(console, shownPath);
-  showFailureReason(console, file.failureReason());
-  return false;
+  const Status published = publishOutput(file, shownPath);
+  if (!published.isOk()) showFailure(console, published);
+  return published.isOk();
 }
 
 Status replaceStateFile(const std::string& path, OutputFile::Mode mode, unsigned newFileMode,

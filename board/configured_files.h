@@ -78,8 +78,9 @@ Status openConfiguredBulletin(const Configuration& configuration,
                               std::unique_ptr<OutputFile>& file);
 
 // Closes file (a file replaced whole is committed). When it could not be
-// written in full, shows the write failure with shownPath and its reason
-// and returns false.
+// written in full, the write failure for shownPath with its reason.
+Status publishOutput(OutputFile& file, std::string_view shownPath);
+// The same, a failure shown on the console; false after a failure.
 bool finishOutput(Console& console, OutputFile& file, std::string_view shownPath);
 
 // The open failure for an output outside the configuration (a state

@@ -15,7 +15,7 @@ namespace kestrel {
 
 class [[nodiscard]] Status {
  public:
-  enum class Kind { kOk, kOpenFailure, kReadFailure };
+  enum class Kind { kOk, kOpenFailure, kReadFailure, kWriteFailure };
 
   static Status ok() { return Status(); }
   static Status openFailure(std::string path, Direction direction, std::string reason = {}) {
@@ -23,6 +23,12 @@ class [[nodiscard]] Status {
   }
   static Status readFailure(std::string path, std::string reason = {}) {
     return Status(Kind::kReadFailure, std::move(path), Direction::kInput, std::move(reason));
+  }
+
+  // An output that was opened but could not be written in full: the
+  // program goes on with its other files and ends with exit code 1.
+  static Status writeFailure(std::string path, std::string reason = {}) {
+    return Status(Kind::kWriteFailure, std::move(path), Direction::kOutput, std::move(reason));
   }
 
   bool isOk() const { return kind_ == Kind::kOk; }
@@ -58,6 +64,8 @@ inline Status inputStatus(ReadOutcome outcome, std::string shownPath, std::strin
 inline void showFailure(Console& console, const Status& status) {
   if (status.kind() == Status::Kind::kReadFailure) {
     showReadFailure(console, status.path());
+  } else if (status.kind() == Status::Kind::kWriteFailure) {
+    showWriteFailure(console, status.path());
   } else {
     showOpenFailure(console, status.path(), status.direction());
   }

@@ -3,13 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "board/configured_files.h"
 #include "board/dos_path.h"
 #include "bulletins/uploads_text.h"
 #include "kestrel/caller_log_fields.h"
-#include "kestrel/downloads_bulletin.h"
 #include "kestrel/log_classifier.h"
-#include "kestrel/run_state.h"
-#include "kestrel/statistics_bulletin.h"
 #include "text/saturating.h"
 
 namespace kestrel {
@@ -17,120 +15,105 @@ namespace {
 
 constexpr int kCallerNumberColumn = 23;
 
-// What the pass keeps from line to line besides the run state.
-struct PassValues {
-  std::string periodEndDate;
+// What the pass works with and keeps from line to line.
+struct Pass {
+  DosLineReader& log;
+  BulletinPair& uploads;
+  TallyKeeper& tally;
+  Console& console;
+  LineTargets targets;
+  PassResult result;
   std::string userName;
 };
 
-Status openUploadsFile(RunState& state, ConfigLine line, BulletinForm form,
-                       std::unique_ptr<OutputFile>& file) {
-  if (Status opened = openBulletinFile(state, line, file); !opened.isOk() || file == nullptr)
-    return opened;
-  file->write(uploadsHeader(form));
-  return Status::ok();
-}
-
-void writeToUploads(RunState& state, const std::string& ansi, const std::string& plain) {
-  if (state.ansiUploads) state.ansiUploads->write(ansi);
-  if (state.plainUploads) state.plainUploads->write(plain);
-}
-
 // Reads the next line of the log and tells the tally where it starts and
 // whether the host may still be writing it. False at the end of the log.
-bool readLine(RunState& state, DosLineReader& log, std::string_view& line) {
-  const uint64_t start = log.offset();
-  if (!log.next(line)) return false;
-  state.tally.atLine(start, log.lastLineUnfinished());
+bool readLine(Pass& pass, std::string_view& line) {
+  const uint64_t start = pass.log.offset();
+  if (!pass.log.next(line)) return false;
+  pass.tally.atLine(start, pass.log.lastLineUnfinished());
   return true;
 }
 
 // The line that follows a caller record's first line or an upload line,
 // classified like every other; empty when the log ends first.
-std::string_view readFollowingLine(RunState& state, DosLineReader& log) {
+std::string_view readFollowingLine(Pass& pass) {
   std::string_view line;
-  if (!readLine(state, log, line)) return {};
-  classifyLogLine(state, line);
+  if (!readLine(pass, line)) return {};
+  classifyLogLine(pass.targets, line);
   return line;
 }
 
-void takeCallerRecord(RunState& state, DosLineReader& log, std::string_view line,
-                      PassValues& values) {
-  countOne(state.counters.callers);
+void takeCallerRecord(Pass& pass, std::string_view line) {
+  countOne(pass.result.counters.callers);
   const std::string number = callerNumberText(line);
-  state.console.moveTo(kCallerNumberColumn, kStatusRow);
-  state.console.writeProgress("#" + number);
-  state.tally.callerRecord(number);
-  const std::string_view second = readFollowingLine(state, log);
-  values.periodEndDate = dateAfterOn(second);
-  values.userName = userNameOf(second);
+  pass.console.moveTo(kCallerNumberColumn, kStatusRow);
+  pass.console.writeProgress("#" + number);
+  pass.tally.callerRecord(number);
+  const std::string_view second = readFollowingLine(pass);
+  pass.result.periodEndDate = dateAfterOn(second);
+  pass.userName = userNameOf(second);
 }
 
-void takeUpload(RunState& state, DosLineReader& log, std::string_view line,
-                const PassValues& values) {
+void takeUpload(Pass& pass, std::string_view line) {
   const std::string fileName = uploadedFileName(line);
-  const std::string description = uploadDescription(readFollowingLine(state, log));
-  writeToUploads(state, uploadRow(BulletinForm::kAnsi, fileName, description, values.userName),
-                 uploadRow(BulletinForm::kPlain, fileName, description, values.userName));
-  countOne(state.counters.filesUploaded);
+  const std::string description = uploadDescription(readFollowingLine(pass));
+  pass.uploads.writeEach(
+      [&](BulletinForm form) { return uploadRow(form, fileName, description, pass.userName); });
+  countOne(pass.result.counters.filesUploaded);
 }
 
-void takeLine(RunState& state, DosLineReader& log, std::string_view line, PassValues& values) {
+void takeLine(Pass& pass, std::string_view line) {
   const LogLineScan scan = scanLogLine(line);
-  classifyLogLine(state, line, scan);
+  classifyLogLine(pass.targets, line, scan);
   if (scan.holds(PassText::kCallerRecord))
-    takeCallerRecord(state, log, line, values);
+    takeCallerRecord(pass, line);
   else if (scan.holds(PassText::kUpload))
-    takeUpload(state, log, line, values);
+    takeUpload(pass, line);
   else if (scan.holds(PassText::kNewUser))
-    countOne(state.counters.newUsers);
+    countOne(pass.result.counters.newUsers);
 }
 
-Status startPass(RunState& state) {
-  Status status =
-      openUploadsFile(state, ConfigLine::kUploadsAnsi, BulletinForm::kAnsi, state.ansiUploads);
-  if (!status.isOk()) return status;
-  status =
-      openUploadsFile(state, ConfigLine::kUploadsPlain, BulletinForm::kPlain, state.plainUploads);
-  if (!status.isOk()) return status;
-  state.plainDownloadsOn = !isNone(state.config.value(ConfigLine::kDownloadsPlain));
-  state.ansiDownloadsOn = !isNone(state.config.value(ConfigLine::kDownloadsAnsi));
-  showStatusRowOnly(state.console, 5, "Processing Caller ");
-  return Status::ok();
-}
-
-Status endPass(RunState& state, const PassValues& values) {
-  const int32_t uploaded = state.counters.filesUploaded;
-  writeToUploads(
-      state,
-      uploadsSummary(BulletinForm::kAnsi, state.periodStartDate, values.periodEndDate, uploaded),
-      uploadsSummary(BulletinForm::kPlain, state.periodStartDate, values.periodEndDate, uploaded));
-  writeStatisticsBulletin(state, values.periodEndDate);
-  if (state.ansiDownloadsOn || state.plainDownloadsOn)
-    return writeDownloadsBulletin(state, values.periodEndDate);
-  return Status::ok();
+void writeUploadsSummary(Pass& pass, const std::string& periodStartDate) {
+  const int32_t uploaded = pass.result.counters.filesUploaded;
+  pass.uploads.writeEach([&](BulletinForm form) {
+    return uploadsSummary(form, periodStartDate, pass.result.periodEndDate, uploaded);
+  });
 }
 
 }  // namespace
 
-Status runCallerLogPass(RunState& state, DosLineReader& log, std::string_view firstLine) {
-  Status status = startPass(state);
-  if (!status.isOk()) return status;
-  PassValues values;
+Result<CallerLog> openCallerLog(const RunConfiguration& configuration) {
+  CallerLog log;
+  log.path = configuration.value(ConfigLine::kCallerLog);
+  if (Status opened = openConfiguredInput(log.path, log.source); !opened.isOk()) return opened;
+  log.reader = std::make_unique<DosLineReader>(*log.source, kCallerLogLineLimit, LongLines::kSplit);
+  if (log.reader->next(log.firstLine)) log.periodStartDate = dateAfterOn(log.firstLine);
+  if (log.reader->failed()) return Status::readFailure(log.path, log.source->failureReason());
+  return log;
+}
+
+Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool countEvents,
+                                    TallyKeeper& tally, Console& console) {
+  Pass pass{*log.reader, uploads, tally, console, {}, {}, {}};
+  pass.targets = {countEvents ? &pass.result.counters : nullptr, tally.isOn() ? &tally : nullptr};
+  uploads.writeEach(uploadsHeader);
+  showStatusRowOnly(console, 5, "Processing Caller ");
   // A log cut or rotated so that it begins with a caller record: that
   // record is the pass's first, its downloads and uploads included.
-  if (scanLogLine(firstLine).holds(PassText::kCallerRecord)) {
-    state.tally.atLine(0, log.lastLineUnfinished());
-    takeLine(state, log, firstLine, values);
+  if (scanLogLine(log.firstLine).holds(PassText::kCallerRecord)) {
+    tally.atLine(0, pass.log.lastLineUnfinished());
+    takeLine(pass, log.firstLine);
   }
   std::string_view line;
-  while (readLine(state, log, line)) takeLine(state, log, line, values);
-  const std::string& logPath = state.config.value(ConfigLine::kCallerLog);
+  while (readLine(pass, line)) takeLine(pass, line);
   // A log cut short by a failed read would give partial bulletins and
   // tally the wrong callers: nothing of it is finished.
-  if (log.failed() || !state.tally.endPass(log.source(), log.offset()))
-    return Status::readFailure(logPath, log.source().failureReason());
-  return endPass(state, values);
+  if (pass.log.failed()) return Status::readFailure(log.path, log.source->failureReason());
+  if (Status ended = tally.endPass(*log.source, pass.log.offset(), log.path); !ended.isOk())
+    return ended;
+  writeUploadsSummary(pass, log.periodStartDate);
+  return pass.result;
 }
 
 }  // namespace kestrel

@@ -1,29 +1,58 @@
 // The one walk of kestrel through the caller log: caller records,
-// uploads and new users, the uploads bulletin, and at the end the
-// statistics and downloads bulletins.
+// uploads and new users, the uploads bulletin, the activity counters and
+// the download lines that the tally counts.
 #ifndef KESTREL_KESTREL_CALLER_LOG_PASS_H_
 #define KESTREL_KESTREL_CALLER_LOG_PASS_H_
 
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "board/line_reader.h"
-#include "board/status.h"
+#include "board/result.h"
+#include "bulletins/activity_counters.h"
+#include "console/console.h"
+#include "kestrel/bulletin_pair.h"
+#include "kestrel/run_configuration.h"
+#include "kestrel/tally_keeper.h"
+#include "platform/byte_source.h"
 
 namespace kestrel {
-
-struct RunState;
 
 // Characters of one caller-log read, the line end included: a longer line
 // is read in parts, each a line of the pass.
 constexpr size_t kCallerLogLineLimit = 256;
 
-// Reads every line that log has left after firstLine, which the driver
-// has taken for the period start date and which is taken as a line of the
-// pass too when it is a caller record. Each line is classified before the
-// pass looks at it. Opens the uploads files of
-// lines 3 and 4 and leaves them open for the shutdown. The result names
-// the file that could not be opened, if any.
-Status runCallerLogPass(RunState& state, DosLineReader& log, std::string_view firstLine);
+// The caller log of line 2, open, with its first line read: that line
+// gives the period start date, and the pass takes it too only when it is
+// a caller record.
+struct CallerLog {
+  std::string path;  // as line 2 gives it
+  std::unique_ptr<ByteSource> source;
+  std::unique_ptr<DosLineReader> reader;
+  std::string_view firstLine;  // valid until the reader reads on
+  std::string periodStartDate;
+};
+
+// Opens the log of line 2 and reads its first line. A failure is the
+// open or read failure of line 2's path.
+Result<CallerLog> openCallerLog(const RunConfiguration& configuration);
+
+// What the pass found: the counters (those of the rules only while
+// countEvents), and the date of the last caller record.
+struct PassResult {
+  ActivityCounters counters;
+  std::string periodEndDate;
+};
+
+// Reads every line that log has left after its first line. Each line is
+// classified before the pass looks at it: its download lines go to the
+// tally while the tally is on. The uploads bulletin (its open forms) gets
+// its header, a row for each upload as the pass meets it (so that nothing
+// of the log is held in memory) and its summary at the end. A log that
+// failed to read is its read failure: what was read is not the whole log.
+Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool countEvents,
+                                    TallyKeeper& tally, Console& console);
 
 }  // namespace kestrel
 

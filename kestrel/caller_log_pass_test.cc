@@ -7,7 +7,6 @@
 
 #include "bulletins/uploads_text.h"
 #include "console/screen_model.h"
-#include "kestrel/run_state.h"
 #include "testing/test_support.h"
 #include "text/cp437.h"
 
@@ -34,18 +33,24 @@ std::string bytes(const char (&literal)[N]) {
 class CallerLogPassTest : public ::testing::Test {
  protected:
   CallerLogPassTest() {
-    state.config.line.fill("NONE");
-    state.config.value(ConfigLine::kUploadsAnsi) = dir.file("UPLOADS.ANS");
-    state.config.value(ConfigLine::kUploadsPlain) = dir.file("UPLOADS.TXT");
-    state.periodStartDate = "01-02-93";
+    configuration.lines.line.fill("NONE");
+    configuration.lines.value(ConfigLine::kUploadsAnsi) = dir.file("UPLOADS.ANS");
+    configuration.lines.value(ConfigLine::kUploadsPlain) = dir.file("UPLOADS.TXT");
   }
   // firstLine: what the driver read before the pass.
-  void pass(const std::string& log, std::string_view firstLine = "") {
-    StringSource source(log);
-    DosLineReader reader(source, 256, LongLines::kSplit);
-    ASSERT_TRUE(runCallerLogPass(state, reader, firstLine).isOk());
-    state.ansiUploads->close();
-    state.plainUploads->close();
+  void pass(const std::string& text, std::string_view firstLine = "") {
+    CallerLog log;
+    log.path = "CALLERS.LOG";
+    log.source = std::make_unique<StringSource>(text);
+    log.reader = std::make_unique<DosLineReader>(*log.source, 256, LongLines::kSplit);
+    log.firstLine = firstLine;
+    log.periodStartDate = "01-02-93";
+    Result<BulletinPair> uploads = BulletinPair::open(configuration, kUploadsBulletin);
+    ASSERT_TRUE(uploads.isOk());
+    const Result<PassResult> passed = runCallerLogPass(log, *uploads, true, tally, console);
+    ASSERT_TRUE(passed.isOk());
+    counters = passed->counters;
+    ASSERT_TRUE(publishBulletins({&*uploads}).empty());
   }
   // The plain rows between header and summary.
   std::string plainRows() {
@@ -57,7 +62,9 @@ class CallerLogPassTest : public ::testing::Test {
 
   TempDir dir;
   ScreenConsole console;
-  RunState state{console};
+  RunConfiguration configuration;
+  TallyKeeper tally;
+  ActivityCounters counters;
 };
 
 TEST_F(CallerLogPassTest, WritesBothUploadsFormsByteForByte) {
@@ -79,10 +86,10 @@ TEST_F(CallerLogPassTest, WritesBothUploadsFormsByteForByte) {
   // that is also a new user line.
   EXPECT_EQ(readFile(dir.file("UPLOADS.TXT")), expectedFile("uploads.txt"));
   EXPECT_EQ(readFile(dir.file("UPLOADS.ANS")), expectedFile("uploads.ans"));
-  EXPECT_EQ(state.counters.callers, 2);
-  EXPECT_EQ(state.counters.filesUploaded, 4);
-  EXPECT_EQ(state.counters.newUsers, 0);
-  EXPECT_EQ(state.tally.lastCallerText(), "77");
+  EXPECT_EQ(counters.callers, 2);
+  EXPECT_EQ(counters.filesUploaded, 4);
+  EXPECT_EQ(counters.newUsers, 0);
+  EXPECT_EQ(tally.lastCallerText(), "77");
 }
 
 // The three tests take precedence in their order, and the line after a
@@ -95,9 +102,9 @@ TEST_F(CallerLogPassTest, CountsCallersUploadsAndNewUsers) {
       "  Uploaded A.ZIP\r\n"
       "CALLER # 6\r\n"
       "  NEW USER ADDED at 10:05\r\n");
-  EXPECT_EQ(state.counters.callers, 1);
-  EXPECT_EQ(state.counters.filesUploaded, 1);
-  EXPECT_EQ(state.counters.newUsers, 2);
+  EXPECT_EQ(counters.callers, 1);
+  EXPECT_EQ(counters.filesUploaded, 1);
+  EXPECT_EQ(counters.newUsers, 2);
 }
 
 TEST_F(CallerLogPassTest, ProgressShowsEachCallerNumberOverTheLast) {
@@ -113,14 +120,13 @@ TEST_F(CallerLogPassTest, AFirstLineThatIsACallerRecordIsTakenByThePass) {
       "  Uploaded FIRST.ZIP at 10:20\r\n"
       "  his upload\r\n",
       "CALLER # 41\n");
-  EXPECT_EQ(state.counters.callers, 1);
-  EXPECT_EQ(state.counters.filesUploaded, 1);
-  EXPECT_EQ(state.tally.lastCallerText(), "41");
+  EXPECT_EQ(counters.callers, 1);
+  EXPECT_EQ(counters.filesUploaded, 1);
+  EXPECT_EQ(tally.lastCallerText(), "41");
   EXPECT_NE(plainRows().find("AL SMITH"), std::string::npos) << plainRows();
 
-  state.counters = ActivityCounters{};
   pass("CALLER # 42\r\nx\r\n", "Log opened on 01-05-93\n");
-  EXPECT_EQ(state.counters.callers, 1) << "any other first line is not a line of the pass";
+  EXPECT_EQ(counters.callers, 1) << "any other first line is not a line of the pass";
 }
 
 // Bad input of every kind: the pass ends normally and takes what the
@@ -155,10 +161,9 @@ TEST_F(CallerLogPassTest, SurvivesBadInput) {
       {"lone CR inside a line", "CALLER # 3\rCALLER # 4\r\nx\r\n", "", 1},
   };
   for (const Case& c : cases) {
-    state.counters = ActivityCounters{};
     pass(c.log);
     EXPECT_EQ(plainRows(), c.rows) << c.name;
-    EXPECT_EQ(state.counters.callers, c.callers) << c.name;
+    EXPECT_EQ(counters.callers, c.callers) << c.name;
   }
 }
 

@@ -1,25 +1,32 @@
 // The downloads bulletin: the tally in four columns, sorted by kesorder
-// on request, after which the working tally becomes "kestally.dat".
+// on request.
 #ifndef KESTREL_KESTREL_DOWNLOADS_BULLETIN_H_
 #define KESTREL_KESTREL_DOWNLOADS_BULLETIN_H_
 
 #include <string_view>
 
+#include "board/result.h"
 #include "board/status.h"
+#include "console/console.h"
+#include "kestrel/bulletin_pair.h"
+#include "kestrel/run_configuration.h"
 #include "kestrel/tally_keeper.h"
 
 namespace kestrel {
 
-struct RunState;
+// Stages the working tally and, when sort is asked for, shows "Sorting
+// Download Data......Hang on a Minute!" and sorts it. A failure is the
+// write failure of the working copy: the run goes on, and the bulletin
+// lists the run's counts in file order.
+Status stageDownloadTally(TallyKeeper& tally, bool sort, Console& console,
+                          const TallySorter& sorter = sortWithKesorder);
 
-// Saves the working tally, sorts it when the sort option is 'S', writes
-// the plain (line 10) and ANSI (line 9) bulletin files that are not NONE
-// (left open in the run state), and puts the tally in place with the new
-// resume marker and position staged. A bulletin file that cannot be created is returned
-// for the open-failure stop; a tally that cannot be saved is reported and
-// sets state.writeFailed, and the bulletin then lists the run's counts.
-Status writeDownloadsBulletin(RunState& state, std::string_view periodEndDate,
-                              const TallySorter& sorter = sortWithKesorder);
+// Opens the plain (line 10) and ANSI (line 9) forms that are not NONE,
+// shows "Creating Downloads Files <line 10> and <line 9>..." and lists the
+// tally in each. A form that cannot be opened is the failure.
+Result<BulletinPair> writeDownloadsBulletin(const RunConfiguration& configuration,
+                                            const TallyKeeper& tally,
+                                            std::string_view periodEndDate, Console& console);
 
 }  // namespace kestrel
 

@@ -11,7 +11,6 @@
 
 #include "bulletins/downloads_text.h"
 #include "console/screen_model.h"
-#include "kestrel/run_state.h"
 #include "kestrel/test_tally_run.h"
 #include "testing/test_support.h"
 

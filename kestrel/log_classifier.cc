@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "kestrel/run_state.h"
+#include "kestrel/tally_keeper.h"
 #include "text/saturating.h"
 
 namespace kestrel {
 namespace {
 
-// The line that goes to the download tally.
 // The pass's own texts, in the order of PassText.
 constexpr std::array<std::string_view, 3> kPassTexts = {"CALLER #", "Uploaded", "NEW USER ADDED"};
 
@@ -87,16 +86,14 @@ bool LogLineScan::holds(PassText text) const { return (found_ & kClassifier.pass
 
 LogLineScan scanLogLine(std::string_view line) { return LogLineScan(kClassifier.find(line)); }
 
-void classifyLogLine(RunState& state, std::string_view line) {
-  classifyLogLine(state, line, scanLogLine(line));
+void classifyLogLine(const LineTargets& targets, std::string_view line) {
+  classifyLogLine(targets, line, scanLogLine(line));
 }
 
-void classifyLogLine(RunState& state, std::string_view line, const LogLineScan& scan) {
-  const bool statisticsOn = state.ansiStatistics != nullptr || state.plainStatistics != nullptr;
-  const bool downloadsOn = state.ansiDownloadsOn || state.plainDownloadsOn;
-  if (downloadsOn && (scan.found() & kClassifier.downloadBit()) != 0)
-    state.tally.downloadLine(line);
-  if (statisticsOn) kClassifier.raiseCounters(state.counters, scan.found());
+void classifyLogLine(const LineTargets& targets, std::string_view line, const LogLineScan& scan) {
+  if (targets.tally != nullptr && (scan.found() & kClassifier.downloadBit()) != 0)
+    targets.tally->downloadLine(line);
+  if (targets.counters != nullptr) kClassifier.raiseCounters(*targets.counters, scan.found());
 }
 
 }  // namespace kestrel

@@ -13,7 +13,15 @@
 
 namespace kestrel {
 
-struct RunState;
+class TallyKeeper;
+
+// Where a classified line goes: the counters while the statistics
+// bulletin is on, the tally's download lines while the tally is on; null
+// for what is off.
+struct LineTargets {
+  ActivityCounters* counters = nullptr;
+  TallyKeeper* tally = nullptr;
+};
 
 // The texts that the caller log pass looks for itself.
 enum class PassText { kCallerRecord, kUpload, kNewUser };
@@ -33,13 +41,12 @@ class LogLineScan {
 LogLineScan scanLogLine(std::string_view line);
 
 // Classifies one caller-log line, its end of line included, as the pass
-// read it. Does nothing while both statistics files are closed and both
-// downloads forms are off; hands a line holding "  Downloaded " to the
-// tally while a downloads form is on; raises the counters while a
-// statistics file is open. Counters stop at their limits.
-void classifyLogLine(RunState& state, std::string_view line);
+// read it: hands a line holding "  Downloaded " to targets.tally and
+// raises targets.counters, each unless it is null. Counters stop at their
+// limits.
+void classifyLogLine(const LineTargets& targets, std::string_view line);
 // The same with the scan of the line already made.
-void classifyLogLine(RunState& state, std::string_view line, const LogLineScan& scan);
+void classifyLogLine(const LineTargets& targets, std::string_view line, const LogLineScan& scan);
 
 }  // namespace kestrel
 

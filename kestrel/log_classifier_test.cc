@@ -7,30 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "console/screen_model.h"
-#include "kestrel/run_state.h"
-#include "testing/test_support.h"
+#include "kestrel/tally_keeper.h"
 
 namespace kestrel {
 namespace {
 
 using AC = ActivityCounters;
 
-// A run state whose statistics and downloads switches are as asked.
+// Counters and a tally, each switched on (a target) as asked.
 class ClassifierTest : public ::testing::Test {
  protected:
   void switchOn(bool statistics, bool downloads) {
-    if (statistics)
-      state.plainStatistics = OutputFile::create(dir.file("stats.txt"), OutputFile::Mode::kText);
-    state.ansiDownloadsOn = downloads;
+    targets = {statistics ? &counters : nullptr, downloads ? &tally : nullptr};
   }
   void classify(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) classifyLogLine(state, line);
+    for (const std::string& line : lines) classifyLogLine(targets, line);
   }
 
-  testing::TempDir dir;
-  ScreenConsole console;
-  RunState state{console};
+  ActivityCounters counters;
+  TallyKeeper tally;
+  LineTargets targets;
 };
 
 struct RuleCase {
@@ -104,9 +100,9 @@ TEST_F(ClassifierTest, EachRuleRaisesItsCounter) {
   };
   switchOn(true, false);
   for (const RuleCase& c : cases) {
-    state.counters = ActivityCounters{};
-    classifyLogLine(state, c.line);
-    EXPECT_EQ(state.counters.*c.counter, c.expected) << c.line;
+    counters = ActivityCounters{};
+    classifyLogLine(targets, c.line);
+    EXPECT_EQ(counters.*c.counter, c.expected) << c.line;
   }
 }
 
@@ -114,11 +110,11 @@ TEST_F(ClassifierTest, EachRuleRaisesItsCounter) {
 // else moves.
 TEST_F(ClassifierTest, ALineMovesOnlyTheCountersOfItsTexts) {
   switchOn(true, false);
-  classifyLogLine(state, "  Connected at 9600 bps.  ANSI Color Graphics Selected.\n");
+  classifyLogLine(targets, "  Connected at 9600 bps.  ANSI Color Graphics Selected.\n");
   ActivityCounters expected;
   expected.connects9600 = 1;
   expected.ansiUsers = 1;
-  EXPECT_EQ(std::memcmp(&state.counters, &expected, sizeof expected), 0);
+  EXPECT_EQ(std::memcmp(&counters, &expected, sizeof expected), 0);
 }
 
 TEST_F(ClassifierTest, SwitchesDecideWhatIsCounted) {
@@ -129,23 +125,22 @@ TEST_F(ClassifierTest, SwitchesDecideWhatIsCounted) {
   };
   for (const SwitchCase& c : {SwitchCase{false, false, 0}, SwitchCase{false, true, 0},
                               SwitchCase{true, false, 1}, SwitchCase{true, true, 1}}) {
-    state.plainStatistics.reset();
-    state.counters = ActivityCounters{};
+    counters = ActivityCounters{};
     switchOn(c.statistics, c.downloads);
     classify(lines);
-    EXPECT_EQ(state.counters.connects2400, c.connects) << c.statistics << c.downloads;
-    EXPECT_EQ(state.counters.filesDownloaded, c.connects) << c.statistics << c.downloads;
+    EXPECT_EQ(counters.connects2400, c.connects) << c.statistics << c.downloads;
+    EXPECT_EQ(counters.filesDownloaded, c.connects) << c.statistics << c.downloads;
   }
 }
 
 TEST_F(ClassifierTest, CountersStopAtTheirLimit) {
   switchOn(true, false);
   const int32_t top = std::numeric_limits<int32_t>::max();
-  state.counters.connects2400 = top;
-  state.counters.filesDownloaded = top;
+  counters.connects2400 = top;
+  counters.filesDownloaded = top;
   classify({"  Connected at 2400 bps.\n", "  Downloaded >> C:\\A.ZIP\n"});
-  EXPECT_EQ(state.counters.connects2400, top);
-  EXPECT_EQ(state.counters.filesDownloaded, top);
+  EXPECT_EQ(counters.connects2400, top);
+  EXPECT_EQ(counters.filesDownloaded, top);
 }
 
 TEST(ClassifierRulesTest, ThePassTextsAreFoundInTheSameScan) {

@@ -8,7 +8,6 @@
 #include "board/line_reader.h"
 #include "bulletins/netmail_text.h"
 #include "kestrel/netmail_capture.h"
-#include "kestrel/run_state.h"
 #include "text/saturating.h"
 #include "text/text_format.h"
 
@@ -38,25 +37,22 @@ NetMailCapture captureNetMailLog(ByteSource& log, Console& console, const std::s
 
 }  // namespace
 
-Status writeNetMailBulletin(RunState& state) {
-  const std::string& logPath = state.config.value(ConfigLine::kNetMailLog);
+Status writeNetMailBulletin(BulletinPair& netMail, const RunConfiguration& configuration,
+                            Console& console) {
+  const std::string& logPath = configuration.value(ConfigLine::kNetMailLog);
   std::unique_ptr<ByteSource> log;
   if (Status opened = openConfiguredInput(logPath, log); !opened.isOk()) return opened;
-  Console& console = state.console;
   const NetMailCapture capture = captureNetMailLog(*log, console, logPath);
   if (log->failed()) return Status::readFailure(logPath, log->failureReason());
   log.reset();
 
   showStatus(console, 1,
              formatText("Creating Net-Mail Files %s and %s...",
-                        state.config.value(ConfigLine::kNetMailPlain).c_str(),
-                        state.config.value(ConfigLine::kNetMailAnsi).c_str()));
-  if (state.plainNetMail)
-    state.plainNetMail->write(
-        netMailBulletinText(BulletinForm::kPlain, shownFigures(capture), state.centredBbsName));
-  if (state.ansiNetMail)
-    state.ansiNetMail->write(
-        netMailBulletinText(BulletinForm::kAnsi, shownFigures(capture), state.centredBbsName));
+                        configuration.value(ConfigLine::kNetMailPlain).c_str(),
+                        configuration.value(ConfigLine::kNetMailAnsi).c_str()));
+  netMail.writeEach([&](BulletinForm form) {
+    return netMailBulletinText(form, shownFigures(capture), configuration.centredBbsName);
+  });
   return Status::ok();
 }
 

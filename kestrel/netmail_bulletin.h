@@ -4,17 +4,18 @@
 #define KESTREL_KESTREL_NETMAIL_BULLETIN_H_
 
 #include "board/status.h"
+#include "console/console.h"
+#include "kestrel/bulletin_pair.h"
+#include "kestrel/run_configuration.h"
 
 namespace kestrel {
 
-struct RunState;
-
 // Reads the log of configuration line 11 once, from its first line to its
-// end, showing the line number on row 13, and writes the plain form to
-// state.plainNetMail and the ANSI form to state.ansiNetMail, whichever is
-// open. The files are left open for the shutdown. When the log cannot be
-// opened nothing is written and the result names line 11 and Input.
-Status writeNetMailBulletin(RunState& state);
+// end, showing the line number on row 13, and writes each open form of
+// netMail. When the log cannot be opened or read nothing is written and
+// the failure names line 11's path.
+Status writeNetMailBulletin(BulletinPair& netMail, const RunConfiguration& configuration,
+                            Console& console);
 
 }  // namespace kestrel
 

@@ -7,7 +7,6 @@
 
 #include "bulletins/netmail_text.h"
 #include "console/screen_model.h"
-#include "kestrel/run_state.h"
 #include "testing/test_support.h"
 
 namespace kestrel {
@@ -58,26 +57,30 @@ class RecordingConsole : public ScreenConsole {
 struct NetMailRun {
   TempDir dir;
   RecordingConsole console;
-  RunState state{console};
+  RunConfiguration configuration;
+  BulletinPair netMail;
 
   // The writer opens only the log; the bulletin files are the driver's,
   // so lines 12 and 13 hold the texts that the message shows.
   explicit NetMailRun(bool plainOn = true, bool ansiOn = true) {
-    state.centredBbsName = kCentredBbsName;
-    state.config.value(ConfigLine::kNetMailLog) = dir.file("cnact.log");
-    state.config.value(ConfigLine::kNetMailAnsi) = ansiOn ? "WELCOME4.CLR" : "NONE";
-    state.config.value(ConfigLine::kNetMailPlain) = plainOn ? "WELCOME4.BBS" : "NONE";
-    if (plainOn)
-      state.plainNetMail = OutputFile::create(dir.file("plain"), OutputFile::Mode::kText);
-    if (ansiOn) state.ansiNetMail = OutputFile::create(dir.file("ansi"), OutputFile::Mode::kText);
+    configuration.centredBbsName = kCentredBbsName;
+    logPath() = dir.file("cnact.log");
+    configuration.lines.value(ConfigLine::kNetMailAnsi) = ansiOn ? "WELCOME4.CLR" : "NONE";
+    configuration.lines.value(ConfigLine::kNetMailPlain) = plainOn ? "WELCOME4.BBS" : "NONE";
+    netMail = BulletinPair(
+        ansiOn ? OutputFile::create(dir.file("ansi"), OutputFile::Mode::kText) : nullptr,
+        plainOn ? OutputFile::create(dir.file("plain"), OutputFile::Mode::kText) : nullptr);
   }
   Status run(const std::string& log) {
-    writeFile(state.config.value(ConfigLine::kNetMailLog), log);
-    Status status = writeNetMailBulletin(state);
-    if (state.plainNetMail) state.plainNetMail->close();
-    if (state.ansiNetMail) state.ansiNetMail->close();
+    writeFile(logPath(), log);
+    return writeAndClose();
+  }
+  Status writeAndClose() {
+    Status status = writeNetMailBulletin(netMail, configuration, console);
+    EXPECT_TRUE(publishBulletins({&netMail}).empty());
     return status;
   }
+  std::string& logPath() { return configuration.lines.value(ConfigLine::kNetMailLog); }
   std::string plain() const { return readFile(dir.file("plain")); }
   std::string ansi() const { return readFile(dir.file("ansi")); }
 };
@@ -210,7 +213,7 @@ TEST(WriteNetMailBulletin, ShowsEachLineNumberThenTheCreatingMessage) {
   EXPECT_EQ(run.console.progress, (std::vector<std::string>{"    1", "    2", "    3"}));
   ASSERT_FALSE(run.console.row13BeforeClearing.empty());
   EXPECT_EQ(run.console.row13BeforeClearing.back(),
-            row("    Reading Line #    3 of " + run.state.config.value(ConfigLine::kNetMailLog)));
+            row("    Reading Line #    3 of " + run.logPath()));
   const ScreenModel& screen = run.console.screen();
   EXPECT_EQ(screen.rowText(13), row("Creating Net-Mail Files WELCOME4.BBS and "
                                     "WELCOME4.CLR..."));
@@ -244,12 +247,10 @@ TEST(WriteNetMailBulletin, OnlyTheAnsiFormWhenLineThirteenIsNone) {
 
 TEST(WriteNetMailBulletin, AMissingLogIsAnInputOpenFailureAndWritesNothing) {
   NetMailRun run;
-  run.state.config.value(ConfigLine::kNetMailLog) = run.dir.file("no-such.log");
-  const Status status = writeNetMailBulletin(run.state);
-  run.state.plainNetMail->close();
-  run.state.ansiNetMail->close();
+  run.logPath() = run.dir.file("no-such.log");
+  const Status status = run.writeAndClose();
   ASSERT_FALSE(status.isOk());
-  EXPECT_EQ(status.path(), run.state.config.value(ConfigLine::kNetMailLog));
+  EXPECT_EQ(status.path(), run.logPath());
   EXPECT_EQ(status.direction(), Direction::kInput);
   EXPECT_EQ(run.plain(), "");
   EXPECT_EQ(run.ansi(), "");

@@ -4,22 +4,19 @@
 #include <cstdio>
 #include <string>
 
-#include "board/configured_files.h"
-#include "board/dos_path.h"
-#include "board/line_reader.h"
 #include "board/program_info.h"
 #include "board/version.h"
-#include "console/console.h"
-#include "kestrel/caller_log_fields.h"
+#include "kestrel/bulletin_pair.h"
 #include "kestrel/caller_log_pass.h"
 #include "kestrel/configuration_check.h"
+#include "kestrel/downloads_bulletin.h"
 #include "kestrel/netmail_bulletin.h"
+#include "kestrel/run_configuration.h"
 #include "kestrel/run_lock.h"
-#include "kestrel/run_state.h"
+#include "kestrel/statistics_bulletin.h"
 #include "platform/exit_codes.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
-#include "text/centred.h"
 
 namespace kestrel {
 namespace {
@@ -41,7 +38,6 @@ constexpr const char* kKestrelHelp =
     "run would find every file, 1 otherwise.\n"
     "  kestrel --help     this text\n"
     "  kestrel --version  the version\n";
-constexpr size_t kCentredNameWidth = 25;
 
 void showStartUpScreen(Console& console) {
   console.clearScreen();
@@ -58,62 +54,102 @@ void showCommandLineError(Console& console) {
   writeAt(console, 25, 8, "Example: KESTREL KESTREL.CFG S");
 }
 
-// The first line gives the period start date; the pass takes it too only
-// when it is a caller record.
-Status runCallerLogPhase(RunState& state) {
-  const std::string& logPath = state.config.value(ConfigLine::kCallerLog);
-  if (Status opened = openConfiguredInput(logPath, state.callerLog); !opened.isOk()) return opened;
-  DosLineReader log(*state.callerLog, kCallerLogLineLimit, LongLines::kSplit);
-  std::string_view firstLine;
-  if (log.next(firstLine)) state.periodStartDate = dateAfterOn(firstLine);
-  if (log.failed()) return Status::readFailure(logPath, state.callerLog->failureReason());
-  Status status = openBulletinFile(state, ConfigLine::kStatisticsAnsi, state.ansiStatistics);
-  if (status.isOk())
-    status = openBulletinFile(state, ConfigLine::kStatisticsPlain, state.plainStatistics);
-  if (!status.isOk()) return status;
-  const bool tallyOn = !isNone(state.config.value(ConfigLine::kDownloadsAnsi)) ||
-                       !isNone(state.config.value(ConfigLine::kDownloadsPlain));
-  status = state.tally.prepare(tallyOn, *state.callerLog, logPath);
-  if (!status.isOk()) return status;
-  return runCallerLogPass(state, log, firstLine);
+RunOutcome stoppedBy(const Status& failure) {
+  RunOutcome outcome;
+  outcome.exitCode = kExitFailure;
+  outcome.stop = failure;
+  return outcome;
 }
 
-Status runNetMailPhase(RunState& state) {
-  Status status = openBulletinFile(state, ConfigLine::kNetMailPlain, state.plainNetMail);
-  if (status.isOk()) status = openBulletinFile(state, ConfigLine::kNetMailAnsi, state.ansiNetMail);
-  if (!status.isOk()) return status;
-  if (isNone(state.config.value(ConfigLine::kNetMailLog)) ||
-      (!state.plainNetMail && !state.ansiNetMail))
-    return Status::ok();
-  return writeNetMailBulletin(state);
+RunOutcome stopped(Console& console, const Status& failure) {
+  showFailure(console, failure);
+  return stoppedBy(failure);
 }
 
-Status runPhases(RunState& state) {
-  if (!isNone(state.config.value(ConfigLine::kCallerLog))) {
-    const Status status = runCallerLogPhase(state);
-    if (!status.isOk()) return status;
+RunOutcome stoppedByTheLock(Console& console) {
+  showStopMessage(console, kRunLockMessage);
+  return stoppedBy(Status::openFailure(kRunLockFile, Direction::kOutput));
+}
+
+// A failure that the run goes on after: shown now, and it costs the run
+// its exit code 0. True when there was none.
+bool goOnAfter(Console& console, const Status& status) {
+  if (status.isOk()) return true;
+  showFailure(console, status);
+  return false;
+}
+
+// The bulletins that the steps over the caller log made.
+struct CallerLogBulletins {
+  BulletinPair uploads;
+  BulletinPair statistics;
+  BulletinPair downloads;
+  bool wroteAll = true;  // the tally's staging did not fail
+};
+
+// Stages the tally, writes the downloads bulletin and stages the marker
+// and position beside the tally.
+Result<BulletinPair> runDownloadsSteps(const RunConfiguration& configuration,
+                                       const RunRequest& request, TallyKeeper& tally,
+                                       std::string_view periodEndDate, Console& console,
+                                       bool& wroteAll) {
+  wroteAll &= goOnAfter(console, stageDownloadTally(tally, request.sort, console, request.sorter));
+  Result<BulletinPair> downloads =
+      writeDownloadsBulletin(configuration, tally, periodEndDate, console);
+  if (downloads.isOk()) wroteAll &= goOnAfter(console, tally.stageMarker());
+  return downloads;
+}
+
+// The steps over the caller log of line 2, in their order.
+Result<CallerLogBulletins> runCallerLogSteps(const RunConfiguration& configuration,
+                                             const RunRequest& request, TallyKeeper& tally,
+                                             Console& console) {
+  Result<CallerLog> log = openCallerLog(configuration);
+  if (!log.isOk()) return log.status();
+  CallerLogBulletins made;
+  Result<BulletinPair> statistics = BulletinPair::open(configuration, kStatisticsBulletin);
+  if (!statistics.isOk()) return statistics.status();
+  const bool tallyOn = configuration.isOn(ConfigLine::kDownloadsAnsi) ||
+                       configuration.isOn(ConfigLine::kDownloadsPlain);
+  if (Status prepared = tally.prepare(tallyOn, *log->source, log->path); !prepared.isOk())
+    return prepared;
+  Result<BulletinPair> uploads = BulletinPair::open(configuration, kUploadsBulletin);
+  if (!uploads.isOk()) return uploads.status();
+  const Result<PassResult> pass =
+      runCallerLogPass(*log, *uploads, statistics->isOn(), tally, console);
+  if (!pass.isOk()) return pass.status();
+  writeStatisticsBulletin(
+      *statistics, configuration, pass->counters,
+      {configuration.value(ConfigLine::kBbsName), log->periodStartDate, pass->periodEndDate},
+      console);
+  if (tally.isOn()) {
+    Result<BulletinPair> downloads = runDownloadsSteps(configuration, request, tally,
+                                                       pass->periodEndDate, console, made.wroteAll);
+    if (!downloads.isOk()) return downloads.status();
+    made.downloads = std::move(*downloads);
   }
-  return runNetMailPhase(state);
+  made.uploads = std::move(*uploads);
+  made.statistics = std::move(*statistics);
+  return made;
 }
 
-// A tally or resume marker that cannot be put in place costs the next run
-// this run's counts (it counts them again), but this run's bulletins are
-// complete: the run goes on to start the companions and ends with exit
-// code 1.
-void storeMarker(RunState& state) {
-  if (!state.ansiDownloadsOn && !state.plainDownloadsOn) return;
-  const Status stored = state.tally.finish();
-  if (stored.isOk()) return;
-  showFailure(state.console, stored);
-  state.writeFailed = true;
+// Opens the net-mail bulletin and writes it when line 11 names a log and
+// a form is on (a form of an unused log stays empty).
+Result<BulletinPair> runNetMailStep(const RunConfiguration& configuration, Console& console) {
+  Result<BulletinPair> netMail = BulletinPair::open(configuration, kNetMailBulletin);
+  if (!netMail.isOk() || !configuration.isOn(ConfigLine::kNetMailLog) || !netMail->isOn())
+    return netMail;
+  if (Status written = writeNetMailBulletin(*netMail, configuration, console); !written.isOk())
+    return written;
+  return netMail;
 }
 
 // A companion draws on the same screen: what kestrel has drawn so far
 // goes out first. A companion that could not be started or failed is
 // named in failures, one line each.
-void startCompanion(RunState& state, const char* program, const std::string& configurationPath,
+void startCompanion(Console& console, const char* program, const std::string& configurationPath,
                     std::string& failures) {
-  state.console.flush();
+  console.flush();
   const std::string failure =
       companionFailureLine(program, runCompanion(program, configurationPath));
   if (!failure.empty()) failures += failure + "\n";
@@ -121,63 +157,57 @@ void startCompanion(RunState& state, const char* program, const std::string& con
 
 // Both companions run whatever became of the first; the lines of those
 // that failed are returned.
-std::string startCompanions(RunState& state, const std::string& configurationPath) {
-  const Configuration& c = state.config;
+std::string startCompanions(const RunConfiguration& configuration, Console& console) {
   std::string failures;
-  if (!isNone(c.value(ConfigLine::kNewUsersAnsi)) || !isNone(c.value(ConfigLine::kNewUsersPlain)))
-    startCompanion(state, "kesfresh", configurationPath, failures);
-  if (!isNone(c.value(ConfigLine::kLastCallersAnsi)) ||
-      !isNone(c.value(ConfigLine::kLastCallersPlain)))
-    startCompanion(state, "kesrecnt", configurationPath, failures);
+  if (configuration.isOn(ConfigLine::kNewUsersAnsi) ||
+      configuration.isOn(ConfigLine::kNewUsersPlain))
+    startCompanion(console, "kesfresh", configuration.path, failures);
+  if (configuration.isOn(ConfigLine::kLastCallersAnsi) ||
+      configuration.isOn(ConfigLine::kLastCallersPlain))
+    startCompanion(console, "kesrecnt", configuration.path, failures);
   return failures;
 }
 
-// After a complete run the file, if open, replaces its bulletin: true
-// when it was written in full, and a file that was not is named on the
-// screen with the reason. After a stop it is dropped, and the bulletin
-// stays as it was.
-bool closeBulletin(RunState& state, std::unique_ptr<OutputFile>& file, ConfigLine line,
-                   bool complete) {
-  if (file == nullptr) return true;
-  if (!complete) {
-    file.reset();
-    return true;
-  }
-  const bool written = finishOutput(state.console, *file, state.config.value(line));
-  file.reset();
-  return written;
-}
-
-// Whether the run went through all its steps (its companions may still
-// have failed) or stopped part-way.
-enum class RunEnd { kStopped, kComplete };
-
-// The one way a run ends: the files closed in their fixed order, each
-// checked, and the exit code.
-int shutdown(RunState& state, int exitCode, RunEnd end = RunEnd::kStopped) {
-  state.callerLog.reset();
-  const bool complete = end == RunEnd::kComplete;
-  bool written = closeBulletin(state, state.ansiUploads, ConfigLine::kUploadsAnsi, complete);
-  written &= closeBulletin(state, state.plainUploads, ConfigLine::kUploadsPlain, complete);
-  written &= closeBulletin(state, state.ansiStatistics, ConfigLine::kStatisticsAnsi, complete);
-  written &= closeBulletin(state, state.plainStatistics, ConfigLine::kStatisticsPlain, complete);
-  written &= closeBulletin(state, state.plainNetMail, ConfigLine::kNetMailPlain, complete);
-  written &= closeBulletin(state, state.ansiNetMail, ConfigLine::kNetMailAnsi, complete);
-  written &= closeBulletin(state, state.plainDownloads, ConfigLine::kDownloadsPlain, complete);
-  written &= closeBulletin(state, state.ansiDownloads, ConfigLine::kDownloadsAnsi, complete);
-  if (!written || state.writeFailed || state.tally.failed()) return kExitFailure;
-  return exitCode;
-}
-
-Status readRunConfiguration(RunState& state, const std::string& path) {
-  const Status read = loadConfiguration(path, kKestrelBbsNameLimit, state.config);
-  if (!read.isOk()) return read;
-  applyLowerCaseNone(state.config);
-  state.centredBbsName = centreText(state.config.value(ConfigLine::kBbsName), kCentredNameWidth);
-  return Status::ok();
+// Every write failure of the publishing, shown in turn; true when none.
+bool publishedAll(Console& console, const std::vector<Status>& failures) {
+  for (const Status& failure : failures) showFailure(console, failure);
+  return failures.empty();
 }
 
 }  // namespace
+
+RunOutcome runBoard(const RunRequest& request, Console& console) {
+  const Result<RunConfiguration> read = readRunConfiguration(request.configurationPath);
+  if (!read.isOk()) return stopped(console, read.status());
+  const RunConfiguration& configuration = *read;
+  // Held until the run has ended, its companions included.
+  const std::unique_ptr<FileLock> lock = acquireRunLock();
+  if (!lock) return stoppedByTheLock(console);
+  TallyKeeper tally;
+  const auto stop = [&](const Status& failure) {
+    tally.abandon();
+    return stopped(console, failure);
+  };
+  Result<CallerLogBulletins> fromLog = CallerLogBulletins{};
+  if (configuration.isOn(ConfigLine::kCallerLog))
+    fromLog = runCallerLogSteps(configuration, request, tally, console);
+  if (!fromLog.isOk()) return stop(fromLog.status());
+  Result<BulletinPair> netMail = runNetMailStep(configuration, console);
+  if (!netMail.isOk()) return stop(netMail.status());
+  // A tally that cannot be put in place costs the next run this run's
+  // counts (it counts them again), but this run's bulletins are complete:
+  // the run goes on to start the companions and ends with exit code 1.
+  bool wroteAll = fromLog->wroteAll && goOnAfter(console, tally.commit());
+  RunOutcome outcome;
+  outcome.companionFailures = startCompanions(configuration, console);
+  outcome.rule = tally.rule();
+  outcome.downloadTotal = tally.downloadTotal();
+  wroteAll &= publishedAll(console, publishBulletins({&fromLog->uploads, &fromLog->statistics,
+                                                      &*netMail, &fromLog->downloads}));
+  outcome.wroteAll = wroteAll;
+  outcome.exitCode = wroteAll && outcome.companionFailures.empty() ? kExitSuccess : kExitFailure;
+  return outcome;
+}
 
 int runKestrel(int argc, char** argv) {
   if (const auto code = answerHelpOrVersion(argc, argv, "kestrel", kKestrelHelp)) return *code;
@@ -198,35 +228,15 @@ int runKestrel(int argc, char** argv, Console& console) {
 }
 
 int runKestrel(int argc, char** argv, Console& console, std::string& companionFailures) {
-  RunState state(console);
   showStartUpScreen(console);
   if (argc != 3) {
     showCommandLineError(console);
-    return shutdown(state, kExitFailure);
+    return kExitFailure;
   }
-  const std::string configurationPath = argv[1];
-  state.configurationPath = configurationPath;
-  state.sortOption = static_cast<char>(std::toupper(static_cast<unsigned char>(argv[2][0])));
-  if (const Status read = readRunConfiguration(state, configurationPath); !read.isOk()) {
-    showFailure(console, read);
-    return shutdown(state, kExitFailure);
-  }
-  // Held until the run has ended, its companions included.
-  const std::unique_ptr<FileLock> lock = acquireRunLock();
-  if (!lock) {
-    showStopMessage(console, kRunLockMessage);
-    return shutdown(state, kExitFailure);
-  }
-  const Status status = runPhases(state);
-  if (!status.isOk()) {
-    state.tally.abandon();
-    showFailure(console, status);
-    return shutdown(state, kExitFailure);
-  }
-  storeMarker(state);
-  companionFailures = startCompanions(state, configurationPath);
-  return shutdown(state, companionFailures.empty() ? kExitSuccess : kExitFailure,
-                  RunEnd::kComplete);
+  const char option = static_cast<char>(std::toupper(static_cast<unsigned char>(argv[2][0])));
+  RunOutcome outcome = runBoard({.configurationPath = argv[1], .sort = option == 'S'}, console);
+  companionFailures = std::move(outcome.companionFailures);
+  return outcome.exitCode;
 }
 
 }  // namespace kestrel

@@ -1,24 +1,16 @@
 #include "kestrel/statistics_bulletin.h"
 
-#include "bulletins/statistics_text.h"
-#include "kestrel/run_state.h"
-
 namespace kestrel {
 
-void writeStatisticsBulletin(RunState& state, std::string_view periodEndDate) {
-  if (state.ansiStatistics == nullptr && state.plainStatistics == nullptr) return;
-  Console& console = state.console;
+void writeStatisticsBulletin(BulletinPair& statistics, const RunConfiguration& configuration,
+                             const ActivityCounters& counters, const StatisticsPeriod& period,
+                             Console& console) {
+  if (!statistics.isOn()) return;
   showStatus(console, 1,
-             "Creating Statistic Files " + state.config.value(ConfigLine::kStatisticsPlain) +
-                 " and " + state.config.value(ConfigLine::kStatisticsAnsi) + "...");
-  const StatisticsPeriod period{state.config.value(ConfigLine::kBbsName), state.periodStartDate,
-                                periodEndDate};
-  if (state.ansiStatistics)
-    state.ansiStatistics->write(
-        statisticsBulletinText(BulletinForm::kAnsi, state.counters, period));
-  if (state.plainStatistics)
-    state.plainStatistics->write(
-        statisticsBulletinText(BulletinForm::kPlain, state.counters, period));
+             "Creating Statistic Files " + configuration.value(ConfigLine::kStatisticsPlain) +
+                 " and " + configuration.value(ConfigLine::kStatisticsAnsi) + "...");
+  statistics.writeEach(
+      [&](BulletinForm form) { return statisticsBulletinText(form, counters, period); });
 }
 
 }  // namespace kestrel

@@ -182,20 +182,19 @@ TEST_F(TallyCommit, MarkerThatCannotBeStagedLeavesTheOldTallyInPlace) {
 TEST_F(TallyCommit, WorkingTallyGoneAfterSortingIsAFailureThatKeepsTheOldTally) {
   runTally(kLog1);
   const Snapshot old = snapshot();
-  ScreenConsole console;
   TallyKeeper keeper;
   StringSource log(kLog2);
   ASSERT_TRUE(keeper.prepare(true, log, "CALLERS.LOG").isOk());
   keeper.atLine(kLog1.size(), false);
   keeper.callerRecord("9");
   keeper.downloadLine(downloadLine("NEW.ZIP"));
-  ASSERT_TRUE(keeper.endPass(log, kLog2.size()));
-  ASSERT_TRUE(keeper.saveWorkingCopy(console));
-  EXPECT_FALSE(keeper.sortWorkingCopy(console, [](const std::string& path) { removeFile(path); }));
-  EXPECT_TRUE(keeper.failed());
-  EXPECT_NE(console.screen().rowText(7).find("Error Writing kestally.new file"), std::string::npos);
-  keeper.commit(console);
-  EXPECT_TRUE(keeper.finish().isOk());
+  ASSERT_TRUE(keeper.endPass(log, kLog2.size(), "CALLERS.LOG").isOk());
+  ASSERT_TRUE(keeper.stageWorkingCopy().isOk());
+  const Status sorted = keeper.sortWorkingCopy([](const std::string& path) { removeFile(path); });
+  EXPECT_EQ(sorted.kind(), Status::Kind::kWriteFailure);
+  EXPECT_EQ(sorted.path(), kWorkingTallyFile);
+  EXPECT_TRUE(keeper.stageMarker().isOk());
+  EXPECT_TRUE(keeper.commit().isOk());
   EXPECT_EQ(snapshot(), old);
 }
 

@@ -4,7 +4,6 @@
 
 #include "board/state_files.h"
 #include "bulletins/classifier_rules.h"
-#include "console/open_failure.h"
 #include "kestrel/resume_marker.h"
 #include "kestrel/tally_commit.h"
 #include "platform/files.h"
@@ -16,8 +15,10 @@ namespace kestrel {
 
 void sortWithKesorder(const std::string& path) { runCompanion("kesorder", path); }
 
+Status TallyKeeper::settleEarlierCommit() { return recoverCommit(); }
+
 Status TallyKeeper::prepare(bool tallyOn, ByteSource& log, const std::string& logPath) {
-  if (Status recovered = recoverCommit(); !recovered.isOk()) return recovered;
+  if (Status settled = settleEarlierCommit(); !settled.isOk()) return settled;
   if (Status read = readMarkerText(markerText_); !read.isOk()) return read;
   markerNumber_ = decimalValue(markerText_);
   on_ = tallyOn;
@@ -104,8 +105,8 @@ void TallyKeeper::sumTotalOnce() {
   main_.total = main_.table.sumOfCounts();
 }
 
-bool TallyKeeper::endPass(ByteSource& log, uint64_t endOffset) {
-  if (!on_) return true;
+Status TallyKeeper::endPass(ByteSource& log, uint64_t endOffset, const std::string& logPath) {
+  if (!on_) return Status::ok();
   if (rule_ == ResumeRule::kMarkerOrRotation && !active_) {
     // No marker caller in this log: it was rotated or replaced, and the
     // callers above the marker are the new ones. What comes before the
@@ -119,44 +120,38 @@ bool TallyKeeper::endPass(ByteSource& log, uint64_t endOffset) {
   heldApart_.table.clear();
   leadIn_.table.clear();
   newPosition_ = positionAt(log, lineUnfinished_ ? lineOffset_ : endOffset);
-  return newPosition_.has_value();
+  if (!newPosition_) return Status::readFailure(logPath, log.failureReason());
+  return Status::ok();
 }
 
-void TallyKeeper::reportFailure(Console& console, const char* path, const std::string& reason) {
-  showWriteFailure(console, path);
-  showFailureReason(console, reason);
-  failed_ = true;
-}
-
-bool TallyKeeper::saveWorkingCopy(Console& console) {
+Status TallyKeeper::stageWorkingCopy() {
+  sumTotalOnce();
   std::string reason;
   saved_ = newPosition_.has_value() && saveWorkingTally(main_.table.fileBytes(), &reason);
-  if (!saved_) reportFailure(console, kWorkingTallyFile, reason);
-  return saved_;
+  if (!saved_) return Status::writeFailure(kWorkingTallyFile, reason);
+  return Status::ok();
 }
 
-bool TallyKeeper::sortWorkingCopy(Console& console, const TallySorter& sorter) {
-  if (!saved_) return false;
+Status TallyKeeper::sortWorkingCopy(const TallySorter& sorter) {
+  if (!saved_) return Status::ok();
   sorter(kWorkingTallyFile);
   std::string sorted;
   saved_ = readWholeFile(kWorkingTallyFile, sorted) == ReadOutcome::kRead;
-  if (!saved_) {
-    reportFailure(console, kWorkingTallyFile);
-    return false;
-  }
+  if (!saved_) return Status::writeFailure(kWorkingTallyFile);
   main_.table.load(sorted);
-  return true;
+  return Status::ok();
 }
 
-void TallyKeeper::commit(Console& console) {
-  if (!saved_) return;
+Status TallyKeeper::stageMarker() {
+  if (!saved_) return Status::ok();
   if (std::string reason;
       !stageCommit(main_.table.fileBytes(), lastCallerText_, *newPosition_, &reason))
-    return reportFailure(console, kMarkerFile, reason);
+    return Status::writeFailure(kMarkerFile, reason);
   staged_ = true;
+  return Status::ok();
 }
 
-Status TallyKeeper::finish() {
+Status TallyKeeper::commit() {
   if (!staged_) return Status::ok();
   staged_ = false;
   // A failed rename of the tally leaves what is staged for the next run to

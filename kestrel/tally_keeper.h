@@ -1,10 +1,28 @@
 // The download tally of one kestrel run, from its preparation to the
-// commit of the tally, the resume marker and the resume position.
-//
-// Every run counts into a working copy held in memory and written out as
-// "kestally.new" at the end of the pass; the commit (tally_commit.h) puts
-// it in place as "kestally.dat" together with the new marker and position.
-// A run that stops before leaves the files of the last run as they were.
+// commit of the tally, the resume marker and the resume position. The run
+// driver takes it through its life, each step in this order, each
+// failure a Status:
+//   prepare           settles what an earlier run left half done
+//                     (settleEarlierCommit), reads the marker and, when the
+//                     tally is on, "kestally.dat" and the resume position;
+//                     a failure stops the run;
+//   count             the caller-log pass hands over each line's place,
+//                     each caller record and each download line (atLine,
+//                     callerRecord, downloadLine), then ends (endPass);
+//   stage             the working copy "kestally.new" is written
+//                     (stageWorkingCopy) and sorted on request
+//                     (sortWorkingCopy); the downloads bulletin lists it;
+//                     then the new marker and position are staged beside
+//                     it (stageMarker); a failure here is shown and the
+//                     run goes on without a commit, ending with exit code 1;
+//   commit            after the last input of the run (the net-mail log):
+//                     the tally, the marker and the position are put in
+//                     place together (commit, see tally_commit.h);
+//   abandon           a run that stops before the commit removes what it
+//                     made, and the files of the last run stay as they were.
+// A file to be kept with the tally (committed with it or not at all) is
+// staged in stageMarker and put in place in commit, both through
+// tally_commit.h.
 //
 // Which download lines a run takes:
 //   - a first run ("kestally.dat" missing): every caller's, but those of
@@ -37,7 +55,6 @@
 #include <vector>
 
 #include "board/status.h"
-#include "console/console.h"
 #include "kestrel/resume_position.h"
 #include "kestrel/tally_table.h"
 #include "platform/byte_source.h"
@@ -56,12 +73,17 @@ void sortWithKesorder(const std::string& path);
 
 class TallyKeeper {
  public:
-  // Before the caller-log pass. Settles a commit that an earlier run left
-  // half done and reads the marker; when the tally is on, also reads
-  // "kestally.dat" (if there is one), checks that the working copy can be
-  // made and decides by the resume position and log which lines count.
-  // A stop names the file that could not be opened or read.
+  // Settles a commit that an earlier run left half done and reads the
+  // marker; when the tally is on, also reads "kestally.dat" (if there is
+  // one), checks that the working copy can be made and decides by the
+  // resume position and log which lines count. A failure names the file
+  // that could not be opened or read.
   Status prepare(bool tallyOn, ByteSource& log, const std::string& logPath);
+  // The first step of prepare: what a run stopped in the middle of its
+  // commit left staged is put in place or removed (tally_commit.h).
+  static Status settleEarlierCommit();
+  // Line 9 or line 10 is not NONE: download lines are counted.
+  bool isOn() const { return on_; }
 
   // The pass tells where each line starts, and whether it is unfinished
   // (it runs to the end of the log without a line end), before it hands
@@ -78,33 +100,36 @@ class TallyKeeper {
   void downloadLine(std::string_view line);
   // At the end of the pass, at endOffset of log: settles the held-apart
   // counts and notes the position to store (endOffset, or the start of an
-  // unfinished last line). False when the log failed to read.
-  bool endPass(ByteSource& log, uint64_t endOffset);
+  // unfinished last line). A log that failed to read is the read failure
+  // of logPath.
+  Status endPass(ByteSource& log, uint64_t endOffset, const std::string& logPath);
 
-  // The downloads bulletin. The total includes the counts of the tally
-  // read at the start (summed once, at the first download line or here).
-  void sumTotalOnce();
-  int32_t downloadTotal() const { return main_.total; }
-  const std::vector<TallyRecord>& records() const { return main_.table.records(); }
-  // Writes the working copy in full, flushed to disk.
-  bool saveWorkingCopy(Console& console);
-  // Sorts the saved working copy and reads it back (a sorter that could
-  // not run leaves it in its order).
-  bool sortWorkingCopy(Console& console, const TallySorter& sorter = sortWithKesorder);
-  // Stages the new marker and position with the saved working copy. Does
-  // nothing after a failure of the two above. Each failure is shown as a
-  // write failure and leaves the last run's files; the bulletin then lists
-  // this run's counts in file order.
-  void commit(Console& console);
-  // After the net-mail bulletin, the last input of the run: puts the
-  // tally, then the marker and the position in place. A run stopped
-  // before (a net-mail log that failed to read) has changed none of them.
-  // A stop names the file that could not be put in place.
-  Status finish();
+  // Writes the working copy in full, flushed to disk, after summing the
+  // total once. A failure is the working copy's write failure.
+  Status stageWorkingCopy();
+  // Sorts the staged working copy and reads it back. A sorter that could
+  // not run leaves it in its order; one that lost it is the working
+  // copy's write failure.
+  Status sortWorkingCopy(const TallySorter& sorter = sortWithKesorder);
+  // Stages the new marker and position beside the working copy. Does
+  // nothing after a failure of the two above; a failure is the marker's
+  // write failure, and nothing is left staged. After any of the three
+  // failures the last run's files stay and this run's bulletin lists this
+  // run's counts in file order.
+  Status stageMarker();
+  // Puts the tally, then the marker and the position in place, when all
+  // three were staged. A failure is the open failure (Output) of the file
+  // that could not be put in place; what is staged then stays for the
+  // next run to settle.
+  Status commit();
   // A run that stops: removes its working copy and what it staged.
   void abandon();
-  // A tally file could not be written: the run ends with exit code 1.
-  bool failed() const { return failed_; }
+
+  // What the downloads bulletin lists. The total includes the counts of
+  // the tally read at the start (summed once, at the first download line
+  // or when the working copy is staged).
+  int32_t downloadTotal() const { return main_.total; }
+  const std::vector<TallyRecord>& records() const { return main_.table.records(); }
 
   ResumeRule rule() const { return rule_; }
   const std::string& markerText() const { return markerText_; }
@@ -120,7 +145,7 @@ class TallyKeeper {
   static void count(Counts& counts, std::string_view line);
   void addCounts(const Counts& counts);
   Status prepareTally(ByteSource& log, const std::string& logPath);
-  void reportFailure(Console& console, const char* path, const std::string& reason = {});
+  void sumTotalOnce();
 
   bool on_ = false;
   bool firstRun_ = false;
@@ -146,7 +171,6 @@ class TallyKeeper {
   std::optional<ResumePosition> newPosition_;
   bool saved_ = false;  // the working copy on disk is this run's tally
   bool staged_ = false;
-  bool failed_ = false;
 };
 
 // The file name of a download line: after its last backslash, up to a

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "board/state_files.h"
+#include "kestrel/caller_log_pass.h"
 #include "kestrel/test_tally_run.h"
 #include "platform/files.h"
 

@@ -30,8 +30,14 @@ class TallyWriteFailure : public kestrel::testing::InScratchDirectory {};
 // What the child reports back, as bits of its exit code.
 enum : int { kWriteFailed = 1, kStopped = 2, kMessageShown = 4 };
 
-int failedRun(const std::string& log, const char* failingFile) {
-  const auto run = runTally(log, {.ansiPath = "NONE"});
+// The board is written before the child starts: the child's files cannot
+// grow. The bulletin goes to a device, which no file size limit stops, so
+// that the tally's failure is the one the screen shows last.
+const TallyRunOptions kFailingBoard = {.ansiPath = "NONE", .plainPath = "/dev/null"};
+void writeFailingBoard(const std::string& log) { writeTallyBoard(log, kFailingBoard); }
+
+int failedRun(const char* failingFile) {
+  const auto run = runTallyBoard(kFailingBoard);
   const std::string expectedMessage = std::string("Error Writing ") + failingFile;
   return (run.writeFailed ? kWriteFailed : 0) | (run.stopped ? kStopped : 0) |
          (run.screen.rowText(7).find(expectedMessage) != std::string::npos ? kMessageShown : 0);
@@ -50,8 +56,8 @@ TEST_F(TallyWriteFailure, LaterRunKeepsTheOldTallyAndMarker) {
   const std::string oldMarker = readFile(kMarkerFile);
   const std::string log2 = log1 + manyDownloads(2, 400);
 
-  const int outcome =
-      inChildWithFileLimit(2048, [&] { return failedRun(log2, kWorkingTallyFile); });
+  writeFailingBoard(log2);
+  const int outcome = inChildWithFileLimit(2048, [&] { return failedRun(kWorkingTallyFile); });
   EXPECT_EQ(outcome, kWriteFailed | kMessageShown);
   EXPECT_EQ(readFile(kTallyFile), oldTally);
   EXPECT_EQ(readFile(kMarkerFile), oldMarker);
@@ -69,7 +75,8 @@ TEST_F(TallyWriteFailure, LaterRunKeepsTheOldTallyAndMarker) {
 // written leaves no tally, so the next run is a first run again.
 TEST_F(TallyWriteFailure, FirstRunStoresNoTallyAndNoMarker) {
   const std::string log = logStart() + manyDownloads(1, 400);
-  const int outcome = inChildWithFileLimit(2048, [&] { return failedRun(log, kWorkingTallyFile); });
+  writeFailingBoard(log);
+  const int outcome = inChildWithFileLimit(2048, [&] { return failedRun(kWorkingTallyFile); });
   EXPECT_EQ(outcome, kWriteFailed | kMessageShown);
   EXPECT_FALSE(fileExists(kTallyFile));
   EXPECT_FALSE(fileExists(kMarkerFile));

@@ -1,6 +1,7 @@
-// For the tests of the tally: what one kestrel run does to the tally and
-// the resume marker, in the current directory, over a caller log given as
-// text, through kestrel's own caller log pass.
+// For the tests of the tally: one kestrel run, through the run driver
+// itself, in the current directory, over a caller log given as text, with
+// every bulletin but the downloads bulletin switched off: the tally sees
+// each line, and its files are committed, exactly as in a run.
 #ifndef KESTREL_KESTREL_TEST_TALLY_RUN_H_
 #define KESTREL_KESTREL_TEST_TALLY_RUN_H_
 
@@ -9,13 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "board/line_reader.h"
 #include "board/tally_record.h"
 #include "console/screen_model.h"
-#include "kestrel/caller_log_pass.h"
-#include "kestrel/run_state.h"
+#include "kestrel/run_driver.h"
 #include "kestrel/tally_keeper.h"
-#include "platform/byte_source.h"
 #include "testing/test_support.h"
 
 namespace kestrel::testing {
@@ -27,49 +25,48 @@ struct TallyRunOptions {
 };
 
 struct TallyRunResult {
-  bool stopped = false;  // an open failure ended the run
+  bool stopped = false;  // an open or read failure ended the run
   std::string stopPath;
   bool writeFailed = false;
-  bool markerStored = false;
   int32_t downloadTotal = 0;
   ResumeRule rule = ResumeRule::kMarkerCaller;
   ScreenModel screen;
 };
 
-// Runs the caller log pass of kestrel itself over log, as the run driver
-// does, with every bulletin but the downloads bulletin switched off: the
-// tally sees each line exactly as it does in a run.
-inline TallyRunResult runTally(const std::string& log, const TallyRunOptions& options = {}) {
-  TallyRunResult result;
+inline constexpr const char* kTallyRunConfiguration = "KESTREL.CFG";
+inline constexpr const char* kTallyRunLog = "CALLERS.LOG";
+
+// Writes the configuration and the log of a tally run (before a run in a
+// child process whose files cannot grow).
+inline void writeTallyBoard(const std::string& log, const TallyRunOptions& options = {}) {
+  std::string configuration;
+  for (int n = 1; n <= 16; ++n) {
+    const std::string value = n == 2    ? std::string(kTallyRunLog)
+                              : n == 9  ? options.ansiPath
+                              : n == 10 ? options.plainPath
+                                        : std::string("NONE");
+    configuration += value + "\r\n";
+  }
+  writeFile(kTallyRunConfiguration, configuration);
+  writeFile(kTallyRunLog, log);
+}
+
+// Runs kestrel's driver over the board that writeTallyBoard wrote.
+inline TallyRunResult runTallyBoard(const TallyRunOptions& options = {}) {
   ScreenConsole console;
-  RunState state(console);
-  state.config.line.fill("NONE");
-  state.config.value(ConfigLine::kCallerLog) = "CALLERS.LOG";
-  state.sortOption = options.sortOption;
-  state.config.value(ConfigLine::kDownloadsAnsi) = options.ansiPath;
-  state.config.value(ConfigLine::kDownloadsPlain) = options.plainPath;
-  const auto finish = [&](const Status& status) {
-    result.stopped = !status.isOk();
-    result.stopPath = status.path();
-    result.writeFailed = state.writeFailed || state.tally.failed();
-    result.downloadTotal = state.tally.downloadTotal();
-    result.rule = state.tally.rule();
-    result.screen = console.screen();
-    return result;
-  };
-  StringSource source(log);
-  DosLineReader reader(source, kCallerLogLineLimit, LongLines::kSplit);
-  std::string_view firstLine;
-  reader.next(firstLine);
-  const bool tallyOn = !isNone(options.ansiPath) || !isNone(options.plainPath);
-  if (Status prepared = state.tally.prepare(tallyOn, source, "CALLERS.LOG"); !prepared.isOk())
-    return finish(prepared);
-  if (Status passed = runCallerLogPass(state, reader, firstLine); !passed.isOk())
-    return finish(passed);
-  result.markerStored = state.tally.finish().isOk();
-  if (state.plainDownloads) state.plainDownloads->close();
-  if (state.ansiDownloads) state.ansiDownloads->close();
-  return finish(Status::ok());
+  const RunOutcome outcome = runBoard(
+      {.configurationPath = kTallyRunConfiguration, .sort = options.sortOption == 'S'}, console);
+  return {.stopped = !outcome.stop.isOk(),
+          .stopPath = outcome.stop.path(),
+          .writeFailed = !outcome.wroteAll,
+          .downloadTotal = outcome.downloadTotal,
+          .rule = outcome.rule,
+          .screen = console.screen()};
+}
+
+inline TallyRunResult runTally(const std::string& log, const TallyRunOptions& options = {}) {
+  writeTallyBoard(log, options);
+  return runTallyBoard(options);
 }
 
 // Caller-log text: the log's first line, caller records, download lines.

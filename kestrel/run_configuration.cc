@@ -1,0 +1,25 @@
+#include "kestrel/run_configuration.h"
+
+#include "board/configured_files.h"
+#include "text/centred.h"
+
+namespace kestrel {
+namespace {
+
+constexpr size_t kCentredNameWidth = 25;
+
+}  // namespace
+
+Result<RunConfiguration> readRunConfiguration(const std::string& path) {
+  RunConfiguration configuration;
+  configuration.path = path;
+  if (Status read = loadConfiguration(path, kKestrelBbsNameLimit, configuration.lines);
+      !read.isOk())
+    return read;
+  applyLowerCaseNone(configuration.lines);
+  configuration.centredBbsName =
+      centreText(configuration.value(ConfigLine::kBbsName), kCentredNameWidth);
+  return configuration;
+}
+
+}  // namespace kestrel
