@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "bulletins/activity_text.h"
 #include "bulletins/classifier_rules.h"
 #include "bulletins/downloads_text.h"
 #include "bulletins/last_callers_text.h"
 #include "bulletins/netmail_text.h"
 #include "bulletins/new_users_text.h"
 #include "bulletins/statistics_text.h"
+#include "bulletins/top_list_text.h"
 #include "bulletins/uploads_text.h"
 #include "kesview/test_screen_rows.h"
 #include "testing/sample_board.h"
@@ -205,11 +207,43 @@ FormPair newUsers() {
   return {"new users", ansi, plain, {}, {}};
 }
 
+// A full list of ten, names of the full 30 columns and a count of six
+// digits.
+FormPair topList(TopListBulletin list, const char* bulletin) {
+  std::vector<RankedName> ranked;
+  for (int32_t i = 0; i < 12; ++i) ranked.push_back({"A NAME OF THIRTY CHARACTERS...", 999999 - i});
+  const TopListHeading heading{"Sample Board BBS",
+                               {HistoryPeriodKind::kYear, std::chrono::year(2026) / 1 / 1,
+                                std::chrono::year(2026) / 12 / 31},
+                               999999};
+  const auto [ansi, plain] = bothForms(
+      [&](BulletinForm form) { return topListBulletinText(form, list, heading, ranked); });
+  return {bulletin, ansi, plain, {}, {}};
+}
+
+// Five-digit counts, and days of nothing among them.
+FormPair activity() {
+  std::array<DayActivity, kActivityDays> days;
+  for (size_t i = 0; i < kActivityDays; ++i) {
+    const auto date =
+        std::chrono::sys_days(std::chrono::year(2026) / 12 / 1) + std::chrono::days(i);
+    days[i] = {std::chrono::year_month_day(date), static_cast<int32_t>(i % 3 * 9999),
+               static_cast<int32_t>(99999 - i)};
+  }
+  const auto [ansi, plain] = bothForms([&](BulletinForm form) {
+    return activityBulletinText(form, "Sample Board BBS", days,
+                                {HistoryPeriodKind::kWeek, 12345, 99999});
+  });
+  return {"activity", ansi, plain, {}, {}};
+}
+
 }  // namespace
 
 TEST(BulletinFormsTest, TheTwoFormsOfEveryBulletinPutTheSameTextInTheSameColumns) {
-  for (const FormPair& pair :
-       {uploads(), statistics(), netMail(), downloads(), lastCallers(), newUsers()})
+  for (const FormPair& pair : {uploads(), statistics(), netMail(), downloads(), lastCallers(),
+                               newUsers(), topList(TopListBulletin::kDownloads, "top downloads"),
+                               topList(TopListBulletin::kCallers, "top callers"),
+                               topList(TopListBulletin::kUploaders, "top uploaders"), activity()})
     expectFormsAgree(pair);
 }
 
