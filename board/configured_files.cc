@@ -9,6 +9,14 @@
 namespace kestrel {
 namespace {
 
+// What reading an input gave, as a status naming it by shownPath.
+Status inputStatus(ReadOutcome outcome, std::string shownPath, std::string reason) {
+  if (outcome == ReadOutcome::kRead) return Status::ok();
+  if (outcome == ReadOutcome::kFailed)
+    return Status::readFailure(std::move(shownPath), std::move(reason));
+  return Status::openFailure(std::move(shownPath), Direction::kInput, std::move(reason));
+}
+
 constexpr std::array kOutputLines = {
     ConfigLine::kUploadsAnsi,   ConfigLine::kUploadsPlain,    ConfigLine::kNewUsersAnsi,
     ConfigLine::kNewUsersPlain, ConfigLine::kStatisticsAnsi,  ConfigLine::kStatisticsPlain,
@@ -106,6 +114,13 @@ Status loadConfiguration(const std::string& configurationPath, size_t firstLineL
   return inputStatus(outcome, configurationPath, reason);
 }
 
+Result<std::string> readWholeInput(const std::string& path) {
+  std::string bytes, reason;
+  const ReadOutcome outcome = readWholeFile(path, bytes, &reason);
+  if (outcome == ReadOutcome::kRead) return bytes;
+  return inputStatus(outcome, path, reason);
+}
+
 Status openConfiguredInput(const std::string& configuredPath, std::unique_ptr<ByteSource>& file) {
   file.reset();
   Status status = unmappedDrive(configuredPath, Direction::kInput);
@@ -124,7 +139,7 @@ Status replaceConfiguredOutput(const Configuration& configuration,
   Status status = unmappedDrive(path, Direction::kOutput);
   if (!status.isOk()) return status;
   if (const auto collision = collisionOf(configuration, configurationPath, line))
-    return Status::openFailure(path, Direction::kOutput, collisionText(*collision));
+    return Status::collision(path, collisionText(*collision));
   std::string reason;
   file = OutputFile::replace(resolveConfiguredPath(path), OutputFile::Mode::kText, &reason);
   if (!file) return Status::openFailure(path, Direction::kOutput, reason);

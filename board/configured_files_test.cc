@@ -200,7 +200,7 @@ TEST_F(Collisions, ACollidingOutputIsNotOpenedAndDestroysNothing) {
   const Status status =
       replaceConfiguredOutput(config_, kConfigurationFile, ConfigLine::kDownloadsAnsi, file);
   EXPECT_EQ(file, nullptr);
-  EXPECT_EQ(status.kind(), Status::Kind::kOpenFailure);
+  EXPECT_EQ(status.kind(), Status::Kind::kCollision);
   EXPECT_EQ(status.path(), "CALLERS.LOG");
   EXPECT_EQ(status.direction(), Direction::kOutput);
   EXPECT_EQ(status.reason(), "Same file as configuration line 2");

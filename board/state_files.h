@@ -21,8 +21,11 @@ inline constexpr const char* kPendingMarkerFile = "kestrel.new";
 inline constexpr const char* kPendingPositionFile = "kestrel.pos.new";
 // The fingerprint of the tally that the waiting marker belongs to.
 inline constexpr const char* kMarkerCheckFile = "kestrel.chk";
-// The lock that one kestrel run at a time holds on its directory.
+// The lock that one kestrel run at a time holds on its directory, and
+// what a run that finds it taken (or cannot make it) shows on row 7; the
+// run then changes nothing and ends with exit code 1.
 inline constexpr const char* kRunLockFile = "kestrel.lck";
+inline constexpr const char* kRunLockMessage = "Another kestrel run is working in this directory";
 // kesrecnt's log of the last ten callers, phone numbers included.
 inline constexpr const char* kLastCallersLogFile = "kesrecnt.log";
 

@@ -1,7 +1,10 @@
-// The outcome of a step that can end a program through the open-failure
-// stop: either go on, or stop with the path that failed and how: it could
-// not be opened (in its direction), or it failed while it was read; with
-// the reason shown on the line after the message.
+// The one error value of the suite: ok, or what failed (the kind), on
+// which path (as the configuration or command line gave it) and why (the
+// system's reason, or the slip the suite found itself). A program either
+// stops on it (an open or read failure, a collision, the lock) or goes on
+// with its other files and ends with exit code 1 (a write failure). The
+// value does not draw itself: board/failure_rows.h shows it on the
+// console.
 #ifndef KESTREL_BOARD_STATUS_H_
 #define KESTREL_BOARD_STATUS_H_
 
@@ -9,13 +12,19 @@
 #include <utility>
 
 #include "console/open_failure.h"
-#include "platform/files.h"
 
 namespace kestrel {
 
 class [[nodiscard]] Status {
  public:
-  enum class Kind { kOk, kOpenFailure, kReadFailure, kWriteFailure };
+  enum class Kind {
+    kOk,
+    kOpenFailure,   // could not be opened, in its direction
+    kReadFailure,   // opened, but a read failed: what was read is not the whole file
+    kWriteFailure,  // opened, but not written in full
+    kCollision,     // an output that is another file of the configuration
+    kLockFailure,   // another run holds the lock, or it could not be taken
+  };
 
   static Status ok() { return Status(); }
   static Status openFailure(std::string path, Direction direction, std::string reason = {}) {
@@ -31,8 +40,18 @@ class [[nodiscard]] Status {
     return Status(Kind::kWriteFailure, std::move(path), Direction::kOutput, std::move(reason));
   }
 
+  // The output of a configuration line that names another file the
+  // suite reads or writes; reason says which (collisionText).
+  static Status collision(std::string path, std::string reason) {
+    return Status(Kind::kCollision, std::move(path), Direction::kOutput, std::move(reason));
+  }
+  static Status lockFailure(std::string path) {
+    return Status(Kind::kLockFailure, std::move(path), Direction::kOutput, {});
+  }
+
   bool isOk() const { return kind_ == Kind::kOk; }
   Kind kind() const { return kind_; }
+  bool is(Kind kind) const { return kind_ == kind; }
   // The path as the configuration or command line gave it.
   const std::string& path() const { return path_; }
   Direction direction() const { return direction_; }
@@ -50,27 +69,6 @@ class [[nodiscard]] Status {
   Direction direction_ = Direction::kInput;
   std::string reason_;
 };
-
-// What reading an input gave, as a status naming it by shownPath.
-inline Status inputStatus(ReadOutcome outcome, std::string shownPath, std::string reason = {}) {
-  if (outcome == ReadOutcome::kRead) return Status::ok();
-  if (outcome == ReadOutcome::kFailed)
-    return Status::readFailure(std::move(shownPath), std::move(reason));
-  return Status::openFailure(std::move(shownPath), Direction::kInput, std::move(reason));
-}
-
-// The row-7 message of a failed status (the open failure or the read
-// failure for its path) and its reason on row 8.
-inline void showFailure(Console& console, const Status& status) {
-  if (status.kind() == Status::Kind::kReadFailure) {
-    showReadFailure(console, status.path());
-  } else if (status.kind() == Status::Kind::kWriteFailure) {
-    showWriteFailure(console, status.path());
-  } else {
-    showOpenFailure(console, status.path(), status.direction());
-  }
-  showFailureReason(console, status.reason());
-}
 
 }  // namespace kestrel
 

@@ -12,34 +12,32 @@ constexpr size_t kMarkerLimit = 50;
 constexpr size_t kPositionLimit = 128;
 
 // The first line of path, cut at limit characters, without its line end.
-Status readFirstLine(const char* path, size_t limit, std::string& text) {
-  text.clear();
+Result<std::string> readFirstLine(const char* path, size_t limit) {
   auto source = openInputFile(path);
   // A directory or a missing file holds nothing: an empty marker, which
   // reads as caller 0, or no resume position, so the caller number rules.
-  if (!source) return Status::ok();
+  if (!source) return std::string();
   DosLineReader reader(*source, limit, LongLines::kCut);
   std::string_view line;
+  std::string text;
   if (reader.next(line)) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     text.assign(line);
   }
   if (reader.failed()) return Status::readFailure(path, source->failureReason());
-  return Status::ok();
+  return text;
 }
 
 }  // namespace
 
-Status readMarkerText(std::string& text) { return readFirstLine(kMarkerFile, kMarkerLimit, text); }
+Result<std::string> readMarkerText() { return readFirstLine(kMarkerFile, kMarkerLimit); }
 
 std::string markerFileText(std::string_view markerText) { return std::string(markerText) + "\n"; }
 
-Status readResumePosition(std::optional<ResumePosition>& position) {
-  std::string line;
-  position.reset();
-  if (Status read = readFirstLine(kPositionFile, kPositionLimit, line); !read.isOk()) return read;
-  position = parsePosition(line);
-  return Status::ok();
+Result<std::optional<ResumePosition>> readResumePosition() {
+  const Result<std::string> line = readFirstLine(kPositionFile, kPositionLimit);
+  if (!line.isOk()) return line.status();
+  return parsePosition(*line);
 }
 
 }  // namespace kestrel

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/status.h"
+#include "board/result.h"
 #include "kestrel/resume_position.h"
 
 namespace kestrel {
@@ -17,7 +17,7 @@ namespace kestrel {
 // The first line of the marker file, at most 50 characters, without its
 // line end; empty when the file is missing. A read that fails stops the
 // run.
-Status readMarkerText(std::string& text);
+Result<std::string> readMarkerText();
 
 // The marker file's bytes for a marker text.
 std::string markerFileText(std::string_view markerText);
@@ -25,7 +25,7 @@ std::string markerFileText(std::string_view markerText);
 // The stored resume position; none when the file is missing or is not a
 // position this version wrote (then the caller number decides, as it
 // always did). A read that fails stops the run.
-Status readResumePosition(std::optional<ResumePosition>& position);
+Result<std::optional<ResumePosition>> readResumePosition();
 
 }  // namespace kestrel
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "board/failure_rows.h"
 #include "board/program_info.h"
 #include "board/version.h"
 #include "kestrel/bulletin_pair.h"
@@ -54,21 +55,12 @@ void showCommandLineError(Console& console) {
   writeAt(console, 25, 8, "Example: KESTREL KESTREL.CFG S");
 }
 
-RunOutcome stoppedBy(const Status& failure) {
+RunOutcome stopped(Console& console, const Status& failure) {
+  showFailure(console, failure);
   RunOutcome outcome;
   outcome.exitCode = kExitFailure;
   outcome.stop = failure;
   return outcome;
-}
-
-RunOutcome stopped(Console& console, const Status& failure) {
-  showFailure(console, failure);
-  return stoppedBy(failure);
-}
-
-RunOutcome stoppedByTheLock(Console& console) {
-  showStopMessage(console, kRunLockMessage);
-  return stoppedBy(Status::openFailure(kRunLockFile, Direction::kOutput));
 }
 
 // A failure that the run goes on after: shown now, and it costs the run
@@ -182,7 +174,7 @@ RunOutcome runBoard(const RunRequest& request, Console& console) {
   const RunConfiguration& configuration = *read;
   // Held until the run has ended, its companions included.
   const std::unique_ptr<FileLock> lock = acquireRunLock();
-  if (!lock) return stoppedByTheLock(console);
+  if (!lock) return stopped(console, Status::lockFailure(kRunLockFile));
   TallyKeeper tally;
   const auto stop = [&](const Status& failure) {
     tally.abandon();

@@ -14,12 +14,9 @@
 
 namespace kestrel {
 
-// Shown on row 7 when the lock is taken (or cannot be made); the run then
-// changes nothing and ends with exit code 1.
-inline constexpr const char* kRunLockMessage = "Another kestrel run is working in this directory";
-
 // The board's lock, or nullptr when another run holds it or "kestrel.lck"
-// cannot be opened or locked.
+// cannot be opened or locked (then Status::lockFailure(kRunLockFile)
+// shows kRunLockMessage).
 inline std::unique_ptr<FileLock> acquireRunLock() { return FileLock::acquire(kRunLockFile); }
 
 // The board's lock looked at without taking it, for kestrel --check.

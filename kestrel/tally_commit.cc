@@ -1,5 +1,6 @@
 #include "kestrel/tally_commit.h"
 
+#include "board/configured_files.h"
 #include "board/state_files.h"
 #include "kestrel/checksum.h"
 #include "kestrel/resume_marker.h"
@@ -20,33 +21,42 @@ std::string tallyFingerprint(std::string_view tallyBytes) {
                     static_cast<unsigned long long>(checksum(tallyBytes)));
 }
 
-bool saveWorkingTally(std::string_view tallyBytes, std::string* reason) {
-  return writeFileAtomically(kWorkingTallyFile, tallyBytes, OutputFile::Mode::kBinary, kNewFileMode,
-                             reason);
+Status saveWorkingTally(std::string_view tallyBytes) {
+  std::string reason;
+  if (writeFileAtomically(kWorkingTallyFile, tallyBytes, OutputFile::Mode::kBinary, kNewFileMode,
+                          &reason))
+    return Status::ok();
+  return Status::writeFailure(kWorkingTallyFile, reason);
 }
 
-bool stageCommit(std::string_view tallyBytes, std::string_view markerText,
-                 const ResumePosition& position, std::string* reason) {
+Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
+                   const ResumePosition& position) {
+  std::string reason;
   // The fingerprint first: nothing staged ever exists without it.
   const bool staged = writeFileAtomically(kMarkerCheckFile, tallyFingerprint(tallyBytes),
-                                          OutputFile::Mode::kBinary, kNewFileMode, reason) &&
+                                          OutputFile::Mode::kBinary, kNewFileMode, &reason) &&
                       writeFileAtomically(kPendingPositionFile, encodePosition(position),
-                                          OutputFile::Mode::kText, kNewFileMode, reason) &&
+                                          OutputFile::Mode::kText, kNewFileMode, &reason) &&
                       writeFileAtomically(kPendingMarkerFile, markerFileText(markerText),
-                                          OutputFile::Mode::kText, kNewFileMode, reason);
-  if (!staged) discardStaged();
-  return staged;
+                                          OutputFile::Mode::kText, kNewFileMode, &reason);
+  if (staged) return Status::ok();
+  discardStaged();
+  return Status::writeFailure(kMarkerFile, reason);
 }
 
-bool putTallyInPlace(std::string* reason) {
-  return replaceFile(kWorkingTallyFile, kTallyFile, reason);
+Status putTallyInPlace() {
+  std::string reason;
+  if (replaceFile(kWorkingTallyFile, kTallyFile, &reason)) return Status::ok();
+  return Status::openFailure(kTallyFile, Direction::kOutput, reason);
 }
 
-bool finishCommit(std::string* reason) {
-  if (!moveIntoPlace(kPendingPositionFile, kPositionFile, reason)) return false;
-  if (!moveIntoPlace(kPendingMarkerFile, kMarkerFile, reason)) return false;
+Status finishCommit() {
+  std::string reason;
+  if (!moveIntoPlace(kPendingPositionFile, kPositionFile, &reason) ||
+      !moveIntoPlace(kPendingMarkerFile, kMarkerFile, &reason))
+    return Status::openFailure(kMarkerFile, Direction::kOutput, reason);
   removeFile(kMarkerCheckFile);
-  return true;
+  return Status::ok();
 }
 
 void discardStaged() {
@@ -65,18 +75,16 @@ Status recoverCommit() {
     discardStaged();
     return Status::ok();
   }
-  std::string fingerprint, tally, reason;
-  const ReadOutcome check = readWholeFile(kMarkerCheckFile, fingerprint, &reason);
-  if (check == ReadOutcome::kFailed) return Status::readFailure(kMarkerCheckFile, reason);
-  const ReadOutcome current = readWholeFile(kTallyFile, tally, &reason);
-  if (current == ReadOutcome::kFailed) return Status::readFailure(kTallyFile, reason);
-  const bool belongs = check == ReadOutcome::kRead && current == ReadOutcome::kRead &&
-                       tallyFingerprint(tally) == fingerprint;
-  if (!belongs) {
+  const Result<std::string> fingerprint = readWholeInput(kMarkerCheckFile);
+  if (fingerprint.status().is(Status::Kind::kReadFailure)) return fingerprint.status();
+  const Result<std::string> tally = readWholeInput(kTallyFile);
+  if (tally.status().is(Status::Kind::kReadFailure)) return tally.status();
+  if (!fingerprint.isOk() || !tally.isOk() || tallyFingerprint(*tally) != *fingerprint) {
     discardStaged();
     return Status::ok();
   }
-  if (!finishCommit()) return Status::openFailure(kMarkerFile, Direction::kOutput);
+  // The reason stays unshown here, as it always has.
+  if (!finishCommit().isOk()) return Status::openFailure(kMarkerFile, Direction::kOutput);
   return Status::ok();
 }
 

@@ -36,21 +36,21 @@ namespace kestrel {
 // The fingerprint of a tally file's bytes as "kestrel.chk" holds it.
 std::string tallyFingerprint(std::string_view tallyBytes);
 
-// Writes the working tally "kestally.new" in full, flushed to disk. When
-// that fails, *reason (when given) says why.
-bool saveWorkingTally(std::string_view tallyBytes, std::string* reason = nullptr);
+// Writes the working tally "kestally.new" in full, flushed to disk. A
+// failure is its write failure, with the reason.
+Status saveWorkingTally(std::string_view tallyBytes);
 
-// Steps 1 and 2. False when a file could not be written in full; nothing
-// is then left staged.
-bool stageCommit(std::string_view tallyBytes, std::string_view markerText,
-                 const ResumePosition& position, std::string* reason = nullptr);
-// Step 3. False when the rename failed (what is staged stays, and the next
-// run settles it: a rename whose directory flush failed may have happened
-// after all).
-bool putTallyInPlace(std::string* reason = nullptr);
-// Step 4. False when a rename failed (the staged files stay for the next
-// run).
-bool finishCommit(std::string* reason = nullptr);
+// Steps 1 and 2. A file that could not be written in full is the marker's
+// write failure, with the reason; nothing is then left staged.
+Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
+                   const ResumePosition& position);
+// Step 3. A failed rename is the tally's open failure (Output), with the
+// reason: what is staged stays, and the next run settles it (a rename
+// whose directory flush failed may have happened after all).
+Status putTallyInPlace();
+// Step 4. A failed rename is the marker's open failure (Output), with the
+// reason; the staged files stay for the next run.
+Status finishCommit();
 // Removes the staged files, the fingerprint last.
 void discardStaged();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/configured_files.h"
 #include "board/state_files.h"
 #include "bulletins/classifier_rules.h"
 #include "kestrel/resume_marker.h"
@@ -19,38 +20,39 @@ Status TallyKeeper::settleEarlierCommit() { return recoverCommit(); }
 
 Status TallyKeeper::prepare(bool tallyOn, ByteSource& log, const std::string& logPath) {
   if (Status settled = settleEarlierCommit(); !settled.isOk()) return settled;
-  if (Status read = readMarkerText(markerText_); !read.isOk()) return read;
+  const Result<std::string> marker = readMarkerText();
+  if (!marker.isOk()) return marker.status();
+  markerText_ = *marker;
   markerNumber_ = decimalValue(markerText_);
   on_ = tallyOn;
   return on_ ? prepareTally(log, logPath) : Status::ok();
 }
 
 Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
-  std::string bytes, reason;
-  const ReadOutcome read = readWholeFile(kTallyFile, bytes, &reason);
+  const Result<std::string> read = readWholeInput(kTallyFile);
   // An existing tally that cannot be read stops the run: taking it for a
   // first run would empty it.
-  if (read == ReadOutcome::kFailed || (read == ReadOutcome::kNotOpened && fileExists(kTallyFile)))
-    return inputStatus(read, kTallyFile, reason);
-  firstRun_ = read == ReadOutcome::kNotOpened;
+  if (!read.isOk() && (read.status().is(Status::Kind::kReadFailure) || fileExists(kTallyFile)))
+    return read.status();
+  firstRun_ = !read.isOk();
   // The working copy is written only at the end; whether the directory
   // takes it is known now. A first run names the tally it would make.
-  if (!saveWorkingTally("", &reason)) {
+  if (Status saved = saveWorkingTally(""); !saved.isOk()) {
     return Status::openFailure(firstRun_ ? kTallyFile : kWorkingTallyFile, Direction::kOutput,
-                               reason);
+                               saved.reason());
   }
-  main_.table.load(bytes);
+  if (read.isOk()) main_.table.load(*read);
   if (firstRun_) {
     active_ = true;
     return Status::ok();
   }
-  std::optional<ResumePosition> position;
-  if (Status stored = readResumePosition(position); !stored.isOk()) return stored;
-  if (!position) return Status::ok();
-  const bool same = isSameLog(log, *position);
+  const Result<std::optional<ResumePosition>> position = readResumePosition();
+  if (!position.isOk()) return position.status();
+  if (!*position) return Status::ok();
+  const bool same = isSameLog(log, **position);
   if (log.failed()) return Status::readFailure(logPath, log.failureReason());
   rule_ = same ? ResumeRule::kFromPosition : ResumeRule::kMarkerOrRotation;
-  resumeOffset_ = position->offset;
+  resumeOffset_ = (*position)->offset;
   return Status::ok();
 }
 
@@ -126,29 +128,27 @@ Status TallyKeeper::endPass(ByteSource& log, uint64_t endOffset, const std::stri
 
 Status TallyKeeper::stageWorkingCopy() {
   sumTotalOnce();
-  std::string reason;
-  saved_ = newPosition_.has_value() && saveWorkingTally(main_.table.fileBytes(), &reason);
-  if (!saved_) return Status::writeFailure(kWorkingTallyFile, reason);
-  return Status::ok();
+  if (!newPosition_) return Status::writeFailure(kWorkingTallyFile);
+  const Status saved = saveWorkingTally(main_.table.fileBytes());
+  saved_ = saved.isOk();
+  return saved;
 }
 
 Status TallyKeeper::sortWorkingCopy(const TallySorter& sorter) {
   if (!saved_) return Status::ok();
   sorter(kWorkingTallyFile);
-  std::string sorted;
-  saved_ = readWholeFile(kWorkingTallyFile, sorted) == ReadOutcome::kRead;
+  const Result<std::string> sorted = readWholeInput(kWorkingTallyFile);
+  saved_ = sorted.isOk();
   if (!saved_) return Status::writeFailure(kWorkingTallyFile);
-  main_.table.load(sorted);
+  main_.table.load(*sorted);
   return Status::ok();
 }
 
 Status TallyKeeper::stageMarker() {
   if (!saved_) return Status::ok();
-  if (std::string reason;
-      !stageCommit(main_.table.fileBytes(), lastCallerText_, *newPosition_, &reason))
-    return Status::writeFailure(kMarkerFile, reason);
-  staged_ = true;
-  return Status::ok();
+  const Status staged = stageCommit(main_.table.fileBytes(), lastCallerText_, *newPosition_);
+  staged_ = staged.isOk();
+  return staged;
 }
 
 Status TallyKeeper::commit() {
@@ -157,10 +157,8 @@ Status TallyKeeper::commit() {
   // A failed rename of the tally leaves what is staged for the next run to
   // settle by what is on disk: a rename whose directory flush failed may
   // have happened after all.
-  std::string reason;
-  if (!putTallyInPlace(&reason)) return Status::openFailure(kTallyFile, Direction::kOutput, reason);
-  if (!finishCommit(&reason)) return Status::openFailure(kMarkerFile, Direction::kOutput, reason);
-  return Status::ok();
+  if (Status placed = putTallyInPlace(); !placed.isOk()) return placed;
+  return finishCommit();
 }
 
 void TallyKeeper::abandon() {
