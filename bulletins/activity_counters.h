@@ -5,6 +5,8 @@
 #define KESTREL_BULLETINS_ACTIVITY_COUNTERS_H_
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace kestrel {
 
@@ -53,6 +55,16 @@ struct ActivityCounters {
   int32_t localLogons = 0;
   int32_t phoneChanges = 0;
 };
+
+// A counter by its name, as the board's history records it.
+struct NamedCounter {
+  std::string_view name;
+  int32_t ActivityCounters::*counter;
+};
+
+// The 41 counters in the order of ActivityCounters, each under the name
+// of its member.
+std::span<const NamedCounter> namedCounters();
 
 }  // namespace kestrel
 

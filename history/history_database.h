@@ -4,6 +4,7 @@
 #ifndef KESTREL_HISTORY_HISTORY_DATABASE_H_
 #define KESTREL_HISTORY_HISTORY_DATABASE_H_
 
+#include <optional>
 #include <string>
 
 #include "history/history_status.h"
@@ -15,6 +16,11 @@ namespace kestrel {
 inline constexpr const char* kDefaultHistoryFile = "keshist.db";
 // The value of KESTREL_HISTORY that keeps no history.
 inline constexpr const char* kNoHistory = "none";
+
+// The history file that KESTREL_HISTORY names (value: the variable's
+// value, or null when it is not set): the default file when it is unset
+// or empty; none for "none", which keeps no history.
+std::optional<std::string> historyFileSetting(const char* value);
 
 // How long a step waits for another program that holds the database
 // (a reader's checkpoint, another writer) before it gives up as busy.

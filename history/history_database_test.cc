@@ -124,7 +124,7 @@ TEST(HistoryDatabase, RefusesPathsThatAreNoFile) {
       {"dir.db", HistoryDatabase::Use::kRecord, Kind::kNotUsable, "it is a directory"},
       {"fifo.db", HistoryDatabase::Use::kRecord, Kind::kNotUsable,
        "it is a FIFO, not a regular file"},
-      {"missing.db", HistoryDatabase::Use::kRead, Kind::kMissing, "there is no history file"},
+      {"missing.db", HistoryDatabase::Use::kRead, Kind::kMissing, "it does not exist"},
   };
   for (const auto& c : cases) {
     HistoryDatabase history;

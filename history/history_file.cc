@@ -1,3 +1,5 @@
+#include <string_view>
+
 #include "history/history_database.h"
 #include "platform/file_kind.h"
 
@@ -12,6 +14,12 @@ HistoryStatus notUsable(const std::string& path, std::string reason) {
 
 }  // namespace
 
+std::optional<std::string> historyFileSetting(const char* value) {
+  if (value == nullptr || *value == '\0') return kDefaultHistoryFile;
+  if (std::string_view(value) == kNoHistory) return std::nullopt;
+  return value;
+}
+
 HistoryStatus historyFileToOpen(const std::string& path, HistoryDatabase::Use use,
                                 std::string& fileToOpen) {
   const FileKind found = fileKindAt(path);
@@ -21,7 +29,7 @@ HistoryStatus historyFileToOpen(const std::string& path, HistoryDatabase::Use us
       return HistoryStatus::ok();
     case FileKind::Kind::kMissing:
       if (use == HistoryDatabase::Use::kRecord) return HistoryStatus::ok();
-      return HistoryStatus::failure(Kind::kMissing, path, "there is no history file");
+      return HistoryStatus::failure(Kind::kMissing, path, "it does not exist");
     case FileKind::Kind::kDirectory:
       return notUsable(path, "it is a directory");
     case FileKind::Kind::kFifo:

@@ -10,6 +10,8 @@ enum ExitCode : int {
   kExitFailure = 1,
   // kesorder ran out of memory; nothing was changed.
   kExitOutOfMemory = 2,
+  // keshist: options that do not parse (a bad date, a month 13).
+  kExitBadArguments = 2,
 };
 
 }  // namespace kestrel

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building the programs needs (scripts/packages-build.txt)
-# where the machine lacks it, builds the six programs (the preset
+# where the machine lacks it, builds the programs (the preset
 # "release", in build-bench), copies the sample board of examples/ into a
 # fresh scratch directory demo/, runs "kestrel KESTREL.CFG S" there, lists
 # the bulletins it wrote and, on a terminal, shows one of them with

@@ -2,7 +2,7 @@
 # Installs the Debian packages of the named purposes that the machine lacks,
 # and says which. Each purpose has its list in scripts/packages-PURPOSE.txt:
 #
-#   build   what building the six programs needs
+#   build   what building the programs needs
 #   test    what the test suite needs on top
 #   fuzz    clang for the fuzz targets, with the runtime package that
 #           matches the installed (or to be installed) clang

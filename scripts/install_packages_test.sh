@@ -74,7 +74,7 @@ run_on() {
 # Root, packages missing: one update, one noninteractive install of just
 # the missing names, no sudo, and the names said.
 m=$work/root
-machine "$m" "cmake make libsqlite3-dev" "cmake g++ make libsqlite3-dev" 0 ""
+machine "$m" "cmake make libsqlite3-dev libcli11-dev" "cmake g++ make libsqlite3-dev libcli11-dev" 0 ""
 run_on "$m" build || { cat "$m/out"; fail "root install failed"; }
 [ "$(grep -c 'apt-get update' "$m/calls")" = 1 ] || { cat "$m/calls"; fail "not one update"; }
 grep -q 'apt-get install -y -qq --no-install-recommends g++ DEBIAN_FRONTEND=noninteractive as 0' \
@@ -84,14 +84,14 @@ grep -q 'installing: g++' "$m/out" || { cat "$m/out"; fail "did not say what it 
 
 # Not root: through sudo.
 m=$work/user
-machine "$m" "" "cmake g++ make libsqlite3-dev" 1000 ""
+machine "$m" "" "cmake g++ make libsqlite3-dev libcli11-dev" 1000 ""
 run_on "$m" build || { cat "$m/out"; fail "user install failed"; }
 grep -q '^sudo$' "$m/calls" || fail "a user's install did not go through sudo"
 grep -q 'install .* cmake g++ make .* as 0' "$m/calls" || { cat "$m/calls"; fail "not installed as root"; }
 
 # Not root and no sudo: nothing installed, the command to run said.
 m=$work/nosudo
-machine "$m" "" "cmake g++ make libsqlite3-dev" 1000 ""
+machine "$m" "" "cmake g++ make libsqlite3-dev libcli11-dev" 1000 ""
 rm "$m/bin/sudo"
 if run_on "$m" build; then fail "went on without root or sudo"; fi
 grep -q 'not root and no sudo' "$m/out" || { cat "$m/out"; fail "no reason given"; }
@@ -99,7 +99,7 @@ grep -q 'apt-get install' "$m/calls" && fail "installed without root"
 
 # Everything there: apt-get is not called at all.
 m=$work/complete
-machine "$m" "cmake g++ make libsqlite3-dev" "cmake g++ make libsqlite3-dev" 0 ""
+machine "$m" "cmake g++ make libsqlite3-dev libcli11-dev" "cmake g++ make libsqlite3-dev libcli11-dev" 0 ""
 run_on "$m" build || fail "a complete machine failed"
 [ ! -s "$m/calls" ] || { cat "$m/calls"; fail "apt-get ran on a complete machine"; }
 
@@ -116,7 +116,7 @@ grep -q 'install .* clang libclang-rt-17-dev ' "$m/calls" ||
 
 # An archive without chromium: it is left out with a note, the rest goes in.
 m=$work/nobrowser
-machine "$m" "" "libgtest-dev groff-base man-db dpkg-dev lintian faketime systemd logrotate fonts-dejavu-core zlib1g-dev" 0 ""
+machine "$m" "" "libgtest-dev groff-base man-db dpkg-dev lintian faketime systemd logrotate fonts-dejavu-core zlib1g-dev python3" 0 ""
 run_on "$m" test || { cat "$m/out"; fail "test install without a browser failed"; }
 grep -q 'no browser package' "$m/out" || { cat "$m/out"; fail "no note about the browser"; }
 grep 'apt-get install' "$m/calls" | grep -q chromium && fail "asked apt for a chromium it lacks"

@@ -1,0 +1,44 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "board/program_info.h"
+#include "history/history_database.h"
+#include "keshist/keshist.h"
+#include "platform/process.h"
+#include "platform/standard_output.h"
+
+namespace {
+
+constexpr const char* kKeshistHelp =
+    "Usage: keshist COMMAND [OPTIONS]\n"
+    "Lists the board's history that kestrel keeps (KESTREL_HISTORY names the\n"
+    "file; keshist.db in the current directory by default).\n"
+    "  keshist days|weeks|months|years [--from DATE] [--to DATE]\n"
+    "      a row a period: callers, new users, uploads, downloads, messages,\n"
+    "      time-outs, carriers dropped, doors and pages\n"
+    "  keshist top files|callers|uploaders|downloaders\n"
+    "          [--day DATE|--week DATE|--month YYYY-MM|--year YYYY|--all] [--limit N]\n"
+    "      the first places of a period (the whole history by default)\n"
+    "  Every listing takes --format table|csv|json. DATE is YYYY-MM-DD.\n"
+    "  keshist COMMAND --help  the options of a command\n"
+    "  keshist --help          this text\n"
+    "  keshist --version       the version\n"
+    "Exit status: 0 done; 1 the history is missing, damaged or cannot be read;\n"
+    "2 options that do not parse.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  kestrel::ignoreBrokenPipe();
+  if (const auto code = kestrel::answerHelpOrVersion(argc, argv, "keshist", kKeshistHelp)) {
+    return *code;
+  }
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const kestrel::KeshistResult result =
+      kestrel::runKeshist(arguments, kestrel::historyFileSetting(std::getenv("KESTREL_HISTORY")));
+  std::fwrite(result.out.data(), 1, result.out.size(), stdout);
+  std::fwrite(result.err.data(), 1, result.err.size(), stderr);
+  return kestrel::finishStandardOutput(result.exitCode);
+}
