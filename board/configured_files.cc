@@ -72,12 +72,17 @@ std::optional<Collision> firstCollision(const Identities& ids, ConfigLine output
   return std::nullopt;
 }
 
-Status unmappedDrive(const std::string& configuredPath, Direction direction) {
-  const char letter = unmappedDriveLetter(configuredPath);
-  if (letter == 0) return Status::ok();
-  return Status::openFailure(configuredPath, direction,
-                             std::string("Drive ") + letter + ": is not mapped (" +
-                                 driveVariableName(letter) + " is not set)");
+// A path that the drive map cannot resolve to one file: on a drive that
+// no variable maps, or matching names that differ only in case.
+Status unresolvable(const std::string& configuredPath, Direction direction) {
+  if (const char letter = unmappedDriveLetter(configuredPath)) {
+    return Status::openFailure(configuredPath, direction,
+                               std::string("Drive ") + letter + ": is not mapped (" +
+                                   driveVariableName(letter) + " is not set)");
+  }
+  std::string twins = configuredPathAmbiguity(configuredPath);
+  if (twins.empty()) return Status::ok();
+  return Status::openFailure(configuredPath, direction, std::move(twins));
 }
 
 }  // namespace
@@ -108,6 +113,8 @@ std::optional<Collision> collisionOf(const Configuration& configuration,
 
 Status loadConfiguration(const std::string& configurationPath, size_t firstLineLimit,
                          Configuration& configuration) {
+  if (std::string twins = configuredPathAmbiguity(configurationPath); !twins.empty())
+    return Status::openFailure(configurationPath, Direction::kInput, std::move(twins));
   std::string reason;
   const ReadOutcome outcome = readConfigurationFile(resolveConfiguredPath(configurationPath),
                                                     firstLineLimit, configuration, &reason);
@@ -123,7 +130,7 @@ Result<std::string> readWholeInput(const std::string& path) {
 
 Status openConfiguredInput(const std::string& configuredPath, std::unique_ptr<ByteSource>& file) {
   file.reset();
-  Status status = unmappedDrive(configuredPath, Direction::kInput);
+  Status status = unresolvable(configuredPath, Direction::kInput);
   if (!status.isOk()) return status;
   std::string reason;
   file = openInputFile(resolveConfiguredPath(configuredPath), &reason);
@@ -136,7 +143,7 @@ Status replaceConfiguredOutput(const Configuration& configuration,
                                std::unique_ptr<OutputFile>& file) {
   file.reset();
   const std::string& path = configuration.value(line);
-  Status status = unmappedDrive(path, Direction::kOutput);
+  Status status = unresolvable(path, Direction::kOutput);
   if (!status.isOk()) return status;
   if (const auto collision = collisionOf(configuration, configurationPath, line))
     return Status::collision(path, collisionText(*collision));

@@ -1,5 +1,6 @@
 #include "board/dos_path.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/directories.h"
@@ -48,21 +49,34 @@ std::string joined(const std::string& base, const std::vector<std::string>& name
   return out;
 }
 
-// The entry of directory that DOS would open for name: the first in byte
-// order among those equal to it but for letter case, or name itself when
-// there is none (a file still to be created, a directory not readable).
-std::string matchingEntry(const std::string& directory, const std::string& name) {
-  std::string best;
+// The entries of directory equal to name but for letter case, in byte
+// order.
+std::vector<std::string> matchingEntries(const std::string& directory, const std::string& name) {
+  std::vector<std::string> matches;
   for (const std::string& entry : directoryEntryNames(directory)) {
-    if (sameIgnoringCase(entry, name) && (best.empty() || entry < best)) best = entry;
+    if (sameIgnoringCase(entry, name)) matches.push_back(entry);
   }
-  return best.empty() ? name : best;
+  std::sort(matches.begin(), matches.end());
+  return matches;
+}
+
+// "/d/DISPLAY and /d/display": the entries that one name matches.
+std::string namedTogether(const std::string& directory, const std::vector<std::string>& entries) {
+  std::string out;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0) out += i + 1 == entries.size() ? " and " : ", ";
+    out += joined(directory, {entries[i]});
+  }
+  return out;
 }
 
 // A walk down from base, one component at a time. A bounded walk is on a
 // drive, where ".." at the drive's directory stays there; an unbounded one
 // keeps such a ".." for Linux to follow. An empty base is the current
-// directory.
+// directory. Each component is the entry that it matches but for letter
+// case, or itself when there is none (a file still to be created, a
+// directory not readable); where it matches several, DOS could open
+// either, and the first such place is kept as the walk's ambiguity.
 class DosWalk {
  public:
   DosWalk(std::string base, std::vector<std::string> names, bool bounded)
@@ -79,19 +93,23 @@ class DosWalk {
       return;
     }
     const std::string here = joined(base_, names_);
-    names_.push_back(matchingEntry(here.empty() ? "." : here, component));
+    const std::vector<std::string> matches = matchingEntries(here.empty() ? "." : here, component);
+    if (matches.size() > 1 && ambiguity_.empty()) ambiguity_ = namedTogether(here, matches);
+    names_.push_back(matches.empty() ? component : matches.front());
   }
   std::string path() const { return joined(base_, names_); }
+  const std::string& ambiguity() const { return ambiguity_; }
 
  private:
   std::string base_;
   std::vector<std::string> names_;
   bool bounded_;
+  std::string ambiguity_;
 };
 
-std::string walk(DosWalk walker, std::string_view rest) {
+DosResolution walk(DosWalk walker, std::string_view rest) {
   for (const std::string& component : components(rest)) walker.step(component);
-  return walker.path();
+  return {walker.path(), walker.ambiguity()};
 }
 
 // The components of directory below root, when directory is root or lies
@@ -108,7 +126,7 @@ bool below(const std::string& root, const std::string& directory, std::vector<st
 // bounded by the mapped drive that holds it (the deepest, if mappings
 // nest). False when the path names the root of a drive that is not known.
 bool walkFromCurrentDirectory(const std::string& path, const DriveMap& drives,
-                              const std::string& currentDirectory, std::string& resolved) {
+                              const std::string& currentDirectory, DosResolution& resolved) {
   std::string root;
   std::vector<std::string> names;
   for (const std::string& directory : drives.directory) {
@@ -156,16 +174,22 @@ DriveMap driveMapFromEnvironment() {
   return drives;
 }
 
-std::string resolveDosPath(const std::string& path, const DriveMap& drives,
-                           const std::string& currentDirectory) {
+DosResolution resolveDosPathWithAmbiguity(const std::string& path, const DriveMap& drives,
+                                          const std::string& currentDirectory) {
   if (hasDriveLetter(path)) {
     const std::string& root = drives.directoryOf(path[0]);
-    if (root.empty()) return path;
+    if (root.empty()) return {path, {}};
     return walk(DosWalk(root, {}, true), std::string_view(path).substr(2));
   }
-  if (!drives.anyMapped() || path.find('\\') == std::string::npos) return path;
-  std::string resolved;
-  return walkFromCurrentDirectory(path, drives, currentDirectory, resolved) ? resolved : path;
+  if (!drives.anyMapped() || path.find('\\') == std::string::npos) return {path, {}};
+  DosResolution resolved;
+  if (walkFromCurrentDirectory(path, drives, currentDirectory, resolved)) return resolved;
+  return {path, {}};
+}
+
+std::string resolveDosPath(const std::string& path, const DriveMap& drives,
+                           const std::string& currentDirectory) {
+  return resolveDosPathWithAmbiguity(path, drives, currentDirectory).path;
 }
 
 namespace {
@@ -181,6 +205,15 @@ std::string resolveConfiguredPath(const std::string& configuredPath) {
   const DriveMap& drives = environmentDrives();
   if (!drives.anyMapped()) return configuredPath;
   return resolveDosPath(configuredPath, drives, canonicalDirectory("."));
+}
+
+std::string configuredPathAmbiguity(const std::string& configuredPath) {
+  const DriveMap& drives = environmentDrives();
+  if (!drives.anyMapped()) return {};
+  const std::string twins =
+      resolveDosPathWithAmbiguity(configuredPath, drives, canonicalDirectory(".")).ambiguity;
+  if (twins.empty()) return {};
+  return "Names that differ only in case, which DOS cannot tell apart: " + twins;
 }
 
 char unmappedDriveLetter(const std::string& configuredPath) {

@@ -32,9 +32,10 @@ DriveMap driveMapFromEnvironment();
 //   "X:NAME", which DOS would take from X's current directory), then
 //   each component between backslashes or slashes matched against the
 //   entries of the directory reached so far without regard to letter case
-//   (the first in byte order wins where several differ only in case); a
-//   component that matches nothing is kept as written, so a file about to
-//   be created gets that name. "." stays where it is, ".." goes up but
+//   (where several differ only in case, the first in byte order is taken
+//   and the path is ambiguous, see below); a component that matches
+//   nothing is kept as written, so a file about to be created gets that
+//   name. "." stays where it is, ".." goes up but
 //   never above the drive's directory.
 // - no drive letter but a backslash, any drive mapped: the same from the
 //   current directory. When the current directory lies in a mapped drive,
@@ -48,11 +49,27 @@ DriveMap driveMapFromEnvironment();
 std::string resolveDosPath(const std::string& path, const DriveMap& drives,
                            const std::string& currentDirectory);
 
+// The same, and where a component matched several entries that differ
+// only in case (DISPLAY beside display, one of them planted by another
+// user), those entries: "/d/sf/DISPLAY and /d/sf/display", for the first
+// such place; empty when none did. Such a path is not used.
+struct DosResolution {
+  std::string path;
+  std::string ambiguity;
+};
+DosResolution resolveDosPathWithAmbiguity(const std::string& path, const DriveMap& drives,
+                                          const std::string& currentDirectory);
+
 // The path to open for a configured path. Every file named by the
 // configuration (inputs and outputs) is opened through this; messages
 // still show the configured text. The drive map is read from the
 // environment on the first call.
 std::string resolveConfiguredPath(const std::string& configuredPath);
+
+// Why a configured path names no one file under the drive map: the reason
+// shown under its open failure, naming the entries that differ only in
+// case; empty when the path is not ambiguous.
+std::string configuredPathAmbiguity(const std::string& configuredPath);
 
 // The drive letter (in capitals) of a configured path that begins with a
 // letter and a colon no KESTREL_DRIVE_<letter> maps; 0 for any other

@@ -64,6 +64,25 @@ TEST(ResolveDosPath, DrivePathsFollowTheEntriesThatExist) {
   }
 }
 
+TEST(ResolveDosPath, NamesThatDifferOnlyInCaseAreAnAmbiguity) {
+  Board board;
+  const std::string twins = board.drive + "/dup/DISPLAY, " + board.drive + "/dup/Display and " +
+                            board.drive + "/dup/display";
+  const struct {
+    const char* configured;
+    std::string ambiguity;
+  } cases[] = {
+      {"C:\\DUP\\display", twins},
+      {"C:\\DUP\\DISPLAY\\BULLET1.CLR", twins},
+      {"C:\\SF\\DISPLAY\\BULLET1.CLR", ""},
+      {"C:\\DUP\\NEW.TXT", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(resolveDosPathWithAmbiguity(c.configured, board.drives, "/").ambiguity, c.ambiguity)
+        << c.configured;
+  }
+}
+
 TEST(ResolveDosPath, OtherPathsAreUsedAsGiven) {
   Board board;
   const DriveMap none;

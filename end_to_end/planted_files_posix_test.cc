@@ -1,10 +1,13 @@
 // A board directory that another local user can write, and a run as
 // root: links and files that user plants at the names the suite writes.
-// A link of theirs is never followed (the open fails and the file it
-// names is untouched); a file of theirs is replaced by one of root's that
-// nobody else may write. The planting is done by a second user (uid
-// 4321) in a child process; the test is skipped where the system does
-// not let it switch.
+// A link of theirs is never followed, neither at the final name nor at a
+// directory on the way (the open fails and the file it names is
+// untouched); a file of theirs is replaced by one of root's that nobody
+// else may write; a twin that differs only in case from the host's name
+// under the drive map is refused, not picked. The planting is done by a
+// second user (uid 4321) in a child process; those tests are skipped
+// where the system does not let it switch. A directory that anybody may
+// write without the sticky bit is refused whoever planted what.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "testing/child_process.h"
 #include "testing/hardening_board.h"
@@ -49,11 +53,12 @@ struct stat statOf(const std::string& path) {
   return info;
 }
 
-// A small board that anybody may write into, as a careless one is.
+// A small board in which anybody may make names, sticky as /tmp is (one
+// that is not sticky is refused outright, see UnsafeDirectories).
 void openBoard(const TempDir& board) {
   writeBoard(board.path(), callerLogStart() + callerLogText(1, 20, 10), 5);
-  ::chmod(board.path().c_str(), 0777);
-  ::chmod(board.file("out").c_str(), 0777);
+  ::chmod(board.path().c_str(), 01777);
+  ::chmod(board.file("out").c_str(), 01777);
 }
 
 ChildResult runIn(const TempDir& board, const std::string& program) {
@@ -139,6 +144,117 @@ TEST(PlantedFiles, AFileOfAnotherUserIsReplacedByOneNobodyElseMayWrite) {
     EXPECT_FALSE(readFile(planted).empty()) << c.name;
   }
   ::umask(savedMask);
+}
+
+// The first output that each program opens, as its message names it.
+struct FirstOutput {
+  std::string program;
+  std::string name;
+};
+const FirstOutput kFirstOutputs[] = {
+    {"kestrel", "out/STA.ANS"}, {"kesfresh", "out/NEW.ANS"}, {"kesrecnt", "out/LAST.ANS"}};
+
+std::string openFailure(const std::string& name, const std::string& direction = "Output") {
+  return "Error Opening " + name + " file for " + direction + " ...... Aborting!\n";
+}
+
+TEST(PlantedFiles, ALinkOfAnotherUserOnTheWayIsNeverFollowed) {
+  for (const auto& c : kFirstOutputs) {
+    TempDir board;
+    TempDir vault;  // root's alone
+    openBoard(board);
+    std::filesystem::remove_all(board.file("out"));
+    const std::string planted = board.file("out");
+    if (!asOtherUser([&] { return ::symlink(vault.path().c_str(), planted.c_str()) == 0; }))
+      GTEST_SKIP() << "the system refused to switch to uid " << kOtherUser;
+
+    const ChildResult result = runIn(board, c.program);
+    EXPECT_EQ(result.exitCode, 1) << c.program << ":\n" << result.output;
+    const std::string why = "Directory " + canonicalDirectory(board.path()) +
+                            "/out is a symbolic link of another user's: not followed\n";
+    EXPECT_NE(result.output.find(openFailure(c.name) + why), std::string::npos)
+        << c.program << ":\n"
+        << result.output;
+    EXPECT_EQ(namesIn(vault), std::vector<std::string>{}) << c.program;
+  }
+}
+
+TEST(PlantedFiles, ACaseTwinUnderTheDriveMapIsNeverPicked) {
+  const struct {
+    int line;
+    std::string configured;
+    std::string hostName;  // made by the board's owner
+    std::string twin;      // planted beside it by the other user
+    bool directory;
+    std::string direction;
+  } cases[] = {
+      {7, "C:\\DISPLAY\\STA.ANS", "display", "DISPLAY", true, "Output"},
+      {2, "C:\\CALLERS.LOG", "CALLERS.LOG", "callers.log", false, "Input"},
+  };
+  for (const auto& c : cases) {
+    TempDir board;
+    openBoard(board);
+    std::vector<std::string> lines = boardConfigurationLines();
+    lines[static_cast<size_t>(c.line - 1)] = c.configured;
+    std::string configuration;
+    for (const std::string& line : lines) configuration += line + "\r\n";
+    writeFile(board.file("KESTREL.CFG"), configuration);
+    const std::string host = board.file(c.hostName);
+    const std::string twin = board.file(c.twin);
+    if (c.directory) std::filesystem::create_directory(host);
+    const bool planted = asOtherUser([&] {
+      if (c.directory) return ::mkdir(twin.c_str(), 0755) == 0;
+      const int fd = ::open(twin.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      return fd >= 0 && ::close(fd) == 0;
+    });
+    if (!planted) GTEST_SKIP() << "the system refused to switch to uid " << kOtherUser;
+
+    ChildOptions run = kestrelIn(board);
+    run.environment.push_back("KESTREL_DRIVE_C=" + board.path());
+    const ChildResult result = runChild(run);
+    EXPECT_EQ(result.exitCode, 1) << c.configured << ":\n" << result.output;
+    const std::string why =
+        "Names that differ only in case, which DOS cannot tell apart: " + std::min(twin, host) +
+        " and " + std::max(twin, host) + "\n";
+    EXPECT_NE(result.output.find(openFailure(c.configured, c.direction) + why), std::string::npos)
+        << c.configured << ":\n"
+        << result.output;
+    if (c.directory) {
+      EXPECT_EQ(namesIn(host), std::vector<std::string>{}) << c.configured;
+      EXPECT_EQ(namesIn(twin), std::vector<std::string>{}) << c.configured;
+    }
+  }
+}
+
+TEST(UnsafeDirectories, OnlyOneThatAnybodyMayWriteWithoutTheStickyBitIsRefused) {
+  const struct {
+    std::string directory;  // of the board
+    mode_t mode;
+    bool refused;
+  } cases[] = {
+      {"out", 0777, true},
+      {"out", 01777, false},
+      {"out", 0775, false},
+      {".", 0777, true},
+  };
+  for (const auto& c : cases) {
+    for (const auto& first : kFirstOutputs) {
+      TempDir board;
+      writeBoard(board.path(), callerLogStart() + callerLogText(1, 20, 10), 5);
+      const std::string directory = canonicalDirectory(board.file(c.directory));
+      ASSERT_EQ(::chmod(directory.c_str(), c.mode), 0);
+      const ChildResult result = runIn(board, first.program);
+      const std::string where = first.program + " with " + c.directory + " mode " +
+                                std::to_string(c.mode) + ":\n" + result.output;
+      EXPECT_EQ(result.exitCode, c.refused ? 1 : 0) << where;
+      const std::string why = "Directory " + directory + " may be written by anyone: not used\n";
+      EXPECT_EQ(result.output.find(openFailure(first.name) + why) != std::string::npos, c.refused)
+          << where;
+      if (c.refused) {
+        EXPECT_EQ(namesIn(board.file("out")), std::vector<std::string>{}) << where;
+      }
+    }
+  }
 }
 
 TEST(Modes, NewAndReplacedOutputsUnderEachUmask) {

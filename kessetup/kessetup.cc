@@ -94,8 +94,9 @@ SetupAnswers fillSetupForm(Console& console) {
 
 int writeSetupFile(Console& console, const std::string& name, SetupAnswers answers) {
   const std::string path = resolveConfiguredPath(name);
-  std::string reason;
-  auto file = OutputFile::replace(path, OutputFile::Mode::kText, &reason);
+  std::string reason = configuredPathAmbiguity(name);
+  auto file =
+      reason.empty() ? OutputFile::replace(path, OutputFile::Mode::kText, &reason) : nullptr;
   if (!file) {
     showCreateFailure(console, name, reason);
     return kExitFailure;

@@ -114,6 +114,7 @@ ProbeResult probePath(const LineUse& use, const std::string& value) {
     return {false, std::string("drive ") + letter + ": is not mapped (" +
                        driveVariableName(letter) + " is not set)"};
   }
+  if (std::string twins = configuredPathAmbiguity(value); !twins.empty()) return {false, twins};
   const std::string resolved = resolveConfiguredPath(value);
   return use.kind == LineKind::kInput ? probeInput(resolved) : probeOutput(resolved);
 }

@@ -168,6 +168,16 @@ TEST(ConfigurationCheck, EachMissingOrCollidingPathIsAProblem) {
        [](const Board&) {
          return std::string("PROBLEM line 15: Same file as the last callers log kesrecnt.log\n");
        }},
+      {"bulletin directory that anybody may write",
+       [](Board& c) {
+         fs::create_directory(c.file("open"));
+         fs::permissions(c.file("open"), fs::perms::all);
+         c.setLine(9, "open/DL.ANS");
+       },
+       [](const Board& c) {
+         return "    PROBLEM " + c.path("open/DL.ANS") + ": Directory " + c.path("open") +
+                " may be written by anyone: not used\n";
+       }},
       {"unmapped DOS path", [](Board& c) { c.setLine(2, "C:\\SF\\CALLERS.LOG"); },
        [](const Board&) {
          return std::string("    PROBLEM drive C: is not mapped (KESTREL_DRIVE_C is not set)\n");
@@ -203,6 +213,21 @@ TEST(ConfigurationCheck, MappedDosPathsShowWhereTheyResolve) {
             std::string::npos)
       << result.standardOutput;
   EXPECT_NE(result.standardOutput.find(board.path("bulletins/NEW.ANS") + ": does not exist yet"),
+            std::string::npos)
+      << result.standardOutput;
+}
+
+TEST(ConfigurationCheck, ACaseTwinUnderTheDriveMapIsAProblem) {
+  Board board;
+  fs::rename(board.file("CALLERS.LOG"), board.file("callers.log"));
+  writeFile(board.file("Callers.Log"), "a twin");
+  board.setLine(2, "C:\\CALLERS.LOG");
+  const auto result = board.check({"KESTREL_DRIVE_C=" + board.directory()});
+  EXPECT_EQ(result.exitCode, 1) << result.standardOutput;
+  EXPECT_NE(result.standardOutput.find(
+                "    PROBLEM " + board.path("Callers.Log") +
+                ": Names that differ only in case, which DOS cannot tell apart: " +
+                board.directory() + "/Callers.Log and " + board.directory() + "/callers.log\n"),
             std::string::npos)
       << result.standardOutput;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/directory_safety.h"
 #include "platform/file_probe.h"
 #include "text/path_parts.h"
 
@@ -35,6 +36,7 @@ ProbeResult probeOutput(const std::string& path) {
   if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     return problem("its directory " + directory + " does not exist");
   }
+  if (std::string why = unsafeDirectoryOnTheWay(path); !why.empty()) return problem(why);
   const bool exists = ::stat(path.c_str(), &info) == 0;
   if (exists && S_ISDIR(info.st_mode)) return problem("is a directory");
   if (exists && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {

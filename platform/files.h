@@ -53,7 +53,10 @@ class OutputFile {
   // file beside the final name (".NAME.kes-XXXXXX", unpredictable,
   // O_CREAT|O_EXCL|O_NOFOLLOW, mode 0600) and removes the temporary files
   // that an earlier run killed outright left for that name. nullptr when
-  // the file cannot be made; *reason then says why. The final name:
+  // the file cannot be made; *reason then says why. The directories on
+  // the way to it must be safe (platform/directory_safety.h): another
+  // user's link among them, or one that anybody may write, is refused.
+  // The final name:
   // - a symbolic link is followed only when it belongs to the user
   //   running (then the file it names is the one replaced); a link of
   //   anybody else's is refused;

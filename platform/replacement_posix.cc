@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/directory_safety.h"
 #include "platform/files.h"
 #include "platform/replacement.h"
 #include "text/path_parts.h"
@@ -61,6 +62,7 @@ struct FinalName {
   std::string path;
   int error = 0;             // why the name cannot be replaced
   bool foreignLink = false;  // a link that belongs to another user
+  std::string unsafeWay;     // why a directory on the way is not used
   bool exists = false;
   struct stat info {};
 };
@@ -71,6 +73,8 @@ FinalName findFinalName(const std::string& path) {
   FinalName name;
   name.path = path;
   for (int hop = 0; hop <= kLinkHops; ++hop) {
+    name.unsafeWay = unsafeDirectoryOnTheWay(name.path);
+    if (!name.unsafeWay.empty()) return name;
     if (::lstat(name.path.c_str(), &name.info) != 0) {
       if (errno != ENOENT) name.error = errno;
       return name;
@@ -179,6 +183,7 @@ std::unique_ptr<OutputFile> OutputFile::replace(const std::string& path, Mode mo
   };
   if (!files_detail::namesAFile(path)) return refuse(systemErrorText(ENOENT));
   const FinalName name = findFinalName(path);
+  if (!name.unsafeWay.empty()) return refuse(name.unsafeWay);
   if (name.foreignLink) return refuse("A symbolic link of another user's: not followed");
   if (name.error != 0) return refuse(systemErrorText(name.error));
   auto replacement = std::make_unique<Replacement>();

@@ -34,7 +34,7 @@ TestMount TestMount::smallFilesystem(const std::string& directory, size_t bytes)
   TestMount mount;
   mount.directory_ = directory;
   if (!privateMountNamespace(mount.error_)) return mount;
-  const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
+  const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
   if (::mount("tmpfs", directory.c_str(), "tmpfs", 0, options.c_str()) != 0) {
     mount.error_ = std::string("tmpfs: ") + std::strerror(errno);
     return mount;
