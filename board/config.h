@@ -14,6 +14,11 @@ constexpr size_t kConfigurationLines = 16;
 // Characters kept of a configuration line; kestrel keeps fewer of line 1.
 constexpr size_t kConfigurationValueLimit = 255;
 constexpr size_t kKestrelBbsNameLimit = 30;
+// The most that a field of kessetup's form holds: the BBS name, and every
+// path. A longer answer is cut to it, so a configured path of exactly
+// kSetupPathLength characters may be the start of a longer one.
+constexpr size_t kSetupBbsNameLength = 25;
+constexpr size_t kSetupPathLength = 34;
 
 // The meaning of each line, named by what it holds; the value is its
 // line number, counted from 1.

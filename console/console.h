@@ -68,6 +68,10 @@ class Console {
   // are typed; Backspace and Left arrow erase the last one; Enter ends.
   // At the end of input the answer is what was typed so far.
   virtual std::string readLine(size_t maxLength) = 0;
+  // True when the last readLine took its answer from a line of text (no
+  // keys to read) and left out characters past maxLength: nobody saw the
+  // field fill up, so the program may say so.
+  virtual bool lastAnswerCut() const { return false; }
   // True once a line input was ended by Ctrl-C or Ctrl-\ typed at a
   // terminal: the program is to stop without finishing its work. Every
   // later readLine gives an empty answer at once.

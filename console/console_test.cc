@@ -62,7 +62,12 @@ TEST(ScreenConsole, LineInputEditsAndLimits) {
   EXPECT_EQ(console.readLine(25), "abx");
   EXPECT_EQ(console.screen().textAt(10, 5, 4), "abx ");
   console.moveTo(10, 6);
+  EXPECT_EQ(console.screen().bells(), 0);
   EXPECT_EQ(console.readLine(4), "1234");
+  // The two keys that found the field full: the bell each time, the
+  // cursor stays after the last character.
+  EXPECT_EQ(console.screen().bells(), 2);
+  EXPECT_EQ(console.screen().cursorColumn(), 14);
   EXPECT_EQ(console.readLine(4), "");
 }
 

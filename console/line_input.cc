@@ -53,6 +53,8 @@ EditedLine editLine(ScreenModel& screen, const std::function<Key()>& nextKey, si
         if (answer.size() < maxLength) {
           answer += key.character;
           screen.write(std::string_view(&key.character, 1));
+        } else {
+          screen.write("\a");
         }
         break;
       case Key::kErase:
@@ -71,18 +73,27 @@ EditedLine editLine(ScreenModel& screen, const std::function<Key()>& nextKey, si
   }
 }
 
-std::string answerFromLine(std::string_view line, size_t maxLength) {
+std::string answerFromLine(std::string_view line, size_t maxLength, bool* cut) {
   size_t next = 0;
   const auto nextByte = [&]() -> int {
     return next < line.size() ? static_cast<unsigned char>(line[next++]) : -1;
   };
   std::string answer;
+  bool leftOut = false;
   for (;;) {
     const Key key = decodeKey(nextByte);
-    if (key.kind == Key::kEnd) return answer;
-    if (key.kind == Key::kCharacter && answer.size() < maxLength) answer += key.character;
+    if (key.kind == Key::kEnd) break;
+    if (key.kind == Key::kCharacter) {
+      if (answer.size() < maxLength) {
+        answer += key.character;
+      } else {
+        leftOut = true;
+      }
+    }
     if (key.kind == Key::kErase && !answer.empty()) answer.pop_back();
   }
+  if (cut != nullptr) *cut = leftOut;
+  return answer;
 }
 
 }  // namespace kestrel

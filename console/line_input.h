@@ -42,8 +42,9 @@ struct EditedLine {
 };
 
 // Edits one field at the screen's cursor: a character is stored and shown
-// while fewer than maxLength are stored (further ones are ignored); an
-// erase removes the last character and blanks it on the screen; Enter,
+// while fewer than maxLength are stored; a further one is not, and the
+// bell sounds, so that a full field shows it is full (the cursor stays);
+// an erase removes the last character and blanks it on the screen; Enter,
 // an abort key or the end of input ends the field.
 EditedLine editLine(ScreenModel& screen, const std::function<Key()>& nextKey, size_t maxLength);
 
@@ -51,8 +52,9 @@ EditedLine editLine(ScreenModel& screen, const std::function<Key()>& nextKey, si
 // its bytes taken as the keys of the terminal path are: characters stored
 // up to maxLength, Backspace and Left arrow erasing, and every control
 // byte and escape sequence dropped, the abort keys and line ends included
-// (the line is the answer).
-std::string answerFromLine(std::string_view line, size_t maxLength);
+// (the line is the answer). *cut (when given) tells whether a character
+// came while maxLength were stored, and so was left out.
+std::string answerFromLine(std::string_view line, size_t maxLength, bool* cut = nullptr);
 
 }  // namespace kestrel
 

@@ -112,9 +112,10 @@ void PlainConsole::flush() {
 
 std::string PlainConsole::readLine(size_t maxLength) {
   flush();
+  lastAnswerCut_ = false;
   std::string answer;
   if (!readAnswer_ || !readAnswer_(answer)) return {};
-  return answerFromLine(answer, maxLength);
+  return answerFromLine(answer, maxLength, &lastAnswerCut_);
 }
 
 }  // namespace kestrel

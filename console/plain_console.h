@@ -45,6 +45,7 @@ class PlainConsole : public Console {
   // Prints what is pending, then takes one line of input as answerFromLine
   // does: control bytes dropped, cut to maxLength.
   std::string readLine(size_t maxLength) override;
+  bool lastAnswerCut() const override { return lastAnswerCut_; }
   void flush() override;
   // A figure is printed once, with the value it has when its row goes.
   int progressStride() const override { return 4096; }
@@ -61,6 +62,7 @@ class PlainConsole : public Console {
   ScreenModel screen_;
   LinePrinter printLine_;
   std::function<bool(std::string&)> readAnswer_;
+  bool lastAnswerCut_ = false;
   // For each row, when it was first written since it was last printed;
   // 0 for a row with nothing to print.
   std::array<unsigned long, kScreenRows + 1> pendingSince_{};

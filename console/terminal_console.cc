@@ -154,6 +154,7 @@ Key TerminalConsole::nextKey() {
 }
 
 std::string TerminalConsole::readLine(size_t maxLength) {
+  lastAnswerCut_ = false;
   if (!io_.nextByte) {
     draw();
     std::string answer;
@@ -161,7 +162,7 @@ std::string TerminalConsole::readLine(size_t maxLength) {
       linesEnded_ = true;
       return {};
     }
-    answer = answerFromLine(answer, maxLength);
+    answer = answerFromLine(answer, maxLength, &lastAnswerCut_);
     write(answer);
     return answer;
   }

@@ -79,6 +79,7 @@ class TerminalConsole : public Console {
   // shown in the field; at the end of input every answer is empty.
   std::string readLine(size_t maxLength) override;
   bool inputAborted() const override { return aborted_; }
+  bool lastAnswerCut() const override { return lastAnswerCut_; }
   void flush() override { draw(); }
 
   const ScreenModel& screen() const { return screen_; }
@@ -100,6 +101,7 @@ class TerminalConsole : public Console {
   bool keysStarted_ = false;
   bool linesEnded_ = false;
   bool aborted_ = false;
+  bool lastAnswerCut_ = false;
   int bellsDrawn_ = 0;
   int cursorDrawn_ = 0;  // row * 100 + column of the cursor last drawn
   std::int64_t lastProgressDraw_ = 0;

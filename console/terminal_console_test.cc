@@ -202,9 +202,12 @@ TEST(LineInput, AnAnswerFromALineTakesItsBytesAsKeys) {
     std::string line;
     size_t maxLength;
     std::string answer;
+    bool cut = false;  // a character came while the field was full
   } cases[] = {
       {"plain", 34, "plain"},
-      {"cut to the field", 6, "cut to"},
+      {"cut to the field", 6, "cut to", true},
+      {"exact", 5, "exact"},
+      {"fulls\x7f", 4, "ful", true},
       {"a\x1a"
        "b",
        34, "ab"},
@@ -219,7 +222,11 @@ TEST(LineInput, AnAnswerFromALineTakesItsBytesAsKeys) {
       {"\xc9\xcd\xbb", 34, "\xc9\xcd\xbb"},
       {"trailing ESC \x1b", 34, "trailing ESC "},
   };
-  for (const auto& c : cases) EXPECT_EQ(answerFromLine(c.line, c.maxLength), c.answer) << c.line;
+  for (const auto& c : cases) {
+    bool cut = !c.cut;
+    EXPECT_EQ(answerFromLine(c.line, c.maxLength, &cut), c.answer) << c.line;
+    EXPECT_EQ(cut, c.cut) << c.line;
+  }
 }
 
 TEST(TerminalConsole, AnswersFromLinesAreCutShownAndEmptyAtTheEnd) {
@@ -236,8 +243,10 @@ TEST(TerminalConsole, AnswersFromLinesAreCutShownAndEmptyAtTheEnd) {
   TerminalConsole console(io);
   console.moveTo(10, 2);
   EXPECT_EQ(console.readLine(6), "a long");
+  EXPECT_TRUE(console.lastAnswerCut());
   console.moveTo(10, 3);
   EXPECT_EQ(console.readLine(34), "NONE");
+  EXPECT_FALSE(console.lastAnswerCut());
   EXPECT_EQ(console.readLine(34), "");
   EXPECT_EQ(console.readLine(34), "");
   EXPECT_EQ(replayTerminal(output).textAt(10, 2, 7), "a long ");

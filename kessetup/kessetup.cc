@@ -1,8 +1,12 @@
 #include "kessetup/kessetup.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "board/dos_path.h"
 #include "console/console.h"
 #include "console/open_failure.h"
+#include "kessetup/backups.h"
 #include "kessetup/setup_form.h"
 #include "platform/exit_codes.h"
 #include "platform/files.h"
@@ -43,12 +47,47 @@ void showLines(Console& console, const std::array<std::string, N>& lines, int fi
   for (size_t i = 0; i < N; ++i) writeAt(console, 1, firstRow + static_cast<int>(i), lines[i]);
 }
 
+// A default that is not the field's built-in one is written over the one
+// that the label line shows: as much of it as the field holds, a control
+// byte as a blank.
+void showDefault(Console& console, const SetupField& field, const std::string& value) {
+  if (value == field.fallback) return;
+  std::string shown = value.substr(0, field.maxLength);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  }
+  shown.resize(std::max(shown.size(), std::strlen(field.fallback)), ' ');
+  writeAt(console, kFieldColumn, field.windowRow, shown);
+}
+
+void showDefaults(Console& console, size_t first, const SetupAnswers& defaults) {
+  for (size_t line = first; line < first + kFieldsPerScreen; ++line) {
+    showDefault(console, setupFields()[line], defaults[line]);
+  }
+}
+
+// Names an answer that a line of input gave longer than its field, white
+// on black above the form, which then gets its window and colours back.
+void showCutAnswer(Console& console, size_t line, const std::string& answer) {
+  console.setWindow(1, 1, kScreenColumns, kScreenRows - 1);
+  console.setTextColour(kWhite);
+  console.setBackground(kBlack);
+  clearRow(console, kCutAnswerRow);
+  writeAt(console, 1, kCutAnswerRow,
+          formatText("kessetup: line %zu cut to %zu characters: \"%s\"", line + 1, answer.size(),
+                     answer.c_str()));
+  console.setWindow(kFormLeft, kFormTop, kFormRight, kFormBottom);
+  console.setTextColour(kBlack);
+  console.setBackground(kLightGrey);
+}
+
 // Stops at an abort key, leaving the rest of the answers empty.
 void readFields(Console& console, size_t first, SetupAnswers& answers) {
   for (size_t line = first; line < first + kFieldsPerScreen && !console.inputAborted(); ++line) {
     const SetupField& field = setupFields()[line];
     console.moveTo(kFieldColumn, field.windowRow);
     answers[line] = console.readLine(field.maxLength);
+    if (console.lastAnswerCut()) showCutAnswer(console, line, answers[line]);
   }
 }
 
@@ -58,41 +97,79 @@ void showCreateFailure(Console& console, const std::string& name, const std::str
   showFailureReason(console, reason);
 }
 
-// The configuration about to be replaced is kept beside it, its name with
-// kBackupSuffix added, so that a slip in the form loses nothing. Nothing
-// is kept where no file is there or it is not a regular file (a device
-// such as /dev/null, which is written in place). False when a file is
-// there but cannot be read, or its copy cannot be written.
-bool keepBackup(const std::string& path, std::string& reason) {
-  if (!fileExists(path)) return true;
-  if (openInputFile(path, &reason) == nullptr) return reason == kNotARegularFile;
+struct BackupResult {
+  bool kept = true;
+  size_t generation = 0;  // of the copy that failed
+  std::string reason;
+};
+
+// The configuration about to be replaced is kept beside it as the newest
+// of its copies, the older ones moving one generation on, so that a slip
+// in the form loses nothing. Nothing is kept where no file is there or it
+// is not a regular file (a device such as /dev/null, which is written in
+// place). Fails when a file is there but cannot be read, or a copy cannot
+// be moved or written.
+BackupResult keepBackup(const std::string& path) {
+  BackupResult result;
+  if (!fileExists(path)) return result;
+  if (openInputFile(path, &result.reason) == nullptr) {
+    result.kept = result.reason == kNotARegularFile;
+    return result;
+  }
   std::string bytes;
-  if (readWholeFile(path, bytes) != ReadOutcome::kRead) return false;
-  auto backup = OutputFile::replace(path + kBackupSuffix, OutputFile::Mode::kBinary, &reason);
-  if (!backup) return false;
+  result.kept = readWholeFile(path, bytes, &result.reason) == ReadOutcome::kRead;
+  if (!result.kept) return result;
+  BackupFailure failure;
+  if (!makeRoomForBackup(path, failure)) return {false, failure.generation, failure.reason};
+  auto backup = OutputFile::replace(backupName(path, 0), OutputFile::Mode::kBinary, &result.reason);
+  result.kept = backup != nullptr;
+  if (!backup) return result;
   backup->write(bytes);
-  if (backup->commit()) return true;
-  reason = backup->failureReason();
-  return false;
+  result.kept = backup->commit();
+  if (!result.kept) result.reason = backup->failureReason();
+  return result;
 }
 
 }  // namespace
 
-SetupAnswers fillSetupForm(Console& console) {
+SetupAnswers builtInDefaults() {
+  SetupAnswers defaults;
+  for (size_t line = 0; line < defaults.size(); ++line)
+    defaults[line] = setupFields()[line].fallback;
+  return defaults;
+}
+
+SetupAnswers formDefaults(const std::string& name) {
+  SetupAnswers defaults = builtInDefaults();
+  Configuration existing;
+  if (readConfigurationFile(resolveConfiguredPath(name), kConfigurationValueLimit, existing) !=
+      ReadOutcome::kRead) {
+    return defaults;
+  }
+  for (size_t line = 0; line < defaults.size(); ++line) {
+    if (!existing.line[line].empty()) defaults[line] = existing.line[line];
+  }
+  return defaults;
+}
+
+SetupAnswers fillSetupForm(Console& console, const SetupAnswers& defaults) {
   console.setWindow(kFormLeft, kFormTop, kFormRight, kFormBottom);
   console.setTextColour(kBlack);
   console.setBackground(kLightGrey);
   console.fillWindow();
   SetupAnswers answers;
   showLines(console, firstScreenLines(), 1);
+  showDefaults(console, 0, defaults);
   readFields(console, 0, answers);
   if (console.inputAborted()) return answers;
   showLines(console, secondScreenLines(), kSecondScreenFirstRow);
+  showDefaults(console, kFieldsPerScreen, defaults);
   readFields(console, kFieldsPerScreen, answers);
   return answers;
 }
 
-int writeSetupFile(Console& console, const std::string& name, SetupAnswers answers) {
+int writeSetupFile(Console& console, const std::string& name, SetupAnswers answers,
+                   const SetupAnswers& defaults) {
   const std::string path = resolveConfiguredPath(name);
   std::string reason = configuredPathAmbiguity(name);
   auto file =
@@ -103,14 +180,15 @@ int writeSetupFile(Console& console, const std::string& name, SetupAnswers answe
   }
   // Defaults only now that the file is open, as the answers were given.
   for (size_t line = 0; line < answers.size(); ++line) {
-    if (answers[line].empty()) answers[line] = setupFields()[line].fallback;
+    if (answers[line].empty()) answers[line] = defaults[line];
     file->write(answers[line] + "\n");
   }
-  if (!keepBackup(path, reason)) {
+  const BackupResult backup = keepBackup(path);
+  if (!backup.kept) {
     // The configuration is not replaced when its copy cannot be kept.
     file->abandon();
-    showWriteFailure(console, name + kBackupSuffix);
-    showFailureReason(console, reason);
+    showWriteFailure(console, backupName(name, backup.generation));
+    showFailureReason(console, backup.reason);
     return kExitFailure;
   }
   if (!file->commit()) {
@@ -127,13 +205,14 @@ int runKessetup(int argc, const char* const* argv, Console& console) {
   showTitle(console);
   std::string name;
   if (!chooseFileName(argc, argv, console, name)) return kExitFailure;
-  const SetupAnswers answers = fillSetupForm(console);
+  const SetupAnswers defaults = formDefaults(name);
+  const SetupAnswers answers = fillSetupForm(console, defaults);
   console.setWindow(1, 1, kScreenColumns, kScreenRows - 1);
   console.setTextColour(kWhite);
   console.setBackground(kBlack);
   // Ctrl-C or Ctrl-\ in the form: nothing is written.
   if (console.inputAborted()) return kExitFailure;
-  return writeSetupFile(console, name, answers);
+  return writeSetupFile(console, name, answers, defaults);
 }
 
 }  // namespace kestrel

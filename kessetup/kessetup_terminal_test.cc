@@ -12,6 +12,7 @@
 #include "board/config.h"
 #include "console/screen_model.h"
 #include "kessetup/setup_form.h"
+#include "testing/child_process.h"
 #include "testing/pty_runner.h"
 #include "testing/terminal_replay.h"
 #include "testing/test_support.h"
@@ -96,14 +97,14 @@ TEST(KessetupOnTerminal, CtrlCAndCtrlBackslashAbortTheFormAndRestoreTheTerminal)
     EXPECT_EQ(readFile(dir.file("bbs.cfg")), "old\r\n") << label;
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"bbs.cfg"}) << label;
     expectTitle(run.screen);
-    // The form stays as it was when the key came: the first screen, with
-    // what was typed over the fourth field's default.
-    std::string fourth = firstScreenLines()[6];
-    fourth.replace(kFieldColumn - 1, 2, "ab");
+    // The form stays as it was when the key came: the first screen, the
+    // old file's BBS name as the first field's default, and what was typed
+    // over the fourth field's default.
+    std::vector<std::string> rows(firstScreenLines().begin(), firstScreenLines().end());
+    rows[3].replace(kFieldColumn - 1, 22, "old" + std::string(19, ' '));
+    rows[6].replace(kFieldColumn - 1, 2, "ab");
     for (int row = 1; row <= 12; ++row) {
-      EXPECT_EQ(windowText(run.screen, row),
-                row == 7 ? fourth : firstScreenLines()[static_cast<size_t>(row - 1)])
-          << label << row;
+      EXPECT_EQ(windowText(run.screen, row), rows[static_cast<size_t>(row - 1)]) << label << row;
     }
   }
 }
@@ -170,6 +171,9 @@ TEST(KessetupOnTerminal, TypedAnswersAreEditedCutAndWrittenAsTyped) {
   expected[7] = "caf\x82.txt";
   expected[15] = "last";
   EXPECT_EQ(readFile(dir.file("bbs.cfg")), fileOf(expected));
+  // The keys that found a field full (the 26th of the name, the 35th of
+  // the path) sound the bell, and nothing else in the form does.
+  EXPECT_EQ(run.screen.bells(), 2);
   // The default's tail that a shorter answer left stays on the screen.
   EXPECT_EQ(windowText(run.screen, 11).substr(kFieldColumn - 1, 26),
             "lastF\\DISPLAY\\BULLET5.BBS ");
@@ -263,12 +267,12 @@ TEST(KessetupOnTerminal, AFileThatCannotBeCreatedEndsWithTheMessageInWhiteOnBlac
 }
 
 TEST(KessetupThroughAPipe, EachLineIsOneAnswerCutToItsFieldAndTheRestAreDefaults) {
-  TempDir dir;
   const std::string input =
       std::string(30, 'B') + "\nNONE\r\n   \n\n\n\n\n\n" + std::string(40, 'P') + "\nlast";
   static const std::vector<std::string> consoles[] = {
       {}, {"KESTREL_CONSOLE=terminal", "LC_ALL=C.CP437"}};
   for (const auto& environment : consoles) {
+    TempDir dir;
     const auto run =
         testing::runProgram({programPath("kessetup"), "p.cfg"}, dir.path(), input, environment);
     EXPECT_EQ(run.exitCode, 0);
@@ -288,8 +292,58 @@ TEST(KessetupThroughAPipe, EachLineIsOneAnswerCutToItsFieldAndTheRestAreDefaults
       const int column = kFormLeft + kFieldColumn - 1;
       EXPECT_EQ(screen.textAt(column, kFormTop + 3, 36), std::string(34, 'P') + " \xBA");
       EXPECT_EQ(screen.textAt(column, kFormTop + 4, 8), "lastF\\DI");
+      // The last answer cut is named above the form.
+      const std::string note = "kessetup: line 9 cut to 34 characters: \"" + std::string(34, 'P');
+      EXPECT_EQ(screen.textAt(1, 6, note.size()), note);
     }
   }
+}
+
+// Nobody sees a field fill up when the answers come through a pipe: each
+// answer cut is named on standard error with its line, and only there.
+TEST(KessetupThroughAPipe, AnAnswerCutToItsFieldIsNamedOnStandardError) {
+  TempDir dir;
+  const std::string path = "/srv/dos/drive_c/sf/display/bulletins/BULLET1.CLR";
+  const auto run = testing::runChild({.argv = {programPath("kessetup"), "p.cfg"},
+                                      .directory = dir.path(),
+                                      .input = std::string(30, 'B') + "\nNONE\n" + path + "\n",
+                                      .separateError = true});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.error, "kessetup: line 1 cut to 25 characters: \"" + std::string(25, 'B') +
+                           "\"\nkessetup: line 3 cut to 34 characters: \"" + path.substr(0, 34) +
+                           "\"\n");
+  EXPECT_EQ(run.output.find("cut to"), std::string::npos) << run.output;
+  std::vector<std::string> expected = defaults();
+  expected[0] = std::string(25, 'B');
+  expected[1] = "NONE";
+  expected[2] = path.substr(0, 34);
+  EXPECT_EQ(readFile(dir.file("p.cfg")), fileOf(expected));
+}
+
+// A board's configuration edited through a pipe: the one answer given
+// changes its line, every other line stays the board's, and each run's
+// configuration of before is kept.
+TEST(KessetupThroughAPipe, OneAnswerChangesOneLineOfTheBoard) {
+  TempDir dir;
+  const std::string board = readFile(std::string(KESTREL_SOURCE_DIR) + "/examples/KESTREL.CFG");
+  testing::writeFile(dir.file("KESTREL.CFG"), board);
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < board.size();) {
+    const size_t end = board.find("\r\n", start);
+    lines.push_back(board.substr(start, end - start));
+    start = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 16u);
+  for (const char* name : {"Second BBS", "Third BBS"}) {
+    const auto run = testing::runProgram({programPath("kessetup"), "KESTREL.CFG"}, dir.path(),
+                                         std::string(name) + "\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    lines[0] = name;
+    EXPECT_EQ(readFile(dir.file("KESTREL.CFG")), fileOf(lines)) << name;
+  }
+  EXPECT_EQ(readFile(dir.file("KESTREL.CFG.bak.1")), board);
+  lines[0] = "Second BBS";
+  EXPECT_EQ(readFile(dir.file("KESTREL.CFG.bak")), fileOf(lines));
 }
 
 TEST(KessetupThroughAPipe, ControlBytesAreDroppedAsTheTerminalDropsThem) {

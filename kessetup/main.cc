@@ -11,8 +11,11 @@ constexpr const char* kKessetupHelp =
     "Usage: kessetup [CONFIGURATION]\n"
     "Writes the 16-line configuration file of kestrel, kesrecnt and kesfresh\n"
     "(KESTREL.CFG in the current directory when none is named) from a form of\n"
-    "16 fields; Enter on an empty field takes its default. When standard input\n"
-    "is not a terminal, each answer is one line of it (none: every default).\n"
+    "16 fields; Enter on an empty field takes its default: the line of the\n"
+    "file named, when it exists, otherwise the built-in one. When standard\n"
+    "input is not a terminal, each answer is one line of it (none: every\n"
+    "default), and one cut to its field is named on standard error. The file\n"
+    "replaced is kept as CONFIGURATION.bak, older copies as .bak.1 to .bak.4.\n"
     "  kessetup --help     this text\n"
     "  kessetup --version  the version\n";
 

@@ -39,22 +39,22 @@ const std::array<std::string, 9>& secondScreenLines() {
 
 const std::array<SetupField, kConfigurationLines>& setupFields() {
   static const std::array<SetupField, kConfigurationLines> fields = {{
-      {4, 25, "Quenlow's Lanterns BBS"},
-      {5, 34, "C:\\SF\\WORK\\CALLERS.LOG"},
-      {6, 34, "C:\\SF\\DISPLAY\\BULLET1.CLR"},
-      {7, 34, "C:\\SF\\DISPLAY\\BULLET1.BBS"},
-      {8, 34, "C:\\SF\\DISPLAY\\BULLET2.CLR"},
-      {9, 34, "C:\\SF\\DISPLAY\\BULLET2.BBS"},
-      {10, 34, "C:\\SF\\DISPLAY\\BULLET3.CLR"},
-      {11, 34, "C:\\SF\\DISPLAY\\BULLET3.BBS"},
-      {4, 34, "C:\\SF\\DISPLAY\\BULLET4.CLR"},
-      {5, 34, "C:\\SF\\DISPLAY\\BULLET4.BBS"},
-      {6, 34, "C:\\SF\\CIRCUIT\\CNACT.LOG"},
-      {7, 34, "C:\\SF\\DISPLAY\\WELCOME4.CLR"},
-      {8, 34, "C:\\SF\\DISPLAY\\WELCOME4.BBS"},
-      {9, 34, "C:\\SF\\WORK\\SFUSERS.DAT"},
-      {10, 34, "C:\\SF\\DISPLAY\\BULLET5.CLR"},
-      {11, 34, "C:\\SF\\DISPLAY\\BULLET5.BBS"},
+      {4, kSetupBbsNameLength, "Quenlow's Lanterns BBS"},
+      {5, kSetupPathLength, "C:\\SF\\WORK\\CALLERS.LOG"},
+      {6, kSetupPathLength, "C:\\SF\\DISPLAY\\BULLET1.CLR"},
+      {7, kSetupPathLength, "C:\\SF\\DISPLAY\\BULLET1.BBS"},
+      {8, kSetupPathLength, "C:\\SF\\DISPLAY\\BULLET2.CLR"},
+      {9, kSetupPathLength, "C:\\SF\\DISPLAY\\BULLET2.BBS"},
+      {10, kSetupPathLength, "C:\\SF\\DISPLAY\\BULLET3.CLR"},
+      {11, kSetupPathLength, "C:\\SF\\DISPLAY\\BULLET3.BBS"},
+      {4, kSetupPathLength, "C:\\SF\\DISPLAY\\BULLET4.CLR"},
+      {5, kSetupPathLength, "C:\\SF\\DISPLAY\\BULLET4.BBS"},
+      {6, kSetupPathLength, "C:\\SF\\CIRCUIT\\CNACT.LOG"},
+      {7, kSetupPathLength, "C:\\SF\\DISPLAY\\WELCOME4.CLR"},
+      {8, kSetupPathLength, "C:\\SF\\DISPLAY\\WELCOME4.BBS"},
+      {9, kSetupPathLength, "C:\\SF\\WORK\\SFUSERS.DAT"},
+      {10, kSetupPathLength, "C:\\SF\\DISPLAY\\BULLET5.CLR"},
+      {11, kSetupPathLength, "C:\\SF\\DISPLAY\\BULLET5.BBS"},
   }};
   return fields;
 }

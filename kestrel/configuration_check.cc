@@ -119,6 +119,16 @@ ProbeResult probePath(const LineUse& use, const std::string& value) {
   return use.kind == LineKind::kInput ? probeInput(resolved) : probeOutput(resolved);
 }
 
+// kessetup cuts an answer to its field without a sign on a terminal, so a
+// path of exactly the field's length may be the start of a longer one.
+void reportPathLength(Report& report, const std::string& value) {
+  if (value.size() != kSetupPathLength) return;
+  report.line(
+      formatText("    WARNING the path has %zu characters, as many as a kessetup field "
+                 "holds: it may have been cut",
+                 kSetupPathLength));
+}
+
 void reportLine(Report& report, const Views& views, const LineUse& use) {
   const std::string& value = views.valueFor(use);
   const std::string head = formatText("%2d  %-34s", lineNumber(use.line), use.what);
@@ -146,6 +156,7 @@ void reportLine(Report& report, const Views& views, const LineUse& use) {
   } else {
     report.problem("    PROBLEM " + where + result.state);
   }
+  reportPathLength(report, value);
 }
 
 void reportCollisions(Report& report, const Configuration& raw, const std::string& path) {

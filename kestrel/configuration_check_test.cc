@@ -250,6 +250,31 @@ TEST(ConfigurationCheck, SwitchedOffFilesAndUnusedLinesAreNoProblem) {
       << report;
 }
 
+// kessetup cuts an answer to its field's 34 characters: a path of exactly
+// that length is shown with a warning under its state, which is no problem.
+TEST(ConfigurationCheck, APathAsLongAsAKessetupFieldIsWarnedAboutAsPerhapsCut) {
+  const std::string warning =
+      "    WARNING the path has 34 characters, as many as a kessetup field holds: it may have "
+      "been cut\n";
+  for (const size_t length : {33u, 34u, 35u}) {
+    Board board;
+    const std::string name = "bulletins/" + std::string(length - 14, 'S') + ".ANS";
+    ASSERT_EQ(name.size(), length);
+    board.setLine(3, name);
+    const auto result = board.check();
+    EXPECT_EQ(result.exitCode, 0) << result.standardOutput;
+    const std::string state =
+        name + "\n    " + board.path(name) + ": does not exist yet, can be created\n";
+    const size_t at = result.standardOutput.find(state);
+    ASSERT_NE(at, std::string::npos) << result.standardOutput;
+    EXPECT_EQ(result.standardOutput.compare(at + state.size(), warning.size(), warning) == 0,
+              length == 34)
+        << length << "\n"
+        << result.standardOutput;
+    EXPECT_EQ(result.standardOutput.find("WARNING") != std::string::npos, length == 34) << length;
+  }
+}
+
 TEST(ConfigurationCheck, AHeldLockAndAMissingConfigurationAreProblems) {
   Board board;
   {
