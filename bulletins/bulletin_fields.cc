@@ -66,12 +66,17 @@ void appendText(std::string& out, const Field& value, const Conversion& c) {
 }  // namespace
 
 void appendFields(std::string& out, std::string_view literal, std::initializer_list<Field> values) {
-  const Field* value = values.begin();
+  appendFields(out, literal, std::span<const Field>(values.begin(), values.size()));
+}
+
+void appendFields(std::string& out, std::string_view literal, std::span<const Field> values) {
+  const Field* value = values.data();
+  const Field* const end = values.data() + values.size();
   size_t from = 0;
   for (size_t at = literal.find('%'); at != std::string_view::npos; at = literal.find('%', from)) {
     out.append(literal.substr(from, at - from));
     const Conversion c = parseConversion(literal, at);
-    if (value == values.end() || value->isNumber() != (c.kind == 'd')) std::abort();
+    if (value == end || value->isNumber() != (c.kind == 'd')) std::abort();
     if (value->isNumber())
       appendNumber(out, value->number(), c);
     else
@@ -79,7 +84,7 @@ void appendFields(std::string& out, std::string_view literal, std::initializer_l
     ++value;
     from = at + c.length;
   }
-  if (value != values.end()) std::abort();
+  if (value != end) std::abort();
   out.append(literal.substr(from));
 }
 

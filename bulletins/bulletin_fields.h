@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,7 @@ class Field {
 // one is written whole. A literal whose conversions do not fit the values
 // is a programming error and aborts.
 void appendFields(std::string& out, std::string_view literal, std::initializer_list<Field> values);
+void appendFields(std::string& out, std::string_view literal, std::span<const Field> values);
 
 // The same into a new string.
 std::string fillFields(std::string_view literal, std::initializer_list<Field> values);

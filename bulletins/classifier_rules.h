@@ -29,7 +29,8 @@ struct ClassifierRule {
 inline constexpr std::string_view kDownloadedText = "  Downloaded ";
 inline constexpr std::string_view kMarkedDownloadText = "  Downloaded >> ";
 
-// The 41 rules in their fixed order.
+// The rules in their fixed order: a counter the statistics bulletin
+// shows is raised by one or more rows of this table.
 std::span<const ClassifierRule> classifierRules();
 
 }  // namespace kestrel

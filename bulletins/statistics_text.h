@@ -3,6 +3,7 @@
 #ifndef KESTREL_BULLETINS_STATISTICS_TEXT_H_
 #define KESTREL_BULLETINS_STATISTICS_TEXT_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,11 @@ struct StatisticsPeriod {
   std::string_view endDate;
 };
 
-// The 23 lines of one form, the last without a line end, "\n" for each
-// end of line (the text file writes it as CR LF). Mono Users is callers
+// The lines of one form (statisticsLineCount of them), the last without
+// a line end, "\n" for each end of line (the text file writes it as CR
+// LF). Mono Users is callers
 // less ANSI users, negative when more callers chose ANSI than called.
+size_t statisticsLineCount();
 std::string statisticsBulletinText(BulletinForm form, const ActivityCounters& counters,
                                    const StatisticsPeriod& period);
 

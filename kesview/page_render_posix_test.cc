@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bulletins/statistics_text.h"
 #include "kesview/html_page.h"
 #include "kesview/test_screen_rows.h"
 #include "testing/sample_board.h"
@@ -184,7 +185,7 @@ TEST(PageRenderTest, ChromiumShowsTheStatisticsBulletinCellByCell) {
   writeFile(dir.file("page.html"), page.output);
 
   const testing::ScreenRows screen = testing::layOut(bulletin);
-  ASSERT_EQ(screen.rowCount(), 23);
+  ASSERT_EQ(screen.rowCount(), static_cast<int>(statisticsLineCount()));
   const int rowsHigh = screen.rowCount() * kRowHeightPixels;
   std::vector<std::string> command = {findOnPath("timeout"),
                                       "120",
@@ -206,7 +207,7 @@ TEST(PageRenderTest, ChromiumShowsTheStatisticsBulletinCellByCell) {
   Image image;
   ASSERT_TRUE(decodePng(readFile(dir.file("page.png")), image)) << shot.output;
 
-  // 23 rows of kRowHeightPixels, 80 monospace advances wide, after the margin.
+  // A row of kRowHeightPixels for each line, 80 monospace advances wide, after the margin.
   const Box area = blackArea(image);
   EXPECT_EQ(area.left, kPageMargin);
   EXPECT_EQ(area.top, kPageMargin);
