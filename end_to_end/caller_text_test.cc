@@ -3,7 +3,8 @@
 // tally, the net-mail log), never reach a bulletin: a whole run of
 // kestrel and its companions over a board with control bytes in every
 // field that a bulletin shows writes each of them as a blank, in both
-// forms of all six bulletins.
+// forms of all six bulletins, and so does kesrecnt.log, which the
+// operator reads on a terminal.
 //
 // The check: the same board with a letter in place of each of those
 // bytes gives bulletins with exactly the same control bytes, so every
@@ -172,6 +173,13 @@ TEST(CallerTextInBulletins, EveryFieldOfEveryFormShowsItsControlBytesAsBlanks) {
       EXPECT_EQ(shown.find("HIDDEN"), std::string::npos) << name << ": text after a zero byte";
     }
   }
+  // The operator's log shows the full names and places the same way.
+  const std::string log = readFile(hostile.file("kesrecnt.log"));
+  ASSERT_NE(log, "<missing>");
+  EXPECT_EQ(controlCounts(log), controlCounts(readFile(ordinary.file("kesrecnt.log"))));
+  for (const char* marker : {"UU", "UP"})
+    EXPECT_NE(log.find(std::string(" ") + marker), std::string::npos) << "kesrecnt.log " << marker;
+  EXPECT_EQ(log.find("HIDDEN"), std::string::npos) << "kesrecnt.log: text after a zero byte";
   // The dates of the user file keep their digits, their other bytes blank.
   const std::string last = readFile(hostile.file("out/LAST.TXT"));
   EXPECT_NE(last.find(" 21 "), std::string::npos) << "last call shown with blanks";

@@ -262,7 +262,7 @@ TEST(Modes, NewAndReplacedOutputsUnderEachUmask) {
     mode_t umask;
     unsigned bulletinNew, bulletinWas0640, logNew, logWas0640;
   } cases[] = {
-      {022, 0644, 0640, 0600, 0640},
+      {022, 0644, 0640, 0600, 0600},
       {077, 0600, 0600, 0600, 0600},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,6 @@
 #include "kesrecnt/last_callers_log.h"
 
-#include "text/text_format.h"
+#include "bulletins/bulletin_fields.h"
 
 namespace kestrel {
 
@@ -15,14 +15,16 @@ std::array<LastCaller, kLastCallersRows> bulletinRows(const RecentCallers& calle
   return rows;
 }
 
+// The fields come from the user file, which callers filled in: they are
+// written as the bulletins write them, control bytes as blanks, so that
+// the operator's terminal shows the log as text.
 std::string lastCallersLog(int32_t userCount, const RecentCallers& callers) {
   std::string out = "\n\n\n\n\n";
-  out += formatText("Total Users Processed = %ld\n\n", static_cast<long>(userCount));
+  appendFields(out, "Total Users Processed = %d\n\n", {userCount});
   for (size_t i = 0; i < RecentCallers::kSlots; ++i) {
     const CallerSlot& slot = callers.slot(i);
-    out +=
-        formatText("%-22s%-22s%-14s %-2s  %-12s\n", slot.userName.c_str(), slot.callingFrom.c_str(),
-                   slot.lastCall.c_str(), slot.dayHalf.c_str(), slot.phoneNumber.c_str());
+    appendFields(out, "%-22s%-22s%-14s %-2s  %-12s\n",
+                 {slot.userName, slot.callingFrom, slot.lastCall, slot.dayHalf, slot.phoneNumber});
   }
   return out;
 }

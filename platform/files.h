@@ -26,8 +26,13 @@ constexpr const char* kNotARegularFile = "Not a regular file";
 // (the umask's bits are taken off). A file that replaces another takes
 // the bits of the one it replaces instead, less the umask's bits.
 constexpr unsigned kNewFileMode = 0666;
-// For files that hold what others must not read (callers' phone numbers).
-constexpr unsigned kPrivateFileMode = 0600;
+// Added to a file's bits: it gets them (less the umask's) also when it
+// replaces a file that had others.
+constexpr unsigned kModeOverridesReplaced = 010000000;
+// For files that hold what others must not read (callers' phone numbers):
+// 0600 less the umask, whatever the file replaced allowed, so that one
+// left readable by all by an earlier version is made private again.
+constexpr unsigned kPrivateFileMode = 0600 | kModeOverridesReplaced;
 
 // What marks the temporary files that OutputFile::replace makes: beside a
 // final name "NAME", ".NAME" then this then six random letters or digits.

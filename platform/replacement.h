@@ -28,8 +28,9 @@ bool namesAFile(const std::string& path);
 // Flushes the directory entry of path to disk.
 bool syncDirectoryOf(const std::string& path);
 // Gives the open file fd the permission bits of the regular file at
-// finalPath (newFileMode when there is none), less the umask's bits, and
-// that file's group where the user may set it.
+// finalPath (newFileMode when there is none, or when it holds
+// kModeOverridesReplaced), less the umask's bits, and that file's group
+// where the user may set it.
 bool giveMode(int fd, const std::string& finalPath, unsigned newFileMode);
 
 }  // namespace files_detail

@@ -165,7 +165,7 @@ bool giveMode(int fd, const std::string& finalPath, unsigned newFileMode) {
   struct stat old;
   unsigned bits = newFileMode;
   if (::lstat(finalPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    bits = static_cast<unsigned>(old.st_mode) & 0777u;
+    if ((newFileMode & kModeOverridesReplaced) == 0) bits = static_cast<unsigned>(old.st_mode);
     keepGroup(fd, old.st_gid);
   }
   return ::fchmod(fd, static_cast<mode_t>(bits & ~currentUmask() & 0777u)) == 0;

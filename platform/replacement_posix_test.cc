@@ -128,7 +128,7 @@ TEST(ReplacedWhole, ModesFollowTheReplacedFileLessTheUmask) {
       {022, 0640, kNewFileMode, 0640},     {077, 0640, kNewFileMode, 0600},
       {022, 0600, kNewFileMode, 0600},     {022, 0666, kNewFileMode, 0644},
       {077, 0666, kPrivateFileMode, 0600}, {022, 04755, kNewFileMode, 0755},
-      {002, 0664, kPrivateFileMode, 0664},
+      {002, 0664, kPrivateFileMode, 0600}, {022, 0644, kPrivateFileMode, 0600},
   };
   for (const auto& c : cases) {
     TempDir dir;
