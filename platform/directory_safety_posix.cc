@@ -49,7 +49,9 @@ std::string parent(const std::string& directory) {
   return slash == 0 || slash == std::string::npos ? "/" : directory.substr(0, slash);
 }
 
-bool trustedOwner(const struct stat& info) { return info.st_uid == ::geteuid() || info.st_uid == 0; }
+bool trustedOwner(const struct stat& info) {
+  return info.st_uid == ::geteuid() || info.st_uid == 0;
+}
 
 bool anybodyMayWrite(const struct stat& info) {
   return (info.st_mode & S_IWOTH) != 0 && (info.st_mode & S_ISVTX) == 0;

@@ -1,5 +1,3 @@
-#include "platform/directory_safety.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "platform/directories.h"
+#include "platform/directory_safety.h"
 #include "testing/test_support.h"
 
 namespace kestrel {
