@@ -56,7 +56,7 @@ std::string fuzzTallySort(std::string_view input) {
     findings.check(record.name().find('\0') == std::string_view::npos, "a zero byte in a name");
   }
   const std::string want = expectedSorted(records);
-  findings.expectEqual("sorted in memory", encodeTallyRecords(sortTallyRecords(records)), want);
+  findings.expectEqual("sorted in memory", sortTallyBytes(std::string(input)), want);
   checkFileSort(input, want, findings);
   return findings.text();
 }

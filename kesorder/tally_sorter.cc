@@ -1,9 +1,15 @@
 #include "kesorder/tally_sorter.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <compare>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <vector>
 
+#include "board/tally_record.h"
 #include "console/open_failure.h"
 #include "platform/exit_codes.h"
 #include "platform/files.h"
@@ -16,14 +22,119 @@ namespace {
 // replaced whole: a temporary file beside the input, renamed over it.
 constexpr const char* kCopyName = "kestally.tmp";
 
-// On records whose field is zero after the name: zero is below every byte
-// of a name, so comparing the whole 13-byte fields as unsigned bytes puts a
-// name before every longer name that begins with it.
-int compareFields(const TallyRecord& a, const TallyRecord& b) {
-  return std::memcmp(a.fileName.data(), b.fileName.data(), TallyRecord::kNameSize);
+constexpr size_t kRecordSize = TallyRecord::kSize;
+constexpr size_t kNameSize = TallyRecord::kNameSize;
+
+// One record as it stands in the file.
+using PackedRecord = std::array<char, kRecordSize>;
+static_assert(sizeof(PackedRecord) == kRecordSize, "records are copied as one block");
+
+uint64_t bigEndianWord(const char* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
 }
-bool nameLess(const TallyRecord& a, const TallyRecord& b) { return compareFields(a, b) < 0; }
-bool sameName(const TallyRecord& a, const TallyRecord& b) { return compareFields(a, b) == 0; }
+
+// A name field, zero after the name, as two big-endian words: comparing
+// the words compares the 13 bytes as unsigned bytes, and since zero is
+// below every byte of a name, a name comes before every longer name that
+// begins with it. Two integer comparisons instead of a call to memcmp.
+struct NameKey {
+  uint64_t high;  // bytes 0 to 7
+  uint64_t low;   // bytes 8 to 12
+  auto operator<=>(const NameKey&) const = default;
+};
+
+NameKey keyOf(const char* field) {
+  constexpr uint64_t kLowFive = (uint64_t{1} << 40) - 1;
+  return {bigEndianWord(field), bigEndianWord(field + kNameSize - 8) & kLowFive};
+}
+
+char* recordAt(std::string& records, size_t index) { return records.data() + index * kRecordSize; }
+
+// Keeps the whole records whose name is not empty, in file order, packed
+// from the start of bytes, each with the bytes after its name zero.
+void keepNamedRecords(std::string& bytes) {
+  size_t kept = 0;
+  for (size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize) {
+    char* record = bytes.data() + at;
+    if (record[0] == '\0') continue;
+    std::fill(std::find(record, record + kNameSize, '\0'), record + kNameSize, '\0');
+    if (kept != at) std::memmove(bytes.data() + kept, record, kRecordSize);
+    kept += kRecordSize;
+  }
+  bytes.resize(kept);
+}
+
+// How many records from the first on stand in name order, equal names
+// side by side included: a tally sorted before, with the names that later
+// runs appended after it.
+size_t orderedHead(std::string& records) {
+  const size_t count = records.size() / kRecordSize;
+  size_t ordered = count == 0 ? 0 : 1;
+  while (ordered < count &&
+         keyOf(recordAt(records, ordered - 1)) <= keyOf(recordAt(records, ordered)))
+    ++ordered;
+  return ordered;
+}
+
+// Of the first count records, in name order, keeps the first of each
+// name, packed from the start. Returns how many are kept.
+size_t dropRepeats(std::string& records, size_t count) {
+  if (count == 0) return 0;
+  size_t kept = 1;
+  for (size_t i = 1; i < count; ++i) {
+    if (keyOf(recordAt(records, i)) == keyOf(recordAt(records, kept - 1))) continue;
+    if (kept != i) std::memcpy(recordAt(records, kept), recordAt(records, i), kRecordSize);
+    ++kept;
+  }
+  return kept;
+}
+
+// The records after the first head ones, in name order, the first of each
+// name kept: stable, so that of equal names the one earlier in the file
+// comes first.
+std::vector<PackedRecord> sortedTail(std::string& records, size_t head) {
+  std::vector<PackedRecord> tail(records.size() / kRecordSize - head);
+  if (!tail.empty()) std::memcpy(tail.data(), recordAt(records, head), tail.size() * kRecordSize);
+  const auto byName = [](const PackedRecord& a, const PackedRecord& b) {
+    return keyOf(a.data()) < keyOf(b.data());
+  };
+  const auto sameName = [](const PackedRecord& a, const PackedRecord& b) {
+    return keyOf(a.data()) == keyOf(b.data());
+  };
+  std::stable_sort(tail.begin(), tail.end(), byName);
+  tail.erase(std::unique(tail.begin(), tail.end(), sameName), tail.end());
+  return tail;
+}
+
+// Merges the tail into the head records at the start of records, both in
+// name order without repeats. The merge runs from the back, so that every
+// head record is moved before the place it held is written over. Of a name
+// in both, the head's record stays: it stood earlier in the file.
+void mergeTail(std::string& records, size_t head, const std::vector<PackedRecord>& tail) {
+  size_t out = head + tail.size();
+  size_t h = head, t = tail.size();
+  while (t > 0) {
+    const char* fromTail = tail[t - 1].data();
+    const auto order =
+        h > 0 ? keyOf(recordAt(records, h - 1)) <=> keyOf(fromTail) : std::strong_ordering::less;
+    if (order < 0) {
+      std::memcpy(recordAt(records, --out), fromTail, kRecordSize);
+      --t;
+      continue;
+    }
+    --h;
+    std::memmove(recordAt(records, --out), recordAt(records, h), kRecordSize);
+    if (order == 0) --t;
+  }
+  // Names found in both leave a gap between the head records that never
+  // moved and the merged rest.
+  const size_t merged = head + tail.size() - out;
+  std::memmove(recordAt(records, h), recordAt(records, out), merged * kRecordSize);
+  records.resize((h + merged) * kRecordSize);
+}
 
 std::string unableMessage(const char* what, const std::string& path) {
   return formatText("Unable to %s file %s........terminating", what, path.c_str());
@@ -60,22 +171,15 @@ bool replaceWithSorted(const std::string& path, const std::string& sorted, std::
 
 }  // namespace
 
-std::vector<TallyRecord> sortTallyRecords(std::vector<TallyRecord> records) {
-  std::erase_if(records, [](const TallyRecord& r) { return r.name().empty(); });
-  for (auto& record : records) record = TallyRecord::named(record.name(), record.count);
-  // A tally sorted before holds its names in order already, with any new
-  // ones at the end: an ordered input is passed through in one linear look.
-  const auto outOfOrder = [](const TallyRecord& a, const TallyRecord& b) {
-    return compareFields(a, b) >= 0;
-  };
-  if (std::adjacent_find(records.begin(), records.end(), outOfOrder) == records.end()) {
-    return records;
-  }
-  // Stable, so that among equal names the first in the file stays first
-  // and survives the deduplication. n log n whatever the input order.
-  std::stable_sort(records.begin(), records.end(), nameLess);
-  records.erase(std::unique(records.begin(), records.end(), sameName), records.end());
-  return records;
+std::string sortTallyBytes(std::string bytes) {
+  keepNamedRecords(bytes);
+  // Only the records after the ordered head are sorted; then the two are
+  // merged, which gives the order and the records of one stable sort of
+  // them all, each name's first record kept.
+  const size_t ordered = orderedHead(bytes);
+  const std::vector<PackedRecord> tail = sortedTail(bytes, ordered);
+  mergeTail(bytes, dropRepeats(bytes, ordered), tail);
+  return bytes;
 }
 
 int sortTallyFile(const std::string& path, std::string& messages) {
@@ -93,9 +197,7 @@ int sortTallyFile(const std::string& path, std::string& messages) {
       messages += unableMessage("access", path);
       return kExitFailure;
     }
-    std::vector<TallyRecord> records = decodeTallyRecords(bytes);
-    bytes = std::string();
-    sorted = encodeTallyRecords(sortTallyRecords(std::move(records)));
+    sorted = sortTallyBytes(std::move(bytes));
   } catch (const std::bad_alloc&) {
     messages += "out of memory\n";
     return kExitOutOfMemory;

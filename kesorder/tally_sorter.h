@@ -14,15 +14,13 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "board/tally_record.h"
 
 namespace kestrel {
 
-// The records of a tally file in name order, as kesorder writes them:
-// each name zero-filled in its field, with the count of its first record.
-std::vector<TallyRecord> sortTallyRecords(std::vector<TallyRecord> records);
+// The bytes of a tally file sorted as kesorder writes them: the whole
+// records with a name, in name order, each name zero-filled in its field
+// and once, with the count of its first record.
+std::string sortTallyBytes(std::string bytes);
 
 // Sorts the tally file at path. Returns the exit code and appends any
 // message to messages:

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "board/tally_record.h"
 #include "platform/files.h"
 #include "testing/program_streams.h"
 #include "testing/test_support.h"
@@ -44,7 +46,9 @@ std::string tallyBytes(const std::vector<Named>& named) {
   return encodeTallyRecords(records(named));
 }
 
-TEST(SortTallyRecords, OrdersAndDeduplicates) {
+std::string sorted(const std::vector<Named>& named) { return sortTallyBytes(tallyBytes(named)); }
+
+TEST(SortTallyBytes, OrdersAndDeduplicates) {
   static const struct {
     const char* what;
     std::vector<Named> in, out;
@@ -58,6 +62,9 @@ TEST(SortTallyRecords, OrdersAndDeduplicates) {
        {{"1GAME.ZIP", 3}, {"GAME.ZIP", 2}, {"game.zip", 1}}},
       {"a prefix sorts first", {{"AB", 1}, {"A", 2}}, {{"A", 2}, {"AB", 1}}},
       {"bytes compare unsigned", {{"\xC7X", 1}, {"zz", 2}}, {{"zz", 2}, {"\xC7X", 1}}},
+      {"the ninth byte on decides",
+       {{"ABCDEFGHJ", 1}, {"ABCDEFGHI\xFF", 2}, {"ABCDEFGH", 3}},
+       {{"ABCDEFGH", 3}, {"ABCDEFGHI\xFF", 2}, {"ABCDEFGHJ", 1}}},
       {"empty names dropped", {{"", 5}, {"B", 1}, {"", 6}}, {{"B", 1}}},
       {"13-character names",
        {{"ZZZZZZZZZ.ZIP", 1}, {"ZZZZZZZZZ.ZI", 2}},
@@ -66,16 +73,64 @@ TEST(SortTallyRecords, OrdersAndDeduplicates) {
        {{"A", 1}, {"B", -2}, {"C", 32767}},
        {{"A", 1}, {"B", -2}, {"C", 32767}}},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(encodeTallyRecords(sortTallyRecords(records(c.in))), tallyBytes(c.out)) << c.what;
-  }
+  for (const auto& c : cases) EXPECT_EQ(sorted(c.in), tallyBytes(c.out)) << c.what;
 }
 
-TEST(SortTallyRecords, ClearsBytesAfterTheNameZero) {
+// A tally sorted before, with names appended since: the ordered head is
+// merged with the sorted rest, and the result is that of sorting it all.
+TEST(SortTallyBytes, MergesAnOrderedHeadWithTheRest) {
+  static const struct {
+    const char* what;
+    std::vector<Named> in, out;
+  } cases[] = {
+      {"sorted head, unsorted tail",
+       {{"A", 1}, {"C", 2}, {"E", 3}, {"D", 4}, {"B", 5}},
+       {{"A", 1}, {"B", 5}, {"C", 2}, {"D", 4}, {"E", 3}}},
+      {"all unsorted",
+       {{"E", 1}, {"D", 2}, {"C", 3}, {"B", 4}, {"A", 5}},
+       {{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}, {"E", 1}}},
+      {"tail below the whole head",
+       {{"D", 1}, {"E", 2}, {"B", 3}, {"A", 4}},
+       {{"A", 4}, {"B", 3}, {"D", 1}, {"E", 2}}},
+      {"tail above the whole head", {{"A", 1}, {"E", 2}, {"D", 3}}, {{"A", 1}, {"D", 3}, {"E", 2}}},
+      {"the head's record of a name in both stays",
+       {{"A", 1}, {"C", 2}, {"E", 3}, {"C", 9}, {"B", 5}, {"E", 8}, {"A", 7}},
+       {{"A", 1}, {"B", 5}, {"C", 2}, {"E", 3}}},
+      {"repeats in the tail: the first stays",
+       {{"A", 1}, {"C", 2}, {"D", 4}, {"B", 5}, {"D", 7}, {"B", 6}},
+       {{"A", 1}, {"B", 5}, {"C", 2}, {"D", 4}}},
+      {"repeats side by side in the head",
+       {{"A", 1}, {"A", 2}, {"C", 3}, {"C", 4}, {"B", 5}},
+       {{"A", 1}, {"B", 5}, {"C", 3}}},
+      {"every tail name in the head",
+       {{"A", 1}, {"B", 2}, {"C", 3}, {"B", 4}, {"A", 5}},
+       {{"A", 1}, {"B", 2}, {"C", 3}}},
+      {"empty names in head and tail",
+       {{"A", 1}, {"", 2}, {"C", 3}, {"", 4}, {"B", 5}},
+       {{"A", 1}, {"B", 5}, {"C", 3}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sorted(c.in), tallyBytes(c.out)) << c.what;
+}
+
+// Many names, many of the tail's also in the head, against the rule
+// itself: every name once, in byte order, with its first record's count.
+TEST(SortTallyBytes, LongHeadAndTailGiveTheFirstRecordOfEveryName) {
+  std::vector<Named> named;
+  for (int i = 0; i < 4000; ++i) named.push_back({formatName(i * 3), static_cast<int16_t>(i)});
+  for (int i = 0; i < 3000; ++i)
+    named.push_back({formatName((i * 7919) % 15000), static_cast<int16_t>(-i)});
+  std::map<std::string, int16_t> first;
+  for (const auto& n : named) first.emplace(n.name, n.count);
+  std::vector<Named> want;
+  for (const auto& [name, count] : first) want.push_back({name, count});
+  EXPECT_TRUE(sorted(named) == tallyBytes(want));
+}
+
+TEST(SortTallyBytes, ClearsBytesAfterTheNameZero) {
   std::string damaged("B\0junk\0\0\0\0\0\0\0\x04\x00", 15);
   damaged += std::string("A\0\0\0\0\0\0\0\0\0\0\0\0\x01\x00", 15);
-  EXPECT_EQ(encodeTallyRecords(sortTallyRecords(decodeTallyRecords(damaged))),
-            tallyBytes({{"A", 1}, {"B", 4}}));
+  damaged += std::string("A\0zz\0\0\0\0\0\0\0\0\0\x02\x00", 15);
+  EXPECT_EQ(sortTallyBytes(damaged + "PART"), tallyBytes({{"A", 1}, {"B", 4}}));
 }
 
 // Off a terminal, as under kestrel in cron: every message of kesorder is

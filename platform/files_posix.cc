@@ -148,6 +148,12 @@ void OutputFile::write(std::string_view bytes) {
     fail(EBADF);
     return;
   }
+  if (mode_ == Mode::kBinary && bytes.size() >= kOutputBuffer) {
+    // Large binary content goes out as it is, without a copy.
+    flushBuffer();
+    if (!writeAll(fd_, bytes.data(), bytes.size())) fail(errno);
+    return;
+  }
   if (mode_ == Mode::kBinary) {
     buffer_.append(bytes);
   } else {
@@ -227,9 +233,20 @@ FileIdentity fileIdentity(const std::string& path) {
 ReadOutcome readWholeFile(const std::string& path, std::string& bytes, std::string* reason) {
   auto source = openInputFile(path);
   if (!source) return ReadOutcome::kNotOpened;
+  // Read straight into bytes, made as long as the file first (and a byte,
+  // for the read that finds the end): one allocation and one copy, also
+  // for a file of many megabytes. A file that grows meanwhile is read on.
+  constexpr size_t kBlock = 1 << 16;
   bytes.clear();
-  char block[1 << 16];
-  while (const size_t got = source->read(block, sizeof block)) bytes.append(block, got);
+  bytes.reserve(static_cast<size_t>(source->size()) + 1);
+  for (;;) {
+    if (bytes.capacity() == bytes.size()) bytes.reserve(bytes.size() + kBlock);
+    const size_t had = bytes.size();
+    bytes.resize(bytes.capacity());
+    const size_t got = source->read(bytes.data() + had, bytes.size() - had);
+    bytes.resize(had + got);
+    if (got == 0) break;
+  }
   if (!source->failed()) return ReadOutcome::kRead;
   if (reason != nullptr) *reason = source->failureReason();
   return ReadOutcome::kFailed;
