@@ -3,9 +3,13 @@
 # comparable work over the same data on the same machine:
 #
 #   1  kestrel, full run over a caller log of about 1 GiB   vs  grep -c -F -f (the event texts)
+#                                                            and rg -c -F -j1 -f (one thread)
 #   2  peak memory of run 1                                  vs  the same run over a 10 MiB log
 #   3  kestrel, 2,000,000 download lines over 100,000 names  vs  the same over 1,000 names
-#   4  kesorder over a sorted tally of 1,000,000 names       vs  sort -u over the names as text
+#   4  kesorder over a sorted tally of 1,000,000 names       vs  sort -u over the names as text,
+#                                                            and sort -u --parallel=1 (one core)
+#      kesorder over 1,000,000 names, the last 10,000 appended in no order since the
+#      last sort, and over 1,000,000 names in no order       vs  sort -u --parallel=1
 #   5  kesrecnt, and kesfresh, over 1,000,000 users          vs  cat of the user file
 #
 # A and B run alternately, --runs times each; the table shows the median
@@ -17,6 +21,10 @@
 #   scripts/bench.sh --small          tiny data, the programs of --bin-dir (or build-bench);
 #                                     checks that every pair runs, nothing about speed
 #   options: --bin-dir DIR  --data DIR  --runs N  --timeout SECONDS  --regenerate
+#
+# The tools of scripts/packages-bench.txt are installed first where they
+# are missing; with --small (a test of the suite), a missing tool skips
+# the run (exit 77) unless KESTREL_REQUIRE_TOOLS is set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
@@ -40,6 +48,12 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
+
+if [ "$small" = 1 ] && ! command -v rg >/dev/null 2>&1 && [ -z "${KESTREL_REQUIRE_TOOLS:-}" ]; then
+  echo "bench.sh: rg is missing (scripts/install-packages.sh bench installs it); skipped" >&2
+  exit 77
+fi
+scripts/install-packages.sh bench >&2
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kestrel-bench.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -73,12 +87,16 @@ if [ "$small" = 1 ]; then
   board_dl_many="--callers 500 --downloads 5000 --names 1000 --netmail-runs 0 --users 0"
   board_dl_few="--callers 500 --downloads 5000 --names 10 --netmail-runs 0 --users 0"
   board_users="--callers 10 --users 2000 --tally 2000 --sorted"
+  board_appended="--callers 10 --users 0 --netmail-runs 0 --tally 2000 --sorted --appended 20"
+  board_unsorted="--callers 10 --users 0 --netmail-runs 0 --tally 2000"
 else
   board_big="--log-size 1G --names 5000 --netmail-runs 20000 --users 0"
   board_mid="--log-size 10M --names 5000 --netmail-runs 20000 --users 0"
   board_dl_many="--callers 200000 --downloads 2000000 --names 100000 --netmail-runs 0 --users 0"
   board_dl_few="--callers 200000 --downloads 2000000 --names 1000 --netmail-runs 0 --users 0"
   board_users="--callers 10 --users 1000000 --tally 1000000 --sorted"
+  board_appended="--callers 10 --users 0 --netmail-runs 0 --tally 1000000 --sorted --appended 10000"
+  board_unsorted="--callers 10 --users 0 --netmail-runs 0 --tally 1000000"
 fi
 
 # Each board is made once and kept while the options and the generator
@@ -107,6 +125,8 @@ echo "bench.sh: generating the boards in $data_dir" >&2
   generate dl_many $board_dl_many
   generate dl_few $board_dl_few
   generate users $board_users
+  generate appended $board_appended
+  generate unsorted $board_unsorted
 }
 df -h "$data_dir" | tail -1 >&2
 
@@ -149,19 +169,29 @@ run_grep() {  # board result
   measure "$2" env LC_ALL=C grep -c -F -f "$data_dir/$1/EVENTS.TXT" "$data_dir/$1/CALLERS.LOG"
 }
 
-run_kesorder() {
+run_rg() {  # board result
   fresh_work
-  cp "$data_dir/users/TALLY.DAT" "$work/kestally.dat"
-  measure "$1" "$bin_dir/kesorder" kestally.dat
-  if ! cmp -s "$work/kestally.dat" "$data_dir/users/TALLY.DAT"; then
+  measure "$2" rg -c -F -j1 -f "$data_dir/$1/EVENTS.TXT" "$data_dir/$1/CALLERS.LOG"
+}
+
+run_kesorder() {  # board result
+  fresh_work
+  cp "$data_dir/$1/TALLY.DAT" "$work/kestally.dat"
+  measure "$2" "$bin_dir/kesorder" kestally.dat
+  # Every name of a generated tally is distinct: none may be lost.
+  if [ "$(stat -c %s "$work/kestally.dat")" != "$(stat -c %s "$data_dir/$1/TALLY.DAT")" ]; then
+    echo "bench.sh: kesorder lost records of the $1 tally" >&2
+    failures=$((failures + 1))
+  fi
+  if [ "$1" = users ] && ! cmp -s "$work/kestally.dat" "$data_dir/users/TALLY.DAT"; then
     echo "bench.sh: kesorder changed a sorted tally" >&2
     failures=$((failures + 1))
   fi
 }
 
-run_sort() {
+run_sort() {  # board result [sort option]
   fresh_work
-  measure "$1" env LC_ALL=C sort -u -o sorted.txt "$data_dir/users/TALLY.TXT"
+  measure "$2" env LC_ALL=C sort -u ${3:+"$3"} -o sorted.txt "$data_dir/$1/TALLY.TXT"
 }
 
 run_companion() {  # program result
@@ -183,11 +213,17 @@ for i in $(seq 1 "$runs"); do
   echo "bench.sh: round $i of $runs" >&2
   run_kestrel big "$results/1a"
   run_grep big "$results/1b"
+  run_rg big "$results/1c"
   run_kestrel mid "$results/2b"
   run_kestrel dl_many "$results/3a"
   run_kestrel dl_few "$results/3b"
-  run_kesorder "$results/4a"
-  run_sort "$results/4b"
+  run_kesorder users "$results/4a"
+  run_sort users "$results/4b"
+  run_sort users "$results/4c" --parallel=1
+  run_kesorder appended "$results/4d"
+  run_sort appended "$results/4e" --parallel=1
+  run_kesorder unsorted "$results/4f"
+  run_sort unsorted "$results/4g" --parallel=1
   run_companion kesrecnt "$results/5a"
   run_cat "$results/5b"
   run_companion kesfresh "$results/5c"
@@ -245,14 +281,20 @@ row() {
 
 if [ "$small" = 1 ]; then
   big="3,000 callers" mid="300 callers" many="1,000 names" few="10 names" tally="2,000" users="2,000"
+  appended="20"
 else
   big="1 GiB log" mid="10 MiB log" many="100,000 names" few="1,000 names" tally="1,000,000"
   users="1,000,000"
+  appended="10,000"
 fi
-row 1 "kestrel, $big" "grep -c -F -f the event texts" "$results/1a" "$results/1b" time 1.0
+row 1 "kestrel, $big" "grep -c -F -f the event texts" "$results/1a" "$results/1b" time 0.5
+row 1 "kestrel, $big" "rg -c -F -j1 -f the event texts" "$results/1a" "$results/1c" time 0.8
 row 2 "kestrel, $big" "kestrel, $mid" "$results/1a" "$results/2b" memory 1.1
 row 3 "kestrel, downloads over $many" "the same over $few" "$results/3a" "$results/3b" time 1.5
 row 4 "kesorder, sorted tally of $tally names" "sort -u of the names" "$results/4a" "$results/4b" time 1.0
+row 4 "kesorder, sorted tally of $tally names" "sort -u --parallel=1" "$results/4a" "$results/4c" time 0.5
+row 4 "kesorder, $tally names, the last $appended appended" "sort -u --parallel=1" "$results/4d" "$results/4e" time 0.5
+row 4 "kesorder, $tally names in no order" "sort -u --parallel=1" "$results/4f" "$results/4g" time 0.5
 row 5 "kesrecnt, $users users" "cat of the user file" "$results/5a" "$results/5b" time 2.0
 row 5 "kesfresh, $users users" "cat of the user file" "$results/5c" "$results/5d" time 2.0
 
@@ -279,7 +321,7 @@ sources_changed() {
 
 describe_data() {
   local name
-  for name in big mid dl_many dl_few users; do
+  for name in big mid dl_many dl_few users appended unsorted; do
     echo "- $name: $(cat "$data_dir/$name/summary")"
   done
 }
@@ -298,9 +340,9 @@ if [ "$small" = 0 ]; then
     echo "a run, the started programs included). Every kestrel run starts in an empty working"
     echo "directory (a first run: no kestally.dat, no kestrel.dat) with option S and a"
     echo "configuration whose lines 5, 6, 15 and 16 are NONE, so kesfresh and kesrecnt are"
-    echo "measured on their own in row 5. grep reads the event texts from EVENTS.TXT (one a"
-    echo "line; the two extension rules need a second text each, so 42 lines). The ratio is"
-    echo "of the times, or of the peak memory in row 2."
+    echo "measured on their own in row 5. grep and rg read the event texts from EVENTS.TXT"
+    echo "(one a line; the two extension rules need a second text each, so 42 lines); rg runs"
+    echo "one thread (-j1). The ratio is of the times, or of the peak memory in row 2."
     echo
     echo "## Machine"
     echo

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building and testing need (scripts/packages-build.txt and
-# packages-test.txt) where the machine lacks it, then builds the suite
+# Installs what building and testing need (scripts/packages-build.txt,
+# packages-test.txt, and packages-bench.txt for the benchmark's small
+# mode) where the machine lacks it, then builds the suite
 # twice, plainly and with AddressSanitizer and UBSan (the presets "plain"
 # and "sanitize" of CMakePresets.json, in build and build-asan), and runs
 # the whole test suite on each build.
@@ -13,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-scripts/install-packages.sh build test
+scripts/install-packages.sh build test bench
 
 export KESTREL_REQUIRE_TOOLS=1
 if ! command -v chromium >/dev/null 2>&1; then

@@ -1,5 +1,6 @@
 #include "tools/kesgen/board_generator.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -95,8 +96,10 @@ bool BoardWriter::writeTally(BoardSummary& summary) {
   std::unique_ptr<OutputFile> names = create("TALLY.TXT", OutputFile::Mode::kBinary);
   if (!names) return false;
   BoardRandom random = streamOf(options_, 4);
-  kestrel::bench::writeTally(tallyNames(options_.tallyRecords, options_.sortedTally, random),
-                             random, *tally, *names);
+  const uint32_t records = options_.tallyRecords;
+  const uint32_t sorted =
+      options_.sortedTally ? records - std::min(options_.appendedTally, records) : 0;
+  kestrel::bench::writeTally(tallyNames(records, sorted, random), random, *tally, *names);
   summary.tallyRecords = options_.tallyRecords;
   return finish(*tally) && finish(*names);
 }

@@ -176,6 +176,24 @@ TEST(BoardGeneratorTest, SortedTallyHoldsDistinctNamesInByteOrderWithTheTextBesi
   EXPECT_EQ(tallyRecord("A.ZIP", 0x1234), std::string("A.ZIP\0\0\0\0\0\0\0\0\x34\x12", 15));
 }
 
+TEST(BoardGeneratorTest, AppendedTallyNamesFollowTheSortedOnesInNoOrder) {
+  TempDir dir;
+  BoardOptions options = smallBoard(dir.path());
+  options.sortedTally = true;
+  options.appendedTally = 20;
+  generate(options);
+  const std::string tally = readFile(dir.file("TALLY.DAT"));
+  ASSERT_EQ(tally.size(), 50 * kTallyRecordSize);
+  std::vector<std::string> names;
+  for (size_t at = 0; at < tally.size(); at += kTallyRecordSize) {
+    const std::string field = tally.substr(at, 13);
+    names.push_back(field.substr(0, field.find('\0')));
+  }
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.begin() + 30));
+  EXPECT_FALSE(std::is_sorted(names.begin() + 30, names.end()));
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+}
+
 TEST(BoardGeneratorTest, DownloadNamesAreDistinctDosNames) {
   std::set<std::string> seen;
   for (uint32_t index = 0; index < 200000; index += 7) {
@@ -203,13 +221,14 @@ TEST(BoardGeneratorTest, CalendarRoundTripsAndWritesHostDates) {
 TEST(BoardOptionsTest, ReadsSizesAndRejectsWrongCommandLines) {
   BoardOptions options;
   std::string error;
-  ASSERT_TRUE(parseBoardOptions(
-      {"--log-size", "10M", "--names", "1k", "--sorted", "--today", "2026-12-22", "out"}, options,
-      error))
+  ASSERT_TRUE(parseBoardOptions({"--log-size", "10M", "--names", "1k", "--sorted", "--appended",
+                                 "2k", "--today", "2026-12-22", "out"},
+                                options, error))
       << error;
   EXPECT_EQ(options.log.targetBytes, 10u << 20);
   EXPECT_EQ(options.log.names, 1024u);
   EXPECT_TRUE(options.sortedTally);
+  EXPECT_EQ(options.appendedTally, 2048u);
   EXPECT_EQ(options.today.year, 2026);
   EXPECT_EQ(options.directory, "out");
 

@@ -47,6 +47,7 @@ bool parseValue(const std::string& option, const std::string& text, BoardOptions
   if (option == "--netmail-runs") return parseCount(text, options.netMailRuns);
   if (option == "--users") return parseCount(text, options.users);
   if (option == "--tally") return parseNameCount(text, options.tallyRecords);
+  if (option == "--appended") return parseNameCount(text, options.appendedTally);
   if (option == "--today") return parseIsoDate(text, options.today);
   if (option == "--downloads") {
     if (!parseCount(text, count) || count > (1ULL << 40)) return false;
@@ -58,7 +59,7 @@ bool parseValue(const std::string& option, const std::string& text, BoardOptions
 
 bool takesValue(const std::string& option) {
   for (const char* known : {"--seed", "--callers", "--log-size", "--names", "--netmail-runs",
-                            "--users", "--tally", "--today", "--downloads"}) {
+                            "--users", "--tally", "--appended", "--today", "--downloads"}) {
     if (option == known) return true;
   }
   return false;
@@ -81,6 +82,7 @@ const char* boardUsage() {
          "  --users U         user records in the user file (200)\n"
          "  --tally T         tally records with T distinct names (0: none)\n"
          "  --sorted          the tally in file-name order\n"
+         "  --appended A      with --sorted: the last A of the T names follow in no order\n"
          "  --today Y-M-D     date of the newest call (1993-03-15)\n"
          "  --local-config    the configurations name the input files without a directory\n"
          "or: kesgen --sample-users FILE\n"

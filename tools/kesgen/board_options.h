@@ -20,6 +20,9 @@ struct BoardOptions {
   uint64_t users = 200;
   uint32_t tallyRecords = 0;
   bool sortedTally = false;
+  // With sortedTally: this many names, new since the sort, follow the
+  // sorted ones in no order.
+  uint32_t appendedTally = 0;
   bool localConfiguration = false;  // the configuration names the files without a directory
   CalendarDate today{1993, 3, 15};
 };

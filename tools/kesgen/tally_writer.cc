@@ -14,11 +14,12 @@ std::string tallyRecord(const std::string& fileName, uint16_t count) {
   return record;
 }
 
-std::vector<std::string> tallyNames(uint32_t records, bool sorted, BoardRandom& random) {
+std::vector<std::string> tallyNames(uint32_t records, uint32_t sortedRecords, BoardRandom& random) {
   std::vector<std::string> names;
   names.reserve(records);
   for (uint32_t index : shuffledIndices(records, random)) names.push_back(downloadFileName(index));
-  if (sorted) std::sort(names.begin(), names.end());  // std::string compares bytes as unsigned
+  // std::string compares bytes as unsigned.
+  std::sort(names.begin(), names.begin() + std::min(sortedRecords, records));
   return names;
 }
 

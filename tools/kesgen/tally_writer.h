@@ -17,9 +17,10 @@ inline constexpr size_t kTallyRecordSize = 15;
 
 std::string tallyRecord(const std::string& fileName, uint16_t count);
 
-// The download names 0 .. records-1, in byte order when sorted, else
-// shuffled.
-std::vector<std::string> tallyNames(uint32_t records, bool sorted, BoardRandom& random);
+// The download names 0 .. records-1, shuffled; the first sortedRecords
+// of them in byte order, as in a tally sorted before that has had names
+// appended since.
+std::vector<std::string> tallyNames(uint32_t records, uint32_t sortedRecords, BoardRandom& random);
 
 // names.txt gets LF line ends: it is input for the standard tools only.
 void writeTally(const std::vector<std::string>& names, BoardRandom& random, OutputFile& tally,
