@@ -1,13 +1,38 @@
 #include "board/line_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kestrel {
 namespace {
 
 constexpr size_t kBlockSize = 1 << 20;
 constexpr char kCtrlZ = 0x1A;
+
+// Where the first line end or Ctrl-Z stands among the size bytes from
+// bytes on, or size: one pass finds whichever comes first, sixteen bytes
+// a step where the processor has the instructions for it.
+size_t lineEndOrStop(const char* bytes, size_t size) {
+  size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i lineEnd = _mm_set1_epi8('\n');
+  const __m128i stop = _mm_set1_epi8(kCtrlZ);
+  for (; at + 16 <= size; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(block, lineEnd), _mm_cmpeq_epi8(block, stop));
+    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(found)))
+      return at + static_cast<size_t>(std::countr_zero(mask));
+  }
+#endif
+  for (; at < size; ++at)
+    if (bytes[at] == '\n' || bytes[at] == kCtrlZ) return at;
+  return size;
+}
 
 }  // namespace
 
@@ -35,18 +60,17 @@ void DosLineReader::skipRestOfLine() {
     fill(1);
     if (position_ == end_) return;
     const char* start = buffer_.data() + position_;
-    const size_t available = end_ - position_;
-    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', available));
-    const size_t span = lf ? static_cast<size_t>(lf - start) : available;
-    if (std::memchr(start, kCtrlZ, span) != nullptr) {
+    const size_t found = lineEndOrStop(start, end_ - position_);
+    if (position_ + found == end_) {
+      position_ = end_;
+      continue;
+    }
+    if (start[found] == kCtrlZ) {
       ended_ = true;
       return;
     }
-    if (lf != nullptr) {
-      position_ += span + 1;
-      return;
-    }
-    position_ = end_;
+    position_ += found + 1;
+    return;
   }
 }
 
@@ -68,11 +92,13 @@ bool DosLineReader::readLine(std::string_view& line) {
   if (position_ == end_ || source_.failed()) return false;
   char* start = buffer_.data() + position_;
   const size_t window = std::min(end_ - position_, maxChars_ + 1);
-  const auto* stop = static_cast<const char*>(std::memchr(start, kCtrlZ, window));
-  const size_t scan = stop ? static_cast<size_t>(stop - start) : window;
+  const size_t found = lineEndOrStop(start, window);
+  const bool stop = found < window && start[found] == kCtrlZ;
+  const size_t scan = stop ? found : window;
 
-  if (auto* lf = static_cast<char*>(std::memchr(start, '\n', scan))) {
-    const size_t rawLength = static_cast<size_t>(lf - start) + 1;
+  if (found < window && start[found] == '\n') {
+    char* lf = start + found;
+    const size_t rawLength = found + 1;
     if (rawLength >= 2 && lf[-1] == '\r') {
       lf[-1] = '\n';
       position_ += rawLength;
@@ -86,7 +112,7 @@ bool DosLineReader::readLine(std::string_view& line) {
     }
     // The end of line is one character past the limit.
   }
-  if (stop != nullptr) {
+  if (stop) {
     // Ctrl-Z before any end of line: the file ends here, at the Ctrl-Z.
     ended_ = true;
     position_ += scan;
