@@ -18,6 +18,25 @@ unsigned blockAt(const char* bytes) {
   return (block * 2654435761u) >> (32 - TextMatcher::kHashBits);
 }
 
+template <typename Word>
+Word wordAt(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Whether the size bytes at a and at b are the same, size at least
+// kBlock: a few word loads in place of a call to memcmp, the first of
+// which tells most candidates apart.
+bool sameBytes(const char* a, const char* b, size_t size) {
+  if (size < 8)
+    return wordAt<uint32_t>(a) == wordAt<uint32_t>(b) &&
+           wordAt<uint32_t>(a + size - 4) == wordAt<uint32_t>(b + size - 4);
+  for (size_t at = 0; at + 8 < size; at += 8)
+    if (wordAt<uint64_t>(a + at) != wordAt<uint64_t>(b + at)) return false;
+  return wordAt<uint64_t>(a + size - 8) == wordAt<uint64_t>(b + size - 8);
+}
+
 // How often a byte of this kind stands in a log line, roughly: blanks
 // and small letters often, digits in every time of day, capitals seldom.
 unsigned commonness(char c) {
@@ -80,27 +99,36 @@ TextMatcher::TextMatcher(std::vector<std::string> texts) : texts_(std::move(text
   }
 }
 
+// Where the window's end is found to lie, and where the scan moves on
+// from there: one step of the scan.
+size_t TextMatcher::step(std::string_view line, size_t last, TextMask& found) const {
+  const unsigned block = blockAt(line.data() + last + 1 - kBlock);
+  const uint8_t shift = shift_[block];
+  if (shift != 0) return last + shift;
+  verify(line, last + 1 - window_, block, found);
+  return last + 1;
+}
+
+// Each step waits for the table entry of the step before it, so the line
+// is scanned as two halves at once: the second half's scan starts where
+// the first's windows stop ending, and the processor runs both chains of
+// steps side by side. Every window end is looked at by one of them.
 TextMask TextMatcher::find(std::string_view line) const {
   TextMask found = 0;
   const size_t size = line.size();
   if (size < window_) return found;
-  const char* bytes = line.data();
-  size_t last = window_ - 1;  // the window's last byte
-  while (last < size) {
-    const unsigned block = blockAt(bytes + last + 1 - kBlock);
-    const uint8_t shift = shift_[block];
-    if (shift != 0) {
-      last += shift;
-      continue;
-    }
-    verify(line, last + 1 - window_, block, found);
-    ++last;
+  size_t first = window_ - 1;  // the first half's window's last byte
+  const size_t middle = std::max(first, (size + window_) / 2);
+  size_t second = middle;
+  while (first < middle && second < size) {
+    first = step(line, first, found);
+    second = step(line, second, found);
   }
+  while (first < middle) first = step(line, first, found);
+  while (second < size) second = step(line, second, found);
   return found;
 }
 
-// The first two bytes are compared on their own first: most candidates
-// fail there.
 void TextMatcher::verify(std::string_view line, size_t windowStart, unsigned block,
                          TextMask& found) const {
   const uint8_t* candidate = candidates_.data() + firstCandidate_[block];
@@ -108,9 +136,9 @@ void TextMatcher::verify(std::string_view line, size_t windowStart, unsigned blo
     const size_t offset = windowOffset_[*candidate];
     if (offset > windowStart) continue;
     const std::string& text = texts_[*candidate];
-    const char* start = line.data() + windowStart - offset;
-    if (text.size() <= line.size() - (windowStart - offset) && start[0] == text[0] &&
-        start[1] == text[1] && std::memcmp(start + 2, text.data() + 2, text.size() - 2) == 0)
+    const size_t start = windowStart - offset;
+    if (text.size() <= line.size() - start &&
+        sameBytes(line.data() + start, text.data(), text.size()))
       found |= TextMask{1} << *candidate;
   }
 }

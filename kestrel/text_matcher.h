@@ -30,6 +30,7 @@ class TextMatcher {
   TextMask find(std::string_view line) const;
 
  private:
+  size_t step(std::string_view line, size_t last, TextMask& found) const;
   void verify(std::string_view line, size_t windowStart, unsigned block, TextMask& found) const;
 
   std::vector<std::string> texts_;
