@@ -314,7 +314,7 @@ describe_machine() {
 # The programs are built from the work tree: name what differs from the commit.
 sources_changed() {
   local changed
-  changed=$(git status --porcelain -- common bulletins kestrel kesrecnt kesfresh kesorder tools bench ':!bench/RESULTS.md' \
+  changed=$(git status --porcelain -- platform text console board bulletins kestrel kesrecnt kesfresh kesorder tools bench ':!bench/RESULTS.md' \
     2>/dev/null | awk '{print $2}' | tr '\n' ' ')
   if [ -n "$changed" ]; then echo ", with uncommitted changes in: $changed"; fi
 }
