@@ -1,5 +1,6 @@
 #include "kestrel/caller_log_pass.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,17 @@ struct Pass {
   Console& console;
   LineTargets targets;
   PassResult result;
-  std::string userName;
+  // The latest caller record's second line. Its date and user name are
+  // worked out only when needed: the name when an upload follows, the
+  // date of the last record at the end.
+  std::string recordLine;
+  std::optional<std::string> userName;  // of recordLine, once worked out
 };
+
+const std::string& userNameOfRecord(Pass& pass) {
+  if (!pass.userName) pass.userName = userNameOf(pass.recordLine);
+  return *pass.userName;
+}
 
 // Reads the next line of the log and tells the tally where it starts and
 // whether the host may still be writing it. False at the end of the log.
@@ -50,16 +60,16 @@ void takeCallerRecord(Pass& pass, std::string_view line) {
   pass.console.moveTo(kCallerNumberColumn, kStatusRow);
   pass.console.writeProgress("#" + number);
   pass.tally.callerRecord(number);
-  const std::string_view second = readFollowingLine(pass);
-  pass.result.periodEndDate = dateAfterOn(second);
-  pass.userName = userNameOf(second);
+  pass.recordLine.assign(readFollowingLine(pass));
+  pass.userName.reset();
 }
 
 void takeUpload(Pass& pass, std::string_view line) {
   const std::string fileName = uploadedFileName(line);
   const std::string description = uploadDescription(readFollowingLine(pass));
+  const std::string& userName = userNameOfRecord(pass);
   pass.uploads.writeEach(
-      [&](BulletinForm form) { return uploadRow(form, fileName, description, pass.userName); });
+      [&](BulletinForm form) { return uploadRow(form, fileName, description, userName); });
   countOne(pass.result.counters.filesUploaded);
 }
 
@@ -95,7 +105,7 @@ Result<CallerLog> openCallerLog(const RunConfiguration& configuration) {
 
 Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool countEvents,
                                     TallyKeeper& tally, Console& console) {
-  Pass pass{*log.reader, uploads, tally, console, {}, {}, {}};
+  Pass pass{*log.reader, uploads, tally, console, {}, {}, {}, {}};
   pass.targets = {countEvents ? &pass.result.counters : nullptr, tally.isOn() ? &tally : nullptr};
   uploads.writeEach(uploadsHeader);
   showStatusRowOnly(console, 5, "Processing Caller ");
@@ -112,6 +122,7 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
   if (pass.log.failed()) return Status::readFailure(log.path, log.source->failureReason());
   if (Status ended = tally.endPass(*log.source, pass.log.offset(), log.path); !ended.isOk())
     return ended;
+  pass.result.periodEndDate = dateAfterOn(pass.recordLine);
   writeUploadsSummary(pass, log.periodStartDate);
   return pass.result;
 }
