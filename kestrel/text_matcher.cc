@@ -100,8 +100,10 @@ TextMatcher::TextMatcher(std::vector<std::string> texts) : texts_(std::move(text
 }
 
 // Where the window's end is found to lie, and where the scan moves on
-// from there: one step of the scan.
-size_t TextMatcher::step(std::string_view line, size_t last, TextMask& found) const {
+// from there: one step of the scan, kept inline, as a call would add to
+// the wait of every step.
+[[gnu::always_inline]] inline size_t TextMatcher::step(std::string_view line, size_t last,
+                                                       TextMask& found) const {
   const unsigned block = blockAt(line.data() + last + 1 - kBlock);
   const uint8_t shift = shift_[block];
   if (shift != 0) return last + shift;
