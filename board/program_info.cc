@@ -9,10 +9,10 @@
 
 namespace kestrel {
 
-std::optional<int> answerHelpOrVersion(int argc, const char* const* argv, std::string_view program,
+std::optional<int> answerHelpOrVersion(const Arguments& arguments, std::string_view program,
                                        std::string_view help) {
-  if (argc != 2) return std::nullopt;
-  const std::string_view argument = argv[1];
+  if (arguments.size() != 1) return std::nullopt;
+  const std::string_view argument = arguments.front();
   std::string text;
   if (argument == "--help") {
     text = help;
@@ -23,6 +23,11 @@ std::optional<int> answerHelpOrVersion(int argc, const char* const* argv, std::s
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
   return finishStandardOutput(kExitSuccess);
+}
+
+std::optional<int> answerHelpOrVersion(int argc, const char* const* argv, std::string_view program,
+                                       std::string_view help) {
+  return answerHelpOrVersion(argumentsOf(argc, argv), program, help);
 }
 
 }  // namespace kestrel

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "board/arguments.h"
+
 namespace kestrel {
 
 // When the command line is "PROGRAM --help" or "PROGRAM --version":
@@ -15,6 +17,9 @@ namespace kestrel {
 // else, and returns the exit code to end with: 0, or 1 (with the usual
 // line on standard error) when standard output could not be written.
 // Otherwise nothing.
+std::optional<int> answerHelpOrVersion(const Arguments& arguments, std::string_view program,
+                                       std::string_view help);
+// The same from main's argc and argv.
 std::optional<int> answerHelpOrVersion(int argc, const char* const* argv, std::string_view program,
                                        std::string_view help);
 

@@ -37,6 +37,10 @@ enum Colour : int {
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
 
+// Where a plain line goes: failure messages to standard error, every
+// other line to standard output.
+enum class PlainStream { kOutput, kFailures };
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -83,11 +87,17 @@ class Console {
   // the phase: 1 where every value must reach the screen (a terminal, the
   // screen model of tests), more where only the last one is ever printed.
   virtual int progressStride() const { return 1; }
-};
 
-// Where a plain line goes: failure messages to standard error, every
-// other line to standard output.
-enum class PlainStream { kOutput, kFailures };
+  // Whether standard output is a terminal, whatever form the screen is
+  // drawn in. Asked by the programs that write their own bytes (kesview's
+  // screen in colour, kesorder's messages at the cursor).
+  virtual bool outputIsTerminal() const = 0;
+  // Bytes past the screen, as they are, on standard output or standard
+  // error: the output of a program that draws no screen of its own (a
+  // page, a viewed bulletin, a message where the terminal's cursor
+  // stands). What the screen holds is drawn or printed first.
+  virtual void writeStream(std::string_view bytes, PlainStream stream) = 0;
+};
 
 // The status row, under the title: where each phase says what it does and
 // counts its progress.

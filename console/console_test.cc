@@ -116,6 +116,22 @@ TEST(PlainConsole, SendsTheMessageRowsToTheFailureStream) {
   EXPECT_EQ(lines, expected);
 }
 
+// A program's own bytes follow every line the screen held before them,
+// so a log of both keeps the order; they pass unchanged.
+TEST(PlainConsole, WritesStreamBytesAfterThePendingLines) {
+  std::string log;
+  PlainConsole console(
+      [&](std::string_view l, PlainStream) { log += "line:" + std::string(l) + "\n"; }, nullptr,
+      [&](std::string_view bytes, PlainStream s) {
+        log += (s == PlainStream::kFailures ? "err:" : "out:") + std::string(bytes);
+      });
+  writeAt(console, 1, 1, "title");
+  console.writeStream("\x1b[0m\xff\n", PlainStream::kOutput);
+  console.writeStream("why\n", PlainStream::kFailures);
+  EXPECT_EQ(log, "line:title\nout:\x1b[0m\xff\nerr:why\n");
+  EXPECT_FALSE(console.outputIsTerminal());
+}
+
 TEST(OpenFailure, CentresTheMessageOnRowSeven) {
   EXPECT_EQ(openFailureColumn("CALLERS.LOG", Direction::kInput), 40 - (11 + 5 + 41) / 2);
   EXPECT_EQ(openFailureColumn("", Direction::kInput), 17);

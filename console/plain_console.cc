@@ -37,8 +37,12 @@ PlainStream plainStreamOfRow(int row) {
                                                            : PlainStream::kOutput;
 }
 
-PlainConsole::PlainConsole(LinePrinter printLine, std::function<bool(std::string&)> readAnswer)
-    : printLine_(std::move(printLine)), readAnswer_(std::move(readAnswer)) {
+PlainConsole::PlainConsole(LinePrinter printLine, std::function<bool(std::string&)> readAnswer,
+                           StreamWriter writeStream, bool outputIsTerminal)
+    : printLine_(std::move(printLine)),
+      readAnswer_(std::move(readAnswer)),
+      writeStream_(std::move(writeStream)),
+      outputIsTerminal_(outputIsTerminal) {
   screen_.setBlankingHook([this](int row) { printUpTo(row); });
 }
 
@@ -108,6 +112,11 @@ void PlainConsole::flush() {
     if (last == 0) return;
     printUpTo(last);
   }
+}
+
+void PlainConsole::writeStream(std::string_view bytes, PlainStream stream) {
+  flush();
+  if (writeStream_) writeStream_(bytes, stream);
 }
 
 std::string PlainConsole::readLine(size_t maxLength) {

@@ -28,10 +28,14 @@ PlainStream plainStreamOfRow(int row);
 class PlainConsole : public Console {
  public:
   using LinePrinter = std::function<void(std::string_view line, PlainStream stream)>;
+  using StreamWriter = std::function<void(std::string_view bytes, PlainStream stream)>;
 
   // printLine receives each line without its end. readAnswer gives one
   // line of input without its end, or false at the end of input.
-  PlainConsole(LinePrinter printLine, std::function<bool(std::string&)> readAnswer);
+  // writeStream receives what writeStream is given (nothing is written
+  // where it is empty); outputIsTerminal answers outputIsTerminal().
+  PlainConsole(LinePrinter printLine, std::function<bool(std::string&)> readAnswer,
+               StreamWriter writeStream = {}, bool outputIsTerminal = false);
 
   void clearScreen() override { screen_.clearWindow(); }
   void moveTo(int column, int row) override { screen_.moveTo(column, row); }
@@ -49,6 +53,9 @@ class PlainConsole : public Console {
   void flush() override;
   // A figure is printed once, with the value it has when its row goes.
   int progressStride() const override { return 4096; }
+  bool outputIsTerminal() const override { return outputIsTerminal_; }
+  // Prints every pending row, then hands the bytes on.
+  void writeStream(std::string_view bytes, PlainStream stream) override;
 
   const ScreenModel& screen() const { return screen_; }
 
@@ -62,6 +69,8 @@ class PlainConsole : public Console {
   ScreenModel screen_;
   LinePrinter printLine_;
   std::function<bool(std::string&)> readAnswer_;
+  StreamWriter writeStream_;
+  bool outputIsTerminal_;
   bool lastAnswerCut_ = false;
   // For each row, when it was first written since it was last printed;
   // 0 for a row with nothing to print.

@@ -105,11 +105,23 @@ class ScreenConsole : public Console {
   std::string readLine(size_t maxLength) override;
   bool inputAborted() const override { return aborted_; }
   void flush() override {}
+  bool outputIsTerminal() const override { return outputIsTerminal_; }
+  void writeStream(std::string_view bytes, PlainStream stream) override {
+    (stream == PlainStream::kOutput ? output_ : failures_) += bytes;
+  }
 
   const ScreenModel& screen() const { return screen_; }
+  // What a program wrote with writeStream, on each stream.
+  const std::string& streamOutput() const { return output_; }
+  const std::string& streamFailures() const { return failures_; }
+  // Standard output is to be taken for a terminal.
+  void setOutputIsTerminal(bool terminal) { outputIsTerminal_ = terminal; }
 
  private:
   ScreenModel screen_;
+  std::string output_;
+  std::string failures_;
+  bool outputIsTerminal_ = false;
   std::string keys_;
   size_t nextKey_ = 0;
   bool aborted_ = false;

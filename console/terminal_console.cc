@@ -83,6 +83,12 @@ void TerminalConsole::write(std::string_view text) {
   draw();
 }
 
+void TerminalConsole::writeStream(std::string_view bytes, PlainStream stream) {
+  draw();
+  const auto& out = stream == PlainStream::kOutput ? io_.output : io_.failureOutput;
+  if (out) out(bytes);
+}
+
 void TerminalConsole::writeProgress(std::string_view text) {
   screen_.write(text);
   // A figure rewritten for every record would cost one write per record;

@@ -32,6 +32,8 @@ namespace kestrel {
 struct TerminalIo {
   // Receives the bytes of one draw, in one call.
   std::function<void(std::string_view)> output;
+  // Receives what writeStream gives standard error. May be empty.
+  std::function<void(std::string_view)> failureOutput;
   // Key by key input (standard input is a terminal): the next byte typed,
   // -1 at the end of input, kNoByteInTime (line_input.h) when a sequence
   // stops after ESC. Empty when answers come as lines.
@@ -81,6 +83,9 @@ class TerminalConsole : public Console {
   bool inputAborted() const override { return aborted_; }
   bool lastAnswerCut() const override { return lastAnswerCut_; }
   void flush() override { draw(); }
+  bool outputIsTerminal() const override { return true; }
+  // Draws what is pending, then hands the bytes to output or failureOutput.
+  void writeStream(std::string_view bytes, PlainStream stream) override;
 
   const ScreenModel& screen() const { return screen_; }
 

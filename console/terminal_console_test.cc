@@ -124,6 +124,21 @@ TEST(TerminalConsole, DrawsOnlyWhatChangedInOneWritePerOperation) {
   EXPECT_EQ(terminal.output.substr(beforeX), "\x1b[5;12H\x1b[0;37;40mX\x1b[0m\x1b[5;13H");
 }
 
+// What the screen holds is drawn before a program's own bytes, which
+// pass unchanged to their stream.
+TEST(TerminalConsole, DrawsThePendingScreenBeforeStreamBytes) {
+  Terminal terminal;
+  for (const char* figure : {"1", "2"}) {  // the second within the interval: not drawn yet
+    terminal.console->moveTo(1, 2);
+    terminal.console->writeProgress(figure);
+  }
+  terminal.console->writeStream("\xff\n", PlainStream::kOutput);
+  ASSERT_TRUE(terminal.output.ends_with("\xff\n"));
+  const std::string screen = terminal.output.substr(0, terminal.output.size() - 2);
+  EXPECT_EQ(replayTerminal(screen, true).textAt(1, 2, 1), "2");
+  EXPECT_TRUE(terminal.console->outputIsTerminal());
+}
+
 TEST(TerminalConsole, AStartedProgramWritesOnTheScreenThatItsParentLeft) {
   Terminal parent;
   drawSampleScreen(*parent.console);

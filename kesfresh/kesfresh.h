@@ -10,18 +10,22 @@
 
 #include <functional>
 
+#include "board/program_entry.h"
 #include "kesfresh/new_user_selection.h"
 
 namespace kestrel {
 
-class Console;
+// The text of "kesfresh --help".
+extern const std::string_view kKesfreshHelp;
 
-// Runs kesfresh on the process's console with the local clock. Returns
-// the exit code.
-int runKesfresh(int argc, char** argv);
-// The same on a given console, asking today once, before the scan.
-int runKesfresh(int argc, char** argv, Console& console,
+// Runs kesfresh with the local clock. Returns the exit code.
+int runKesfresh(const Arguments& arguments, Console& console);
+// The same, asking today once, before the scan (tests fix the date).
+int runKesfresh(const Arguments& arguments, Console& console,
                 const std::function<CalendarDate()>& today);
+
+// kesfresh as main() enters it.
+extern const Program kKesfreshProgram;
 
 }  // namespace kestrel
 

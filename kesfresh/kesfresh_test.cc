@@ -91,12 +91,9 @@ class KesfreshTest : public ::testing::Test {
     writeFile(dir_.file("kes.cfg"), configurationText(lines));
   }
   void configureBoth() { configure({{5, "new.ans"}, {6, "new.txt"}, {14, "users.dat"}}); }
-  int run(CalendarDate today, std::vector<std::string> args = {"kesfresh", "kes.cfg"}) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+  int run(CalendarDate today, const Arguments& args = {"kes.cfg"}) {
     int asked = 0;
-    const int code = runKesfresh(static_cast<int>(args.size()), argv.data(), console_, [&] {
+    const int code = runKesfresh(args, console_, [&] {
       ++asked;
       return today;
     });
@@ -202,11 +199,9 @@ TEST_F(KesfreshTest, OpenFailuresStopWithExitCode1) {
     writeFile(scratch.file("users.dat"), december93Users());
     if (c.ansiOpened) writeFile(scratch.file("new.ans"), "last month");
     ScreenConsole console;
-    std::string program = "kesfresh";
-    std::string argument = c.argument ? c.argument : "";
-    char* argv[] = {program.data(), argument.data(), nullptr};
+    const Arguments arguments = c.argument ? Arguments{c.argument} : Arguments{};
     bool asked = false;
-    EXPECT_EQ(runKesfresh(c.argument ? 2 : 1, argv, console,
+    EXPECT_EQ(runKesfresh(arguments, console,
                           [&] {
                             asked = true;
                             return CalendarDate{1993, 12, 3};

@@ -1,9 +1,5 @@
-#include "board/memory_exhaustion.h"
 #include "kesfresh/kesfresh.h"
-#include "platform/process.h"
 
 int main(int argc, char** argv) {
-  kestrel::ignoreBrokenPipe();
-  return kestrel::runUnlessMemoryRunsOut("kesfresh",
-                                         [&] { return kestrel::runKesfresh(argc, argv); });
+  return kestrel::enterProgram(argc, argv, kestrel::kKesfreshProgram);
 }

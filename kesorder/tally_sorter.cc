@@ -205,12 +205,4 @@ int sortTallyFile(const std::string& path, std::string& messages) {
   return replaceWithSorted(path, sorted, messages) ? kExitSuccess : kExitFailure;
 }
 
-int runKesorder(int argc, const char* const* argv, std::string& messages) {
-  if (argc != 2) {
-    messages += "Usage: kesorder TALLYFILE\n";
-    return kExitFailure;
-  }
-  return sortTallyFile(argv[1], messages);
-}
-
 }  // namespace kestrel

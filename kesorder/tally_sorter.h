@@ -34,9 +34,6 @@ std::string sortTallyBytes(std::string bytes);
 //   2  memory ran out ("out of memory\n"); nothing was written.
 int sortTallyFile(const std::string& path, std::string& messages);
 
-// The program: exactly one argument, the tally file's path.
-int runKesorder(int argc, const char* const* argv, std::string& messages);
-
 }  // namespace kestrel
 
 #endif

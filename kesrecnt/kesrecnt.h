@@ -8,14 +8,20 @@
 #ifndef KESTREL_KESRECNT_KESRECNT_H_
 #define KESTREL_KESRECNT_KESRECNT_H_
 
+#include <string_view>
+
+#include "board/program_entry.h"
+
 namespace kestrel {
 
-class Console;
+// The text of "kesrecnt --help".
+extern const std::string_view kKesrecntHelp;
 
-// Runs kesrecnt on the process's console. Returns the exit code.
-int runKesrecnt(int argc, char** argv);
-// The same on a given console (tests).
-int runKesrecnt(int argc, char** argv, Console& console);
+// Runs kesrecnt. Returns the exit code.
+int runKesrecnt(const Arguments& arguments, Console& console);
+
+// kesrecnt as main() enters it.
+extern const Program kKesrecntProgram;
 
 }  // namespace kestrel
 

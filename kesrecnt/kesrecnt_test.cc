@@ -114,13 +114,8 @@ class KesrecntTest : public ::testing::Test {
   void configureBoth(const std::string& bbsName) {
     configure({{1, bbsName}, {14, "users.dat"}, {15, "last.ans"}, {16, "last.txt"}});
   }
-  int run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return runKesrecnt(static_cast<int>(args.size()), argv.data(), console_);
-  }
-  int run() { return run({"kesrecnt", "kes.cfg"}); }
+  int run(const Arguments& args) { return runKesrecnt(args, console_); }
+  int run() { return run({"kes.cfg"}); }
   std::string file(const std::string& name) const { return readFile(dir_.file(name)); }
   std::string row(int n) const { return console_.screen().rowText(n); }
 
@@ -246,10 +241,8 @@ TEST_F(KesrecntTest, OpenFailuresStopInOrderWithExitCode1) {
     if (c.logIsDirectory) std::filesystem::create_directory(scratch.file("kesrecnt.log"));
     for (const auto& name : c.keptFiles) writeFile(scratch.file(name), "last night");
     ScreenConsole console;
-    std::string program = "kesrecnt";
-    std::string argument = c.argument ? c.argument : "";
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    EXPECT_EQ(runKesrecnt(c.argument ? 2 : 1, argv, console), 1) << c.what;
+    const Arguments arguments = c.argument ? Arguments{c.argument} : Arguments{};
+    EXPECT_EQ(runKesrecnt(arguments, console), 1) << c.what;
     const std::string shown = console.screen().rowText(7);
     EXPECT_NE(shown.find(c.message), std::string::npos) << c.what << ": " << shown;
     EXPECT_EQ(console.screen().bells(), 2) << c.what;

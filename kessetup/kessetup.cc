@@ -26,15 +26,15 @@ void showTitle(Console& console) {
 
 // Row 5 names the file to be written; false (with the message on row 6)
 // when the name given is too long.
-bool chooseFileName(int argc, const char* const* argv, Console& console, std::string& name) {
+bool chooseFileName(const Arguments& arguments, Console& console, std::string& name) {
   clearRow(console, 5);
   console.moveTo(11, 5);
-  if (argc != 2) {
+  if (arguments.size() != 1) {
     console.write("Configuration File Name Not Specified...Using KESTREL.CFG!\a");
     name = kDefaultConfigurationName;
     return true;
   }
-  name = argv[1];
+  name = arguments.front();
   console.write(formatText("Creating Configuration File %s", name.c_str()));
   if (name.size() <= kConfigurationNameLimit) return true;
   clearRow(console, 6);
@@ -201,10 +201,24 @@ int writeSetupFile(Console& console, const std::string& name, SetupAnswers answe
   return kExitSuccess;
 }
 
-int runKessetup(int argc, const char* const* argv, Console& console) {
+const std::string_view kKessetupHelp =
+    "Usage: kessetup [CONFIGURATION]\n"
+    "Writes the 16-line configuration file of kestrel, kesrecnt and kesfresh\n"
+    "(KESTREL.CFG in the current directory when none is named) from a form of\n"
+    "16 fields; Enter on an empty field takes its default: the line of the\n"
+    "file named, when it exists, otherwise the built-in one. When standard\n"
+    "input is not a terminal, each answer is one line of it (none: every\n"
+    "default), and one cut to its field is named on standard error. The file\n"
+    "replaced is kept as CONFIGURATION.bak, older copies as .bak.1 to .bak.4.\n"
+    "  kessetup --help     this text\n"
+    "  kessetup --version  the version\n";
+
+const Program kKessetupProgram{"kessetup", kKessetupHelp, runKessetup};
+
+int runKessetup(const Arguments& arguments, Console& console) {
   showTitle(console);
   std::string name;
-  if (!chooseFileName(argc, argv, console, name)) return kExitFailure;
+  if (!chooseFileName(arguments, console, name)) return kExitFailure;
   const SetupAnswers defaults = formDefaults(name);
   const SetupAnswers answers = fillSetupForm(console, defaults);
   console.setWindow(1, 1, kScreenColumns, kScreenRows - 1);

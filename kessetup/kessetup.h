@@ -6,12 +6,12 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "board/config.h"
+#include "board/program_entry.h"
 
 namespace kestrel {
-
-class Console;
 
 // The file written when the command line names none (or several).
 constexpr const char* kDefaultConfigurationName = "KESTREL.CFG";
@@ -52,10 +52,16 @@ SetupAnswers fillSetupForm(Console& console, const SetupAnswers& defaults);
 int writeSetupFile(Console& console, const std::string& name, SetupAnswers answers,
                    const SetupAnswers& defaults);
 
-// The whole program: argv[1] is the file name when it is the only
-// argument. Returns the exit code: kExitFailure also when the form was
-// left with Ctrl-C or Ctrl-\, and then nothing is written.
-int runKessetup(int argc, const char* const* argv, Console& console);
+// The text of "kessetup --help".
+extern const std::string_view kKessetupHelp;
+
+// The whole program: the argument is the file name when it is the only
+// one. Returns the exit code: kExitFailure also when the form was left
+// with Ctrl-C or Ctrl-\, and then nothing is written.
+int runKessetup(const Arguments& arguments, Console& console);
+
+// kessetup as main() enters it.
+extern const Program kKessetupProgram;
 
 }  // namespace kestrel
 

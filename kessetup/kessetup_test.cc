@@ -65,9 +65,8 @@ TEST(SetupForm, EveryLabelLineIsSixtyNineWideAndShowsItsDefaultAtTheField) {
 TEST(Kessetup, ReadsEachFieldWithTheCursorOnTheFirstCharacterOfItsDefault) {
   TempDir dir;
   const std::string path = dir.file("k.cfg");
-  const char* argv[] = {"kessetup", path.c_str()};
   RecordingConsole console(std::string(16, '\r'));
-  EXPECT_EQ(runKessetup(2, argv, console), kExitSuccess);
+  EXPECT_EQ(runKessetup({path}, console), kExitSuccess);
   ASSERT_EQ(console.fields.size(), 16u);
   for (size_t i = 0; i < 16; ++i) {
     const auto& f = console.fields[i];
@@ -107,9 +106,8 @@ TEST(Kessetup, OnlyEmptyAnswersTakeTheirDefault) {
 TEST(Kessetup, AFileThatCannotBeCreatedIsReportedOnRowSevenAndNothingIsWritten) {
   // Relative, so that the message fits on row 7.
   const std::string path = "kessetup-no-such-directory/k.cfg";
-  const char* argv[] = {"kessetup", path.c_str()};
   ScreenConsole console(std::string(16, '\r'));
-  EXPECT_EQ(runKessetup(2, argv, console), kExitFailure);
+  EXPECT_EQ(runKessetup({path}, console), kExitFailure);
   const std::string message = "Error Opening " + path + " for Output...Aborting!";
   EXPECT_EQ(console.screen().textAt(11, 7, message.size()), message);
   EXPECT_EQ(console.screen().cell(11, 7).foreground, kWhite);
@@ -236,9 +234,8 @@ TEST(Kessetup, TheFormEditsTheBoardItIsGiven) {
   std::string board;
   for (const auto& value : values) board += value + "\r\n";
   testing::writeFile(path, board);
-  const char* argv[] = {"kessetup", path.c_str()};
   RecordingConsole console(std::string(16, '\r'));
-  EXPECT_EQ(runKessetup(2, argv, console), kExitSuccess);
+  EXPECT_EQ(runKessetup({path}, console), kExitSuccess);
   ASSERT_EQ(console.fields.size(), 16u);
   for (size_t i = 0; i < 16; ++i) {
     const std::string fallback = setupFields()[i].fallback;

@@ -1,9 +1,11 @@
 #include "kesview/kesview.h"
 
 #include <new>
+#include <string>
 
 #include "kesview/bulletin_interpreter.h"
 #include "kesview/html_page.h"
+#include "kesview/row_sink.h"
 #include "kesview/screen_text.h"
 #include "platform/bulletin_file.h"
 #include "platform/exit_codes.h"
@@ -13,6 +15,11 @@ namespace kestrel {
 namespace {
 
 constexpr const char* kUsage = "usage: kesview [--html] FILE\n";
+
+struct ViewResult {
+  int exitCode = 0;
+  std::string errors;  // for standard error: usage and failure messages
+};
 
 ViewResult failure(std::string message) { return ViewResult{kExitFailure, std::move(message)}; }
 
@@ -44,7 +51,7 @@ void show(const std::string& bytes, bool html, bool onTerminal, const std::strin
   }
 }
 
-ViewResult view(const std::vector<std::string>& arguments, bool onTerminal, const TextOut& out) {
+ViewResult view(const Arguments& arguments, bool onTerminal, const TextOut& out) {
   const bool html = !arguments.empty() && arguments.front() == "--html";
   if (arguments.size() != (html ? 2u : 1u)) return failure(kUsage);
   const std::string& path = arguments.back();
@@ -56,15 +63,33 @@ ViewResult view(const std::vector<std::string>& arguments, bool onTerminal, cons
   return ViewResult{kExitSuccess, ""};
 }
 
-}  // namespace
-
-ViewResult runKesview(const std::vector<std::string>& arguments, bool onTerminal,
-                      const TextOut& out) {
+ViewResult viewUnlessMemoryRunsOut(const Arguments& arguments, Console& console) {
+  const TextOut out = [&](std::string_view text) {
+    console.writeStream(text, PlainStream::kOutput);
+  };
   try {
-    return view(arguments, onTerminal, out);
+    return view(arguments, console.outputIsTerminal(), out);
   } catch (const std::bad_alloc&) {
     return failure("kesview: out of memory\n");
   }
+}
+
+}  // namespace
+
+const std::string_view kKesviewHelp =
+    "Usage: kesview [--html] FILE\n"
+    "Shows a bulletin as the board's callers see it: on a terminal, the\n"
+    "80-column screen in colour (UTF-8); off one, its text alone; with --html,\n"
+    "one standalone web page on standard output.\n"
+    "  kesview --help     this text\n"
+    "  kesview --version  the version\n";
+
+const Program kKesviewProgram{"kesview", kKesviewHelp, runKesview, ConsoleUse::kStreams};
+
+int runKesview(const Arguments& arguments, Console& console) {
+  const ViewResult result = viewUnlessMemoryRunsOut(arguments, console);
+  if (!result.errors.empty()) console.writeStream(result.errors, PlainStream::kFailures);
+  return result.exitCode;
 }
 
 }  // namespace kestrel

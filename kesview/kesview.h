@@ -5,27 +5,25 @@
 #ifndef KESTREL_KESVIEW_KESVIEW_H_
 #define KESTREL_KESVIEW_KESVIEW_H_
 
-#include <string>
-#include <vector>
+#include <string_view>
 
-#include "kesview/row_sink.h"
+#include "board/program_entry.h"
 
 namespace kestrel {
 
-struct ViewResult {
-  int exitCode = 0;
-  std::string errors;  // for standard error: usage and failure messages
-};
+// The text of "kesview --help".
+extern const std::string_view kKesviewHelp;
 
-// arguments: the command line without the program name. onTerminal: the
-// screen is drawn for a terminal (colours) rather than as text alone;
-// --html does not depend on it. The screen or the page goes
-// to out as it is made. A wrong command line, a file that cannot be read,
-// one that is not a regular file or is over 16 MiB, and memory running
-// out give a message and exit code 1; all but the last before anything
-// goes to out.
-ViewResult runKesview(const std::vector<std::string>& arguments, bool onTerminal,
-                      const TextOut& out);
+// The screen (in colour when the console's standard output is a
+// terminal) or the page goes to the console's standard output as it is
+// made; --html does not depend on the terminal. A wrong command line, a
+// file that cannot be read, one that is not a regular file or is over
+// 16 MiB, and memory running out give a message on standard error and
+// exit code 1; all but the last before anything goes to standard output.
+int runKesview(const Arguments& arguments, Console& console);
+
+// kesview as main() enters it.
+extern const Program kKesviewProgram;
 
 }  // namespace kestrel
 

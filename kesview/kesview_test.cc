@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/screen_model.h"
 #include "testing/test_support.h"
 
 namespace kestrel {
@@ -27,6 +28,24 @@ TEST(KesviewTest, OffATerminalTheTextAloneOnATerminalTheColours) {
       runProgram({programPath("kesview"), "B.CLR"}, dir.path(), "", {"KESTREL_CONSOLE=terminal"});
   EXPECT_EQ(terminal.exitCode, 0);
   EXPECT_EQ(terminal.output, "\x1b[0;92;40m╔═╗\x1b[0m\n\x1b[0;37;40m   \x1b[0;31;40mok\x1b[0m\n");
+}
+
+// The run as main() calls it: the screen or the text to the console's
+// standard output, messages to its standard error.
+TEST(KesviewTest, WritesToTheStreamsOfItsConsole) {
+  TempDir dir;
+  writeFile(dir.file("B.CLR"), "\x1b[31mok\x1b[0m");
+  ScreenConsole plain;
+  EXPECT_EQ(runKesview({dir.file("B.CLR")}, plain), 0);
+  EXPECT_EQ(plain.streamOutput(), "ok\n");
+  ScreenConsole terminal;
+  terminal.setOutputIsTerminal(true);
+  EXPECT_EQ(runKesview({dir.file("B.CLR")}, terminal), 0);
+  EXPECT_EQ(terminal.streamOutput(), "\x1b[0;31;40mok\x1b[0m\n");
+  ScreenConsole wrong;
+  EXPECT_EQ(runKesview({}, wrong), 1);
+  EXPECT_EQ(wrong.streamOutput(), "");
+  EXPECT_EQ(wrong.streamFailures(), "usage: kesview [--html] FILE\n");
 }
 
 TEST(KesviewTest, HtmlGoesToStandardOutputWithTheFileNameAsTitle) {

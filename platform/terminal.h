@@ -15,6 +15,11 @@ namespace kestrel {
 // (and TERM is not "dumb"), the plain console otherwise. KESTREL_CONSOLE
 // set to "terminal" or "plain" forces the choice.
 std::unique_ptr<Console> makeConsole();
+// The console for a program that draws no screen and writes its own
+// bytes (writeStream) to standard output and standard error: a plain
+// console whatever standard output is, which asks the system whether
+// standard output is a terminal.
+std::unique_ptr<Console> makeStreamConsole();
 
 // Prints one line of code page 437 text as the plain console does: in
 // UTF-8 unless the locale's character set is code page 437, with a line

@@ -151,6 +151,20 @@ void writeAll(std::string_view bytes) {
   }
 }
 
+void writeFailureBytes(std::string_view bytes) {
+  // Standard output goes first, so that a log of both keeps the order.
+  std::fflush(stdout);
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+  std::fflush(stderr);
+}
+
+// A stream of the plain console: standard output through stdio, as its
+// lines go (a write that fails is found when the console is finished).
+void writeStreamBytes(std::string_view bytes, PlainStream stream) {
+  if (stream == PlainStream::kFailures) return writeFailureBytes(bytes);
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
 bool readAnswerLine(std::string& answer) {
   if (!std::getline(std::cin, answer)) return false;
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
@@ -172,6 +186,7 @@ std::unique_ptr<Console> makeTerminalConsole() {
   std::fflush(stdout);
   TerminalIo io;
   io.output = writeAll;
+  io.failureOutput = writeFailureBytes;
   if (::isatty(STDIN_FILENO)) {
     auto reader = std::make_shared<KeyReader>();
     io.nextByte = [reader] { return reader->nextByte(); };
@@ -187,7 +202,12 @@ std::unique_ptr<Console> makeTerminalConsole() {
 
 std::unique_ptr<Console> makeConsole() {
   if (standardOutputIsTerminal()) return makeTerminalConsole();
-  return std::make_unique<PlainConsole>(printPlainLine, readAnswerLine);
+  return std::make_unique<PlainConsole>(printPlainLine, readAnswerLine, writeStreamBytes);
+}
+
+std::unique_ptr<Console> makeStreamConsole() {
+  return std::make_unique<PlainConsole>(printPlainLine, readAnswerLine, writeStreamBytes,
+                                        standardOutputIsTerminal());
 }
 
 void printPlainLine(std::string_view line, PlainStream stream) {

@@ -1,0 +1,43 @@
+// How every program of the suite is entered: main() hands its command
+// line to enterProgram with the program's description, and the program's
+// run receives the arguments and the console, as its tests call it.
+#ifndef KESTREL_BOARD_PROGRAM_ENTRY_H_
+#define KESTREL_BOARD_PROGRAM_ENTRY_H_
+
+#include <string_view>
+
+#include "board/arguments.h"
+#include "console/console.h"
+#include "platform/exit_codes.h"
+
+namespace kestrel {
+
+// A program's run: the exit code of one run with these arguments on
+// this console.
+using ProgramRun = int (*)(const Arguments& arguments, Console& console);
+
+// The console a program draws on.
+enum class ConsoleUse {
+  kScreen,   // the 80x25 screen: on a terminal, or as plain lines
+  kStreams,  // no screen: the program writes its own bytes (writeStream)
+};
+
+struct Program {
+  const char* name;
+  std::string_view help;  // the text of "PROGRAM --help"
+  ProgramRun run;
+  ConsoleUse console = ConsoleUse::kScreen;
+  // The exit code when memory runs out outside what the run handles.
+  int outOfMemoryExitCode = kExitFailure;
+};
+
+// The whole process: a broken pipe is an error rather than a signal;
+// "--help" or "--version" alone is answered; otherwise the run is called
+// with the process's console, which is finished afterwards (an output
+// that was lost turns success into 1), and memory running out ends it
+// with "PROGRAM: out of memory". Returns the exit code.
+int enterProgram(int argc, const char* const* argv, const Program& program);
+
+}  // namespace kestrel
+
+#endif

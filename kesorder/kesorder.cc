@@ -1,0 +1,63 @@
+#include "kesorder/kesorder.h"
+
+#include <string>
+
+#include "kesorder/tally_sorter.h"
+#include "text/cp437.h"
+#include "text/screen_charset.h"
+
+namespace kestrel {
+namespace {
+
+// Code page 437 text as the screen shows it: in UTF-8 unless the locale's
+// character set is code page 437.
+std::string screenText(std::string_view text) {
+  return screenTextIsUtf8() ? cp437ToUtf8(text) : std::string(text);
+}
+
+void printMessages(Console& console, std::string_view messages) {
+  if (messages.empty()) return;
+  if (console.outputIsTerminal()) {
+    console.writeStream(screenText(messages), PlainStream::kOutput);
+    return;
+  }
+  while (!messages.empty()) {
+    const size_t end = messages.find('\n');
+    const std::string_view line = messages.substr(0, end);
+    if (!line.empty()) console.writeStream(screenText(line) + "\n", PlainStream::kFailures);
+    messages.remove_prefix(end == std::string_view::npos ? messages.size() : end + 1);
+  }
+}
+
+int sortArgument(const Arguments& arguments, std::string& messages) {
+  if (arguments.size() != 1) {
+    messages += "Usage: kesorder TALLYFILE\n";
+    return kExitFailure;
+  }
+  return sortTallyFile(arguments.front(), messages);
+}
+
+}  // namespace
+
+const std::string_view kKesorderHelp =
+    "Usage: kesorder TALLYFILE\n"
+    "Sorts a download tally file by file name, in place: names compare as\n"
+    "bytes, the first record of a name is kept. The sorted copy is written to\n"
+    "a temporary file beside TALLYFILE and renamed over it only when complete;\n"
+    "it keeps TALLYFILE's mode. kestrel runs it when its option is S.\n"
+    "  kesorder --help     this text\n"
+    "  kesorder --version  the version\n";
+
+// sortTallyFile reports memory running out while it sorts (exit code 2);
+// the same code stands when it runs out anywhere else.
+const Program kKesorderProgram{"kesorder", kKesorderHelp, runKesorder, ConsoleUse::kStreams,
+                               kExitOutOfMemory};
+
+int runKesorder(const Arguments& arguments, Console& console) {
+  std::string messages;
+  const int code = sortArgument(arguments, messages);
+  printMessages(console, messages);
+  return code;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,39 @@
+// kesorder's messages as its run writes them: at the cursor on a
+// terminal, as lines of standard error off one.
+#include "kesorder/kesorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/screen_model.h"
+#include "testing/test_support.h"
+
+namespace kestrel {
+namespace {
+
+using testing::TempDir;
+
+TEST(KesorderRun, MessagesStandAtTheCursorOnATerminalAndAreLinesOffOne) {
+  TempDir dir;
+  const std::string missing = dir.file("kestally.dat");
+  const std::string message = "Unable to access file " + missing + "........terminating";
+
+  ScreenConsole terminal;
+  terminal.setOutputIsTerminal(true);
+  EXPECT_EQ(runKesorder({missing}, terminal), 1);
+  EXPECT_EQ(terminal.streamOutput(), message);
+  EXPECT_EQ(terminal.streamFailures(), "");
+
+  ScreenConsole plain;
+  EXPECT_EQ(runKesorder({missing}, plain), 1);
+  EXPECT_EQ(plain.streamOutput(), "");
+  EXPECT_EQ(plain.streamFailures(), message + "\n");
+
+  ScreenConsole usage;
+  EXPECT_EQ(runKesorder({"a", "b"}, usage), 1);
+  EXPECT_EQ(usage.streamFailures(), "Usage: kesorder TALLYFILE\n");
+}
+
+}  // namespace
+}  // namespace kestrel
