@@ -16,15 +16,21 @@ int runOnProcessConsole(const Arguments& arguments, const Program& program) {
   return finishConsole(std::move(console), code);
 }
 
+int answerOrRun(int argc, const char* const* argv, const Program& program) {
+  const Arguments arguments = argumentsOf(argc, argv);
+  if (const auto code = answerHelpOrVersion(arguments, program.name, program.help)) return *code;
+  if (program.answerFirst != nullptr) {
+    if (const auto code = program.answerFirst(arguments)) return *code;
+  }
+  return runOnProcessConsole(arguments, program);
+}
+
 }  // namespace
 
 int enterProgram(int argc, const char* const* argv, const Program& program) {
   ignoreBrokenPipe();
-  const Arguments arguments = argumentsOf(argc, argv);
-  if (const auto code = answerHelpOrVersion(arguments, program.name, program.help)) return *code;
   return runUnlessMemoryRunsOut(
-      program.name, [&] { return runOnProcessConsole(arguments, program); },
-      program.outOfMemoryExitCode);
+      program.name, [&] { return answerOrRun(argc, argv, program); }, program.outOfMemoryExitCode);
 }
 
 }  // namespace kestrel

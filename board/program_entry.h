@@ -4,6 +4,7 @@
 #ifndef KESTREL_BOARD_PROGRAM_ENTRY_H_
 #define KESTREL_BOARD_PROGRAM_ENTRY_H_
 
+#include <optional>
 #include <string_view>
 
 #include "board/arguments.h"
@@ -29,10 +30,14 @@ struct Program {
   ConsoleUse console = ConsoleUse::kScreen;
   // The exit code when memory runs out outside what the run handles.
   int outOfMemoryExitCode = kExitFailure;
+  // A command line answered before any console is made, as --help is
+  // (kestrel --check): its exit code, or nothing for a run. May be null.
+  std::optional<int> (*answerFirst)(const Arguments& arguments) = nullptr;
 };
 
 // The whole process: a broken pipe is an error rather than a signal;
-// "--help" or "--version" alone is answered; otherwise the run is called
+// "--help" or "--version" alone is answered, then answerFirst's command
+// lines; otherwise the run is called
 // with the process's console, which is finished afterwards (an output
 // that was lost turns success into 1), and memory running out ends it
 // with "PROGRAM: out of memory". Returns the exit code.

@@ -97,6 +97,15 @@ class Console {
   // page, a viewed bulletin, a message where the terminal's cursor
   // stands). What the screen holds is drawn or printed first.
   virtual void writeStream(std::string_view bytes, PlainStream stream) = 0;
+
+  // Text for standard error once the program's use of the console is
+  // finished, below the screen on a terminal (kestrel's lines about the
+  // companions that failed). Kept here until then.
+  void keepForAfterScreen(std::string_view text) { afterScreen_ += text; }
+  const std::string& afterScreen() const { return afterScreen_; }
+
+ private:
+  std::string afterScreen_;
 };
 
 // The status row, under the title: where each phase says what it does and

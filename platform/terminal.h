@@ -31,7 +31,9 @@ void printPlainLine(std::string_view line, PlainStream stream);
 // reached standard output. When it did not (a full disk behind a
 // redirection, a closed pipe), a line on standard error says so and an
 // exitCode of 0 becomes 1: a program must not report success for output
-// that was lost. Returns the exit code to end with.
+// that was lost. Then prints what the program kept for after the screen
+// (Console::keepForAfterScreen) on standard error. Returns the exit code
+// to end with.
 int finishConsole(std::unique_ptr<Console> console, int exitCode);
 
 }  // namespace kestrel

@@ -227,11 +227,14 @@ void printPlainLine(std::string_view line, PlainStream stream) {
 int finishConsole(std::unique_ptr<Console> console, int exitCode) {
   console->flush();
   const bool onTerminal = dynamic_cast<TerminalConsole*>(console.get()) != nullptr;
+  const std::string afterScreen = console->afterScreen();
   console.reset();
   // The shell's prompt comes next: on the bottom row, below the screen
   // the program drew, not over it.
   if (onTerminal) writeAll("\x1b[25;1H");
-  return finishStandardOutput(exitCode, outputFailed);
+  const int code = finishStandardOutput(exitCode, outputFailed);
+  std::fputs(afterScreen.c_str(), stderr);
+  return code;
 }
 
 }  // namespace kestrel
