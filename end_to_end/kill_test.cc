@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "board/tally_record.h"
 #include "testing/child_process.h"
 #include "testing/hardening_board.h"
 #include "testing/test_support.h"
@@ -204,7 +205,9 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
 // before or after it was sorted.
 std::vector<std::string> recordsInNameOrder(const std::string& tally) {
   std::vector<std::string> records;
-  for (size_t at = 0; at + 15 <= tally.size(); at += 15) records.push_back(tally.substr(at, 15));
+  constexpr size_t kSize = TallyRecord::kSize;
+  for (size_t at = 0; at + kSize <= tally.size(); at += kSize)
+    records.push_back(tally.substr(at, kSize));
   std::sort(records.begin(), records.end());
   return records;
 }

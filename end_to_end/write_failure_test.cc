@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/tally_record.h"
 #include "testing/child_process.h"
 #include "testing/hardening_board.h"
 #include "testing/test_mounts.h"
@@ -131,7 +132,8 @@ TEST_F(WriteFailure, KesorderUnderAFileSizeLimitLeavesItsInputAsItWas) {
   std::string tally = tallyFileBytes(kNames, 7);
   // Reversed, so that the sorted copy differs from the input.
   std::string reversed;
-  for (size_t at = tally.size(); at > 0; at -= 15) reversed += tally.substr(at - 15, 15);
+  constexpr size_t kSize = TallyRecord::kSize;
+  for (size_t at = tally.size(); at > 0; at -= kSize) reversed += tally.substr(at - kSize, kSize);
   writeFile(dir.file("kestally.new"), reversed);
   const ChildResult limited = run(dir.path(), {"kesorder", "kestally.new"}, 1000);
   EXPECT_EQ(limited.exitCode, 1);

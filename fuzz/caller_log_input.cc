@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "board/tally_record.h"
+
 namespace kestrel::fuzz {
 namespace {
 
-constexpr size_t kRecordSize = 15;
+constexpr size_t kRecordSize = TallyRecord::kSize;
 constexpr size_t kMarkerBytes = 60;
 
 // Takes up to count bytes off the front of input.

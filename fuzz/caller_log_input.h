@@ -3,7 +3,7 @@
 //
 //   byte 0     switches: kLaterRun, kMarkerFile, kStatistics, kUploads,
 //              kAnsiDownloads, kPlainDownloads (bits 0 to 5)
-//   byte 1     with kLaterRun: k, and then up to 15 * k bytes that are
+//   byte 1     with kLaterRun: k, and then up to k tally records' bytes that are
 //              "kestally.dat" (the input may end inside them)
 //   ...        with kMarkerFile: "kestrel.dat", up to and including the
 //              first LF, at most 60 bytes

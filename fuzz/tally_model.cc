@@ -1,12 +1,14 @@
 #include "fuzz/tally_model.h"
 
+#include "board/tally_record.h"
 #include "fuzz/dos_text_model.h"
+#include "kestrel/caller_log_fields.h"
 #include "text/decimal.h"
 
 namespace kestrel::fuzz {
 namespace {
 
-constexpr size_t kRecordSize = 15;
+constexpr size_t kRecordSize = TallyRecord::kSize;
 constexpr size_t kNameSize = 13;
 
 bool holds(std::string_view part, std::string_view text) {
@@ -20,7 +22,7 @@ std::string_view nameOf(std::string_view record) {
 }
 
 struct ModelRun {
-  std::vector<std::string> records;  // 15 bytes each
+  std::vector<std::string> records;  // kRecordSize bytes each
   bool active = false;
   int32_t current = 0;
   int32_t marker = 0;  // 0 until the first caller record
@@ -57,7 +59,7 @@ struct ModelRun {
   void callerRecord(std::string_view part) {
     if (!part.empty() && part.back() == '\n') part.remove_suffix(1);
     std::string number;
-    for (char c : part.substr(part.find("CALLER #") + 8)) {
+    for (char c : part.substr(part.find(kCallerRecordText) + kCallerRecordText.size())) {
       if (c != ' ' && number.size() < 50) number += c;
     }
     result.lastCallerNumber = number;
@@ -87,14 +89,14 @@ TallyExpectation expectedTally(std::string_view log, bool firstRun, std::string_
     if (i < counted) run.download(parts[i]);
   };
   // The first part is a line of the pass only when it is a caller record.
-  const size_t start = !parts.empty() && holds(parts[0], "CALLER #") ? 0 : 1;
+  const size_t start = !parts.empty() && holds(parts[0], kCallerRecordText) ? 0 : 1;
   for (size_t i = start; i < parts.size(); ++i) {
     download(i);
-    const bool record = holds(parts[i], "CALLER #");
+    const bool record = holds(parts[i], kCallerRecordText);
     if (record) run.callerRecord(parts[i]);
     // The record's second line and an upload's description are never
     // looked at for a record or an upload.
-    if ((record || holds(parts[i], "Uploaded")) && i + 1 < parts.size()) download(++i);
+    if ((record || holds(parts[i], kUploadText)) && i + 1 < parts.size()) download(++i);
   }
   for (const std::string& record : run.records) run.result.tallyBytes += record;
   return run.result;

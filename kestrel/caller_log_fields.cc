@@ -28,12 +28,11 @@ std::string cut(std::string text, size_t limit) {
 }  // namespace
 
 std::string callerNumberText(std::string_view line) {
-  constexpr std::string_view kMark = "CALLER #";
   line = withoutLineEnd(line);
-  const size_t at = line.find(kMark);
+  const size_t at = line.find(kCallerRecordText);
   std::string number;
   if (at == std::string_view::npos) return number;
-  for (char c : line.substr(at + kMark.size())) {
+  for (char c : line.substr(at + kCallerRecordText.size())) {
     if (c == ' ') continue;
     if (number.size() == kCallerNumberLimit) break;
     number += c;
@@ -57,7 +56,7 @@ std::string userNameOf(std::string_view line) {
 
 std::string uploadedFileName(std::string_view line) {
   line = withoutLineEnd(line);
-  const size_t at = line.find("Uploaded");
+  const size_t at = line.find(kUploadText);
   if (at == std::string_view::npos || at + 9 >= line.size()) return {};
   const size_t start = at + 9;
   size_t end = line.find(' ', start + 1);

@@ -8,6 +8,12 @@
 
 namespace kestrel {
 
+// The texts by which the caller log pass knows its lines: the first line
+// of a caller record, an upload line and a new user line.
+inline constexpr std::string_view kCallerRecordText = "CALLER #";
+inline constexpr std::string_view kUploadText = "Uploaded";
+inline constexpr std::string_view kNewUserText = "NEW USER ADDED";
+
 constexpr size_t kCallerNumberLimit = 50;
 constexpr size_t kDateLength = 8;
 constexpr size_t kFileNameLimit = 13;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrel/caller_log_fields.h"
 #include "kestrel/tally_keeper.h"
 #include "text/saturating.h"
 
@@ -15,7 +16,8 @@ namespace kestrel {
 namespace {
 
 // The pass's own texts, in the order of PassText.
-constexpr std::array<std::string_view, 3> kPassTexts = {"CALLER #", "Uploaded", "NEW USER ADDED"};
+constexpr std::array<std::string_view, 3> kPassTexts = {kCallerRecordText, kUploadText,
+                                                        kNewUserText};
 
 // Every text of the rules and of the pass, each once, in one matcher;
 // each rule and pass text as the set of matcher bits it needs.

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "board/state_files.h"
 #include "console/console.h"
 #include "testing/child_process.h"
 
@@ -206,7 +207,7 @@ void Child::signalAlone(int number) {
 }
 
 void waitForFreeRunLock(const std::string& directory, double timeoutSeconds) {
-  const int fd = ::open((directory + "/kestrel.lck").c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open((directory + "/" + kRunLockFile).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
   const double deadline = monotonicSeconds() + timeoutSeconds;
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0 && monotonicSeconds() < deadline) sleepSeconds(0.002);
