@@ -10,6 +10,7 @@
 #include "tools/kesgen/board_text_file.h"
 #include "tools/kesgen/event_texts.h"
 #include "tools/kesgen/netmail_log_writer.h"
+#include "tools/kesgen/nightly_log.h"
 #include "tools/kesgen/tally_writer.h"
 #include "tools/kesgen/user_file_writer.h"
 
@@ -32,6 +33,7 @@ class BoardWriter {
   std::unique_ptr<OutputFile> create(const std::string& name, OutputFile::Mode mode);
   bool finish(OutputFile& file);
   bool writeCallerLog(BoardSummary& summary);
+  bool writeNightlyLog(BoardSummary& summary);
   bool writeNetMailLog(BoardSummary& summary);
   bool writeUsers(BoardSummary& summary);
   bool writeTally(BoardSummary& summary);
@@ -60,6 +62,7 @@ bool BoardWriter::finish(OutputFile& file) {
 }
 
 bool BoardWriter::writeCallerLog(BoardSummary& summary) {
+  if (options_.nights > 0) return writeNightlyLog(summary);
   std::unique_ptr<OutputFile> file = create("CALLERS.LOG", OutputFile::Mode::kText);
   if (!file) return false;
   BoardTextFile log(*file);
@@ -68,6 +71,26 @@ bool BoardWriter::writeCallerLog(BoardSummary& summary) {
   shape.lastDay = today();
   summary.log = kestrel::bench::writeCallerLog(shape, random, log);
   return finish(*file);
+}
+
+// The same stream of calls as one log, spread over the nights and cut
+// into them at each day's first call.
+bool BoardWriter::writeNightlyLog(BoardSummary& summary) {
+  CallerLogShape shape = options_.log;
+  shape.lastDay = today();
+  shape.days = options_.nights;
+  NightlyLog nights(options_.directory, shape.lastDay - shape.days + 1, shape.lastDay,
+                    options_.rotation);
+  BoardRandom random = streamOf(options_, 1);
+  if (nights.start()) {
+    summary.log = kestrel::bench::writeCallerLog(shape, random, nights.log(),
+                                                 [&](int64_t day) { nights.reach(day); });
+  }
+  summary.nights = options_.nights;
+  const bool written = nights.finish();
+  summary.rotations = nights.rotations();
+  if (!written) error_ = nights.error();
+  return written;
 }
 
 bool BoardWriter::writeNetMailLog(BoardSummary& summary) {
@@ -137,12 +160,19 @@ bool generateBoard(const BoardOptions& options, BoardSummary& summary, std::stri
 
 std::string describeBoard(const BoardSummary& summary) {
   const auto number = [](uint64_t value) { return static_cast<unsigned long long>(value); };
-  return formatText(
-      "caller log: %llu callers, %llu lines, %llu bytes, %llu download lines, %llu uploads, "
-      "%llu new users; net-mail log: %llu lines; user file: %llu users; tally: %llu records\n",
-      number(summary.log.callers), number(summary.log.lines), number(summary.log.bytes),
-      number(summary.log.downloadLines), number(summary.log.uploads), number(summary.log.newUsers),
-      number(summary.netMailLines), number(summary.users), number(summary.tallyRecords));
+  const std::string nights = summary.nights == 0
+                                 ? std::string()
+                                 : formatText("nights: %llu, %llu rotations; ",
+                                              number(summary.nights), number(summary.rotations));
+  return nights +
+         formatText(
+             "caller log: %llu callers, %llu lines, %llu bytes, %llu download lines, %llu uploads, "
+             "%llu new users; net-mail log: %llu lines; user file: %llu users; tally: %llu "
+             "records\n",
+             number(summary.log.callers), number(summary.log.lines), number(summary.log.bytes),
+             number(summary.log.downloadLines), number(summary.log.uploads),
+             number(summary.log.newUsers), number(summary.netMailLines), number(summary.users),
+             number(summary.tallyRecords));
 }
 
 }  // namespace kestrel::bench

@@ -1,6 +1,6 @@
-// Writes a whole generated board into a directory: the caller log, the
-// net-mail log, the user file, optionally a tally with its names as text,
-// the two configurations and the list of event texts.
+// Writes a whole generated board into a directory: the caller log (or
+// the nights of one, tools/kesgen/nightly_log.h), the net-mail log, the user file, optionally a
+// tally with its names as text, the two configurations and the list of event texts.
 #ifndef KESTREL_TOOLS_KESGEN_BOARD_GENERATOR_H_
 #define KESTREL_TOOLS_KESGEN_BOARD_GENERATOR_H_
 
@@ -16,6 +16,8 @@ struct BoardSummary {
   uint64_t netMailLines = 0;
   uint64_t users = 0;
   uint64_t tallyRecords = 0;
+  uint64_t nights = 0;
+  uint64_t rotations = 0;
 };
 
 // False with the failing file in error when a file cannot be written.

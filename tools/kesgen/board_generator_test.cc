@@ -231,6 +231,11 @@ TEST(BoardOptionsTest, ReadsSizesAndRejectsWrongCommandLines) {
   EXPECT_EQ(options.appendedTally, 2048u);
   EXPECT_EQ(options.today.year, 2026);
   EXPECT_EQ(options.directory, "out");
+  BoardOptions nightly;
+  ASSERT_TRUE(parseBoardOptions({"--nights", "31", "--rotate", "7", "out"}, nightly, error));
+  EXPECT_EQ(nightly.nights, 31u);
+  EXPECT_EQ(nightly.rotation.kind, Rotation::Kind::kEveryNights);
+  EXPECT_EQ(nightly.rotation.nights, 7u);
 
   const std::vector<std::vector<std::string>> wrong = {
       {},                                               // no directory
@@ -242,6 +247,11 @@ TEST(BoardOptionsTest, ReadsSizesAndRejectsWrongCommandLines) {
       {"out", "--bogus"},                               // unknown option
       {"out", "other"},                                 // two directories
       {"out", "--log-size", "1M", "--downloads", "5"},  // exact downloads need --callers
+      {"out", "--nights", "0"},                         // no night
+      {"out", "--nights", "10000"},                     // more than the names can number
+      {"out", "--rotate", "weekly"},                    // no such rotation
+      {"out", "--rotate", "0"},                         // every no nights
+      {"out", "--nights", "5", "--log-size", "1M"},     // nights need --callers
   };
   for (const std::vector<std::string>& arguments : wrong) {
     BoardOptions ignored;

@@ -38,8 +38,26 @@ bool parseNameCount(const std::string& text, uint32_t& value) {
   return true;
 }
 
+// "monthly", "never", or a number of nights.
+bool parseRotation(const std::string& text, Rotation& rotation) {
+  uint64_t nights = 0;
+  if (text == "monthly" || text == "never") {
+    rotation.kind = text == "monthly" ? Rotation::Kind::kMonthly : Rotation::Kind::kNever;
+    return true;
+  }
+  if (!parseCount(text, nights) || nights == 0 || nights > kMostNights) return false;
+  rotation = {Rotation::Kind::kEveryNights, static_cast<uint32_t>(nights)};
+  return true;
+}
+
 bool parseValue(const std::string& option, const std::string& text, BoardOptions& options) {
   uint64_t count = 0;
+  if (option == "--rotate") return parseRotation(text, options.rotation);
+  if (option == "--nights") {
+    if (!parseCount(text, count) || count == 0 || count > kMostNights) return false;
+    options.nights = static_cast<uint32_t>(count);
+    return true;
+  }
   if (option == "--seed") return parseCount(text, options.seed);
   if (option == "--callers") return parseCount(text, options.log.callers);
   if (option == "--log-size") return parseCount(text, options.log.targetBytes);
@@ -58,8 +76,9 @@ bool parseValue(const std::string& option, const std::string& text, BoardOptions
 }
 
 bool takesValue(const std::string& option) {
-  for (const char* known : {"--seed", "--callers", "--log-size", "--names", "--netmail-runs",
-                            "--users", "--tally", "--appended", "--today", "--downloads"}) {
+  for (const char* known :
+       {"--seed", "--callers", "--log-size", "--names", "--netmail-runs", "--users", "--tally",
+        "--appended", "--today", "--downloads", "--nights", "--rotate"}) {
     if (option == known) return true;
   }
   return false;
@@ -85,6 +104,12 @@ const char* boardUsage() {
          "  --appended A      with --sorted: the last A of the T names follow in no order\n"
          "  --today Y-M-D     date of the newest call (1993-03-15)\n"
          "  --local-config    the configurations name the input files without a directory\n"
+         "  --nights N        instead of CALLERS.LOG, the N nights up to --today of a board\n"
+         "                    that kestrel runs on nightly: DIRECTORY/nights/ holds for\n"
+         "                    each night NNNN-YYYY-MM-DD.add (append it to CALLERS.LOG)\n"
+         "                    or .new (the log was rotated: it replaces CALLERS.LOG);\n"
+         "                    --callers and --downloads count all the nights\n"
+         "  --rotate WHEN     with --nights: monthly (default), never, or every N nights\n"
          "or: kesgen --sample-users FILE\n"
          "Writes the sample board's user file (examples/SFUSERS.DAT) to FILE.\n";
 }
@@ -113,6 +138,9 @@ bool parseBoardOptions(const std::vector<std::string>& arguments, BoardOptions& 
   if (options.directory.empty()) error = "no directory given";
   if (options.log.downloads >= 0 && options.log.targetBytes > 0) {
     error = "--downloads needs --callers, not --log-size";
+  }
+  if (options.nights > 0 && options.log.targetBytes > 0) {
+    error = "--nights needs --callers, not --log-size";
   }
   return error.empty();
 }

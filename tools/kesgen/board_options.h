@@ -9,6 +9,7 @@
 
 #include "tools/kesgen/board_calendar.h"
 #include "tools/kesgen/caller_log_writer.h"
+#include "tools/kesgen/nightly_log.h"
 
 namespace kestrel::bench {
 
@@ -25,6 +26,8 @@ struct BoardOptions {
   uint32_t appendedTally = 0;
   bool localConfiguration = false;  // the configuration names the files without a directory
   CalendarDate today{1993, 3, 15};
+  uint32_t nights = 0;  // > 0: the caller log night by night (nightly_log.h)
+  Rotation rotation;    // of the night-by-night log
 };
 
 // The text printed for --help and for a wrong command line.

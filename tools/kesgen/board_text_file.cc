@@ -3,8 +3,8 @@
 namespace kestrel::bench {
 
 void BoardTextFile::line(std::string_view text) {
-  file_.write(text);
-  file_.write("\n");
+  file_->write(text);
+  file_->write("\n");
   bytes_ += text.size() + 2;  // the file holds CR LF
   ++lines_;
 }

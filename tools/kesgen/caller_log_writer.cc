@@ -218,11 +218,49 @@ std::string SessionWriter::now() {
   return hostTime(minute_);
 }
 
-// About 60 callers a day, over at most ten years.
+// About 60 callers a day, over at most ten years, unless the days are
+// given.
 int64_t periodDays(const CallerLogShape& shape) {
+  if (shape.days > 0) return shape.days;
   const uint64_t callers = shape.targetBytes > 0 ? shape.targetBytes / 330 : shape.callers;
   return static_cast<int64_t>(std::clamp<uint64_t>(callers / 60, 1, 3650));
 }
+
+// Busier on some days than on others, the weekend most: the weight of a
+// day among the given days of a night-by-night log.
+uint64_t dayWeight(int64_t day) {
+  const int64_t weekday = ((day + 4) % 7 + 7) % 7;  // 1970-01-01 was a Thursday; 0 is Sunday
+  const uint64_t base = weekday == 0 || weekday == 6 ? 6 : weekday == 5 ? 5 : 4;
+  return base + (static_cast<uint64_t>(day) * 2654435761u >> 7) % 4;
+}
+
+// The offset from the first day of each call. Evenly spread when the
+// days follow from the size; by the days' weights when they are given.
+class CallDays {
+ public:
+  CallDays(const CallerLogShape& shape, int64_t firstDay, int64_t days, uint64_t spread)
+      : days_(days), spread_(spread) {
+    if (shape.days <= 0) return;
+    uint64_t total = 0;
+    for (int64_t d = 0; d < days; ++d) total += dayWeight(firstDay + d);
+    uint64_t sum = 0;
+    for (int64_t d = 0; d < days; ++d) {
+      sum += dayWeight(firstDay + d);
+      ends_.push_back(sum * spread / total);
+    }
+  }
+
+  int64_t offsetOf(uint64_t caller) const {
+    const uint64_t i = std::min(caller, spread_ - 1);
+    if (ends_.empty()) return static_cast<int64_t>(i * static_cast<uint64_t>(days_) / spread_);
+    return std::upper_bound(ends_.begin(), ends_.end(), i) - ends_.begin();
+  }
+
+ private:
+  int64_t days_;
+  uint64_t spread_;
+  std::vector<uint64_t> ends_;  // calls before the end of each day
+};
 
 uint64_t expectedCallers(const CallerLogShape& shape) {
   return shape.targetBytes > 0 ? std::max<uint64_t>(1, shape.targetBytes / 330)
@@ -244,16 +282,18 @@ uint64_t downloadsOfCaller(const CallerLogShape& shape, uint64_t caller, BoardRa
 }  // namespace
 
 CallerLogSummary writeCallerLog(const CallerLogShape& shape, BoardRandom& random,
-                                BoardTextFile& log) {
+                                BoardTextFile& log,
+                                const std::function<void(int64_t day)>& beforeSession) {
   const int64_t days = periodDays(shape);
   const int64_t firstDay = shape.lastDay - days + 1;
   const uint64_t spread = expectedCallers(shape);
   log.line("  Log started on " + hostDate(firstDay) + " at 00:00");
   SessionWriter session(shape, random, log);
   const uint64_t firstNumber = 1000 + random.below(9000);
+  const CallDays callDays(shape, firstDay, days, spread);
   for (uint64_t i = 0; moreCallers(shape, i, log); ++i) {
-    const int64_t offset =
-        static_cast<int64_t>(std::min(i, spread - 1) * static_cast<uint64_t>(days) / spread);
+    const int64_t offset = callDays.offsetOf(i);
+    if (beforeSession) beforeSession(firstDay + offset);
     session.write(firstNumber + i, firstDay + offset, downloadsOfCaller(shape, i, random));
   }
   CallerLogSummary summary = session.summary();

@@ -6,6 +6,7 @@
 #define KESTREL_TOOLS_KESGEN_CALLER_LOG_WRITER_H_
 
 #include <cstdint>
+#include <functional>
 
 #include "tools/kesgen/board_random.h"
 #include "tools/kesgen/board_text_file.h"
@@ -18,6 +19,7 @@ struct CallerLogShape {
   int64_t downloads = -1;    // download lines in all, spread evenly; < 0: 0 to 8 a caller
   uint32_t names = 500;      // distinct file names the download lines name
   int64_t lastDay = 0;       // day number of the newest call
+  int64_t days = 0;          // > 0: the calls spread over this many days up to lastDay
 };
 
 struct CallerLogSummary {
@@ -32,8 +34,11 @@ struct CallerLogSummary {
 // Download lines name every one of the names once before any is named
 // again (as long as there are enough download lines); after that, lower
 // ranks of a fixed shuffled order are downloaded more often.
+// beforeSession, when given, learns the day of each session before its
+// first line is written (a night-by-night log starts a night's file there).
 CallerLogSummary writeCallerLog(const CallerLogShape& shape, BoardRandom& random,
-                                BoardTextFile& log);
+                                BoardTextFile& log,
+                                const std::function<void(int64_t day)>& beforeSession = {});
 
 }  // namespace kestrel::bench
 
