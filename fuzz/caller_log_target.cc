@@ -13,7 +13,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/scratch_directory.h"
 #include "fuzz/tally_model.h"
-#include "kestrel/run_driver.h"
+#include "kestrel/kestrel.h"
 #include "platform/exit_codes.h"
 #include "text/cp437.h"
 
@@ -35,12 +35,8 @@ std::string configurationFor(const CallerLogInput& input) {
 }
 
 int runKestrelHere() {
-  std::vector<std::string> arguments = {"kestrel", "KESTREL.CFG", "X"};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
   ScreenConsole console;
-  return runKestrel(3, argv.data(), console);
+  return runKestrel({"KESTREL.CFG", "X"}, console);
 }
 
 // The marker as a run reads it: its first line, at most 50 characters.

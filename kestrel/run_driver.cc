@@ -1,15 +1,10 @@
 #include "kestrel/run_driver.h"
 
-#include <cctype>
-#include <cstdio>
 #include <string>
 
 #include "board/failure_rows.h"
-#include "board/program_info.h"
-#include "board/version.h"
 #include "kestrel/bulletin_pair.h"
 #include "kestrel/caller_log_pass.h"
-#include "kestrel/configuration_check.h"
 #include "kestrel/downloads_bulletin.h"
 #include "kestrel/netmail_bulletin.h"
 #include "kestrel/run_configuration.h"
@@ -17,43 +12,9 @@
 #include "kestrel/statistics_bulletin.h"
 #include "platform/exit_codes.h"
 #include "platform/process.h"
-#include "platform/terminal.h"
 
 namespace kestrel {
 namespace {
-
-constexpr const char* kKestrelHelp =
-    "Usage: kestrel CONFIGURATION OPTION\n"
-    "Writes the bulletins of the board that the 16-line CONFIGURATION file\n"
-    "describes, from the directory that keeps its download tally, then runs\n"
-    "kesfresh and kesrecnt. An OPTION beginning with S sorts the tally by file\n"
-    "name; any other (N) keeps the order in which names first appeared.\n"
-    "Example: kestrel KESTREL.CFG S\n"
-    "Exit code 0 for a complete run, 1 for a file that could not be opened,\n"
-    "read or written, another run working in the directory, memory running\n"
-    "out, or a companion program that failed.\n"
-    "  kestrel --check CONFIGURATION\n"
-    "shows, for each line of CONFIGURATION, what it is for, its value, the path\n"
-    "it resolves to and whether a run could read or write it, then the lock\n"
-    "and the companions; it writes and starts nothing, and ends with 0 when a\n"
-    "run would find every file, 1 otherwise.\n"
-    "  kestrel --help     this text\n"
-    "  kestrel --version  the version\n";
-
-void showStartUpScreen(Console& console) {
-  console.clearScreen();
-  console.setTextColour(kLightRed);
-  writeAt(console, 29, 1, "Orv Software Presents!");
-  writeAt(console, 18, 2, "KESTREL, Bulletin Creator for Spitfire BBS's");
-  writeAt(console, 18, 3, std::string(44, '-'));
-  writeAt(console, 34, 4, std::string("Version ") + kVersion);
-  console.setTextColour(kLightBlue);
-}
-
-void showCommandLineError(Console& console) {
-  writeAt(console, 20, 7, "Command Line Incorrect! ....ABORTING....");
-  writeAt(console, 25, 8, "Example: KESTREL KESTREL.CFG S");
-}
 
 RunOutcome stopped(Console& console, const Status& failure) {
   showFailure(console, failure);
@@ -199,36 +160,6 @@ RunOutcome runBoard(const RunRequest& request, Console& console) {
   outcome.wroteAll = wroteAll;
   outcome.exitCode = wroteAll && outcome.companionFailures.empty() ? kExitSuccess : kExitFailure;
   return outcome;
-}
-
-int runKestrel(int argc, char** argv) {
-  if (const auto code = answerHelpOrVersion(argc, argv, "kestrel", kKestrelHelp)) return *code;
-  if (argc == 3 && std::string_view(argv[1]) == "--check") return runConfigurationCheck(argv[2]);
-  auto console = makeConsole();
-  std::string companionFailures;
-  const int code = runKestrel(argc, argv, *console, companionFailures);
-  const int finalCode = finishConsole(std::move(console), code);
-  // After the screen is finished, so that on a terminal the lines stay
-  // below it and off one they reach the log whole.
-  std::fputs(companionFailures.c_str(), stderr);
-  return finalCode;
-}
-
-int runKestrel(int argc, char** argv, Console& console) {
-  std::string companionFailures;
-  return runKestrel(argc, argv, console, companionFailures);
-}
-
-int runKestrel(int argc, char** argv, Console& console, std::string& companionFailures) {
-  showStartUpScreen(console);
-  if (argc != 3) {
-    showCommandLineError(console);
-    return kExitFailure;
-  }
-  const char option = static_cast<char>(std::toupper(static_cast<unsigned char>(argv[2][0])));
-  RunOutcome outcome = runBoard({.configurationPath = argv[1], .sort = option == 'S'}, console);
-  companionFailures = std::move(outcome.companionFailures);
-  return outcome.exitCode;
 }
 
 }  // namespace kestrel

@@ -1,5 +1,5 @@
-// kestrel's main program: the start-up screen, the command line, and one
-// run of the board (runBoard), step by step. Each step takes what it needs
+// One run of kestrel over its board (runBoard), step by step, after the
+// start-up screen and the command line (kestrel.h). Each step takes what it needs
 // and gives back what it made; a step that can stop the run gives back a
 // Result, and the driver alone acts on it.
 //
@@ -70,16 +70,6 @@ struct RunOutcome {
 // One run of the board, in the current directory, after the start-up
 // screen and the command line.
 RunOutcome runBoard(const RunRequest& request, Console& console);
-
-// Runs kestrel with the process's console. Returns the exit code.
-int runKestrel(int argc, char** argv);
-// The same on a given console (tests). A companion (kesfresh, kesrecnt)
-// that could not be started or ended with a non-zero code ends the run
-// with exit code 1, after both have run; companionFailures receives one
-// line for each.
-int runKestrel(int argc, char** argv, Console& console, std::string& companionFailures);
-// As above, the companions' failure lines dropped (the exit code keeps them).
-int runKestrel(int argc, char** argv, Console& console);
 
 }  // namespace kestrel
 

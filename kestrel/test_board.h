@@ -6,12 +6,13 @@
 
 #include <array>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "console/screen_model.h"
-#include "kestrel/run_driver.h"
+#include "kestrel/kestrel.h"
 #include "testing/test_support.h"
 
 namespace kestrel::testing {
@@ -47,14 +48,13 @@ class TestBoard {
     writeFile(configurationPath(), configuration());
     return runWith({"kestrel", configurationPath(), option});
   }
-  int runWith(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
+  // arguments: the command line, the program's name first.
+  int runWith(const std::vector<std::string>& arguments) {
     console_ = std::make_unique<ScreenConsole>();
     const std::filesystem::path saved = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
-    const int code = runKestrel(static_cast<int>(arguments.size()), argv.data(), *console_);
+    const int code =
+        runKestrel(Arguments(std::next(arguments.begin()), arguments.end()), *console_);
     std::filesystem::current_path(saved);
     return code;
   }

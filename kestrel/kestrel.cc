@@ -1,0 +1,70 @@
+#include "kestrel/kestrel.h"
+
+#include <cctype>
+#include <string>
+
+#include "board/version.h"
+#include "kestrel/configuration_check.h"
+#include "kestrel/run_driver.h"
+
+namespace kestrel {
+namespace {
+
+void showStartUpScreen(Console& console) {
+  console.clearScreen();
+  console.setTextColour(kLightRed);
+  writeAt(console, 29, 1, "Orv Software Presents!");
+  writeAt(console, 18, 2, "KESTREL, Bulletin Creator for Spitfire BBS's");
+  writeAt(console, 18, 3, std::string(44, '-'));
+  writeAt(console, 34, 4, std::string("Version ") + kVersion);
+  console.setTextColour(kLightBlue);
+}
+
+void showCommandLineError(Console& console) {
+  writeAt(console, 20, 7, "Command Line Incorrect! ....ABORTING....");
+  writeAt(console, 25, 8, "Example: KESTREL KESTREL.CFG S");
+}
+
+// "kestrel --check CONFIGURATION": answered without a console.
+std::optional<int> answerCheck(const Arguments& arguments) {
+  if (arguments.size() != 2 || arguments[0] != "--check") return std::nullopt;
+  return runConfigurationCheck(arguments[1]);
+}
+
+}  // namespace
+
+const std::string_view kKestrelHelp =
+    "Usage: kestrel CONFIGURATION OPTION\n"
+    "Writes the bulletins of the board that the 16-line CONFIGURATION file\n"
+    "describes, from the directory that keeps its download tally, then runs\n"
+    "kesfresh and kesrecnt. An OPTION beginning with S sorts the tally by file\n"
+    "name; any other (N) keeps the order in which names first appeared.\n"
+    "Example: kestrel KESTREL.CFG S\n"
+    "Exit code 0 for a complete run, 1 for a file that could not be opened,\n"
+    "read or written, another run working in the directory, memory running\n"
+    "out, or a companion program that failed.\n"
+    "  kestrel --check CONFIGURATION\n"
+    "shows, for each line of CONFIGURATION, what it is for, its value, the path\n"
+    "it resolves to and whether a run could read or write it, then the lock\n"
+    "and the companions; it writes and starts nothing, and ends with 0 when a\n"
+    "run would find every file, 1 otherwise.\n"
+    "  kestrel --help     this text\n"
+    "  kestrel --version  the version\n";
+
+const Program kKestrelProgram{
+    .name = "kestrel", .help = kKestrelHelp, .run = runKestrel, .answerFirst = answerCheck};
+
+int runKestrel(const Arguments& arguments, Console& console) {
+  showStartUpScreen(console);
+  if (arguments.size() != 2) {
+    showCommandLineError(console);
+    return kExitFailure;
+  }
+  const char first = arguments[1].empty() ? '\0' : arguments[1][0];
+  const bool sort = std::toupper(static_cast<unsigned char>(first)) == 'S';
+  const RunOutcome outcome = runBoard({.configurationPath = arguments[0], .sort = sort}, console);
+  console.keepForAfterScreen(outcome.companionFailures);
+  return outcome.exitCode;
+}
+
+}  // namespace kestrel
