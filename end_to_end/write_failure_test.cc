@@ -140,9 +140,8 @@ TEST_F(WriteFailure, KesorderUnderAFileSizeLimitLeavesItsInputAsItWas) {
   EXPECT_EQ(limited.output,
             "Unable to write file kestally.tmp........terminating\nFile too large\n");
   EXPECT_EQ(readFile(dir.file("kestally.new")), reversed);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            1)
+  // Beside it only the board's lock, which kesorder took and which stays.
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"kestally.new", "kestrel.lck"}))
       << "no copy left beside the input";
 }
 

@@ -34,7 +34,7 @@ int sortArgument(const Arguments& arguments, std::string& messages) {
     messages += "Usage: kesorder TALLYFILE\n";
     return kExitFailure;
   }
-  return sortTallyFile(arguments.front(), messages);
+  return sortUnderBoardLock(arguments.front(), messages);
 }
 
 }  // namespace
@@ -44,7 +44,9 @@ const std::string_view kKesorderHelp =
     "Sorts a download tally file by file name, in place: names compare as\n"
     "bytes, the first record of a name is kept. The sorted copy is written to\n"
     "a temporary file beside TALLYFILE and renamed over it only when complete;\n"
-    "it keeps TALLYFILE's mode. kestrel runs it when its option is S.\n"
+    "it keeps TALLYFILE's mode. kestrel runs it when its option is S. It sorts\n"
+    "only under the board's lock, kestrel.lck beside TALLYFILE (or the lock\n"
+    "of the kestrel run that started it).\n"
     "  kesorder --help     this text\n"
     "  kesorder --version  the version\n";
 

@@ -6,12 +6,16 @@
 #include <compare>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
+#include "board/board_lock.h"
 #include "board/tally_record.h"
 #include "console/open_failure.h"
 #include "platform/exit_codes.h"
+#include "platform/file_kind.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "text/text_format.h"
 
@@ -203,6 +207,24 @@ int sortTallyFile(const std::string& path, std::string& messages) {
     return kExitOutOfMemory;
   }
   return replaceWithSorted(path, sorted, messages) ? kExitSuccess : kExitFailure;
+}
+
+int sortUnderBoardLock(const std::string& path, std::string& messages) {
+  // A path that names no tally makes no lock beside it: the sort reports it.
+  if (fileKindAt(path).kind != FileKind::Kind::kRegular) return sortTallyFile(path, messages);
+  const std::unique_ptr<FileLock> lock = takeBoardLockFor(path);
+  const std::string lockPath = boardLockPathFor(path);
+  // No lock file, and none can be made (a read-only directory): no kestrel
+  // run can work there either, and the sort says why it cannot write.
+  if (!lock && fileKindAt(lockPath).kind == FileKind::Kind::kMissing)
+    return sortTallyFile(path, messages);
+  if (!lock) {
+    const bool held = probeFileLock(lockPath) == FileLockState::kHeld;
+    addFailure(messages, "lock", lockPath,
+               held ? kBoardLockHeldReason : "The lock cannot be made or taken");
+    return kExitFailure;
+  }
+  return sortTallyFile(path, messages);
 }
 
 }  // namespace kestrel

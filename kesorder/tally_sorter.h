@@ -34,6 +34,15 @@ std::string sortTallyBytes(std::string bytes);
 //   2  memory ran out ("out of memory\n"); nothing was written.
 int sortTallyFile(const std::string& path, std::string& messages);
 
+// The same under the board's lock (board/board_lock.h): the lock of the
+// kestrel run that started kesorder, or "kestrel.lck" beside the tally
+// taken now. When another run holds it (or it cannot be made): exit code
+// 1, "Unable to lock file <lock>........terminating" and a line saying
+// why; the tally is not touched.
+int sortUnderBoardLock(const std::string& path, std::string& messages);
+inline constexpr const char* kBoardLockHeldReason =
+    "A kestrel run is working on this board: sort after it";
+
 }  // namespace kestrel
 
 #endif

@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "board/board_lock.h"
 #include "board/tally_record.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "testing/program_streams.h"
 #include "testing/test_support.h"
@@ -151,6 +154,38 @@ TEST(Kesorder, SortsTheFileInPlace) {
   EXPECT_EQ(run.standardOutput + run.standardError, "");
   EXPECT_EQ(readFile(dir.file("kestally.new")), tallyBytes({{"ARC.ARC", 5}, {"ZIP.ZIP", 2}}));
   EXPECT_FALSE(fileExists(dir.file("kestally.tmp")));
+}
+
+// The board's lock: a kesorder run by hand while a kestrel run holds it
+// changes nothing; one started by that run shares it; one run alone
+// takes it.
+TEST(Kesorder, SortsOnlyUnderTheBoardsLock) {
+  TempDir dir;
+  const std::string unsorted = tallyBytes({{"B", 1}, {"A", 2}});
+  const std::string sorted = tallyBytes({{"A", 2}, {"B", 1}});
+  writeFile(dir.file("kestally.dat"), unsorted);
+  auto run = FileLock::acquire(dir.file("kestrel.lck"));
+  ASSERT_NE(run, nullptr);
+
+  const auto byHand = kesorder(dir, {"kestally.dat"});
+  EXPECT_EQ(byHand.exitCode, 1);
+  EXPECT_EQ(byHand.standardError,
+            std::string("Unable to lock file kestrel.lck........terminating\n") +
+                kBoardLockHeldReason + "\n");
+  EXPECT_EQ(readFile(dir.file("kestally.dat")), unsorted);
+
+  run->passToChildren(kBoardLockVariable);
+  const auto started = kesorder(dir, {"kestally.dat"});
+  ::unsetenv(kBoardLockVariable);
+  EXPECT_EQ(started.exitCode, 0) << started.standardError;
+  EXPECT_EQ(readFile(dir.file("kestally.dat")), sorted);
+
+  run.reset();
+  writeFile(dir.file("kestally.dat"), unsorted);
+  const auto alone = kesorder(dir, {dir.file("kestally.dat")});
+  EXPECT_EQ(alone.exitCode, 0) << alone.standardError;
+  EXPECT_EQ(readFile(dir.file("kestally.dat")), sorted);
+  EXPECT_EQ(probeFileLock(dir.file("kestrel.lck")), FileLockState::kFree);
 }
 
 TEST(Kesorder, EmptyInputGivesAnEmptyFile) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "board/board_lock.h"
 #include "board/state_files.h"
 #include "platform/file_lock.h"
 
@@ -17,7 +18,8 @@ namespace kestrel {
 // The board's lock, or nullptr when another run holds it or "kestrel.lck"
 // cannot be opened or locked (then Status::lockFailure(kRunLockFile)
 // shows kRunLockMessage).
-inline std::unique_ptr<FileLock> acquireRunLock() { return FileLock::acquire(kRunLockFile); }
+// The programs the run starts are given it (board/board_lock.h).
+inline std::unique_ptr<FileLock> acquireRunLock() { return takeBoardLockForRun(kRunLockFile); }
 
 // The board's lock looked at without taking it, for kestrel --check.
 inline FileLockState probeRunLock() { return probeFileLock(kRunLockFile); }

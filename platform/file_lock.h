@@ -18,6 +18,21 @@ class FileLock {
   // by the programs this process starts, so the lock lasts until they have
   // ended too.
   static std::unique_ptr<FileLock> acquire(const std::string& path);
+  // The lock on a lock file that exists, opened for reading only (in a
+  // directory, or of a file, that this user may not write). nullptr as
+  // acquire, and when there is no file at path.
+  static std::unique_ptr<FileLock> acquireExisting(const std::string& path);
+
+  // The lock on path that the process which started this one holds for it:
+  // the descriptor whose number the environment variable holds, when it
+  // is open on the file at path and its lock is this process's to hold
+  // (flock on it succeeds: it shares the starter's lock). nullptr when the
+  // variable is not set or names no such descriptor.
+  static std::unique_ptr<FileLock> inherited(const char* variable, const std::string& path);
+  // Sets the environment variable to this lock's descriptor, for the
+  // programs this process starts (inherited).
+  void passToChildren(const char* variable) const;
+
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/file_lock.h"
 
@@ -31,6 +34,38 @@ std::unique_ptr<FileLock> FileLock::acquire(const std::string& path) {
   // that is killed while its child rewrites a kept file leaves the lock
   // held until the child is done too. A planted link is not followed.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
+  if (fd < 0) return nullptr;
+  if (!tryLock(fd)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<FileLock>(new FileLock(fd));
+}
+
+std::unique_ptr<FileLock> FileLock::inherited(const char* variable, const std::string& path) {
+  const char* text = std::getenv(variable);
+  if (text == nullptr) return nullptr;
+  const std::string_view digits(text);
+  int fd = -1;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+  if (error != std::errc() || end != digits.data() + digits.size() || fd < 0) return nullptr;
+  struct stat given, named;
+  if (::fstat(fd, &given) != 0 || ::lstat(path.c_str(), &named) != 0 ||
+      given.st_dev != named.st_dev || given.st_ino != named.st_ino || !tryLock(fd)) {
+    return nullptr;
+  }
+  // A copy of it: the descriptor given stays open as it was.
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return nullptr;
+  return std::unique_ptr<FileLock>(new FileLock(copy));
+}
+
+void FileLock::passToChildren(const char* variable) const {
+  ::setenv(variable, std::to_string(fd_).c_str(), 1);
+}
+
+std::unique_ptr<FileLock> FileLock::acquireExisting(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return nullptr;
   if (!tryLock(fd)) {
     ::close(fd);
