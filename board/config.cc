@@ -5,11 +5,11 @@
 
 namespace kestrel {
 
-ReadOutcome readConfigurationFile(const std::string& path, size_t firstLineLimit,
-                                  Configuration& out, std::string* reason) {
-  auto source = openInputFile(path, reason);
-  if (!source) return ReadOutcome::kNotOpened;
-  out = Configuration{};
+Result<Configuration> readConfigurationFile(const std::string& path, size_t firstLineLimit) {
+  std::string reason;
+  auto source = openInputFile(path, &reason);
+  if (!source) return Status::openFailure(path, Direction::kInput, reason);
+  Configuration out;
   // The limit is that of the longest line; line 1 is cut shorter below.
   DosLineReader reader(*source, kConfigurationValueLimit + 1, LongLines::kCut);
   for (size_t i = 0; i < kConfigurationLines; ++i) {
@@ -19,13 +19,8 @@ ReadOutcome readConfigurationFile(const std::string& path, size_t firstLineLimit
     const size_t limit = i == 0 ? firstLineLimit : kConfigurationValueLimit;
     out.line[i] = std::string(text.substr(0, limit));
   }
-  if (!reader.failed()) return ReadOutcome::kRead;
-  if (reason != nullptr) *reason = source->failureReason();
-  return ReadOutcome::kFailed;
-}
-
-bool readConfiguration(const std::string& path, size_t firstLineLimit, Configuration& out) {
-  return readConfigurationFile(path, firstLineLimit, out) == ReadOutcome::kRead;
+  if (reader.failed()) return Status::readFailure(path, source->failureReason());
+  return out;
 }
 
 void applyLowerCaseNone(Configuration& configuration) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "board/result.h"
 
 namespace kestrel {
 
@@ -59,12 +59,9 @@ struct Configuration {
 // Reads the file at path. Each value is its line less the end of line,
 // taken unchanged otherwise (blanks belong to it). A line longer than its
 // limit is cut there and the rest of that line dropped, so every later
-// value keeps its line number. When it fails, *reason (when given) says
-// why.
-ReadOutcome readConfigurationFile(const std::string& path, size_t firstLineLimit,
-                                  Configuration& out, std::string* reason = nullptr);
-// The same, true only when the file was read whole.
-bool readConfiguration(const std::string& path, size_t firstLineLimit, Configuration& out);
+// value keeps its line number. A failure is the open or read failure of
+// path, with the reason.
+Result<Configuration> readConfigurationFile(const std::string& path, size_t firstLineLimit);
 
 // The exact, case-sensitive test for the value that switches a file off.
 inline bool isNone(std::string_view value) { return value == "NONE"; }

@@ -21,36 +21,41 @@ TEST(ReadConfiguration, TakesEachLineLessItsEnd) {
   writeFile(dir.file("a.cfg"), sixteenLines(" My BBS "));
   writeFile(dir.file("b.cfg"), sixteenLines(" My BBS ", "\n"));
   for (const char* name : {"a.cfg", "b.cfg"}) {
-    Configuration c;
-    ASSERT_TRUE(readConfiguration(dir.file(name), kKestrelBbsNameLimit, c));
-    EXPECT_EQ(c.value(ConfigLine::kBbsName), " My BBS ") << name;
-    EXPECT_EQ(c.value(ConfigLine::kCallerLog), "LINE2") << name;
-    EXPECT_EQ(c.value(ConfigLine::kLastCallersPlain), "LINE16") << name;
+    const Result<Configuration> c = readConfigurationFile(dir.file(name), kKestrelBbsNameLimit);
+    ASSERT_TRUE(c.isOk());
+    EXPECT_EQ(c->value(ConfigLine::kBbsName), " My BBS ") << name;
+    EXPECT_EQ(c->value(ConfigLine::kCallerLog), "LINE2") << name;
+    EXPECT_EQ(c->value(ConfigLine::kLastCallersPlain), "LINE16") << name;
   }
 }
 
 TEST(ReadConfiguration, CutsALongLineWithoutShiftingTheRest) {
   TempDir dir;
   writeFile(dir.file("k.cfg"), sixteenLines(std::string(40, 'B')));
-  Configuration kestrel;
-  ASSERT_TRUE(readConfiguration(dir.file("k.cfg"), kKestrelBbsNameLimit, kestrel));
-  EXPECT_EQ(kestrel.value(ConfigLine::kBbsName), std::string(30, 'B'));
-  EXPECT_EQ(kestrel.value(ConfigLine::kCallerLog), "LINE2");
+  const Result<Configuration> kestrel =
+      readConfigurationFile(dir.file("k.cfg"), kKestrelBbsNameLimit);
+  ASSERT_TRUE(kestrel.isOk());
+  EXPECT_EQ(kestrel->value(ConfigLine::kBbsName), std::string(30, 'B'));
+  EXPECT_EQ(kestrel->value(ConfigLine::kCallerLog), "LINE2");
 
   writeFile(dir.file("p.cfg"), sixteenLines("N") + std::string(300, 'p') + "\r\n");
-  Configuration other;
-  ASSERT_TRUE(readConfiguration(dir.file("p.cfg"), kConfigurationValueLimit, other));
-  EXPECT_EQ(other.value(ConfigLine::kLastCallersPlain), "LINE16");
+  const Result<Configuration> other =
+      readConfigurationFile(dir.file("p.cfg"), kConfigurationValueLimit);
+  ASSERT_TRUE(other.isOk());
+  EXPECT_EQ(other->value(ConfigLine::kLastCallersPlain), "LINE16");
 }
 
 TEST(ReadConfiguration, ShortFilesLeaveValuesEmptyAndTheLastLineIsWhole) {
   TempDir dir;
   writeFile(dir.file("short.cfg"), "Name\r\nC:\\SF\\DISPLAY\\BULLET5.BBS");
-  Configuration c;
-  ASSERT_TRUE(readConfiguration(dir.file("short.cfg"), kKestrelBbsNameLimit, c));
-  EXPECT_EQ(c.value(ConfigLine::kCallerLog), "C:\\SF\\DISPLAY\\BULLET5.BBS");
-  EXPECT_EQ(c.value(ConfigLine::kUploadsAnsi), "");
-  EXPECT_FALSE(readConfiguration(dir.file("missing.cfg"), kKestrelBbsNameLimit, c));
+  const Result<Configuration> c =
+      readConfigurationFile(dir.file("short.cfg"), kKestrelBbsNameLimit);
+  ASSERT_TRUE(c.isOk());
+  EXPECT_EQ(c->value(ConfigLine::kCallerLog), "C:\\SF\\DISPLAY\\BULLET5.BBS");
+  EXPECT_EQ(c->value(ConfigLine::kUploadsAnsi), "");
+  const Result<Configuration> missing =
+      readConfigurationFile(dir.file("missing.cfg"), kKestrelBbsNameLimit);
+  EXPECT_TRUE(missing.status().is(Status::Kind::kOpenFailure));
 }
 
 TEST(ApplyLowerCaseNone, ChangesOnlyExactSmallNoneOfLinesTwoToThirteen) {

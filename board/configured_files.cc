@@ -111,14 +111,14 @@ std::optional<Collision> collisionOf(const Configuration& configuration,
   return firstCollision(identify(configuration, configurationPath), output);
 }
 
-Status loadConfiguration(const std::string& configurationPath, size_t firstLineLimit,
-                         Configuration& configuration) {
+Result<Configuration> loadConfiguration(const std::string& configurationPath,
+                                        size_t firstLineLimit) {
   if (std::string twins = configuredPathAmbiguity(configurationPath); !twins.empty())
     return Status::openFailure(configurationPath, Direction::kInput, std::move(twins));
-  std::string reason;
-  const ReadOutcome outcome = readConfigurationFile(resolveConfiguredPath(configurationPath),
-                                                    firstLineLimit, configuration, &reason);
-  return inputStatus(outcome, configurationPath, reason);
+  Result<Configuration> read =
+      readConfigurationFile(resolveConfiguredPath(configurationPath), firstLineLimit);
+  if (!read.isOk()) return read.status().shownAs(configurationPath);
+  return read;
 }
 
 Result<std::string> readWholeInput(const std::string& path) {
@@ -128,37 +128,33 @@ Result<std::string> readWholeInput(const std::string& path) {
   return inputStatus(outcome, path, reason);
 }
 
-Status openConfiguredInput(const std::string& configuredPath, std::unique_ptr<ByteSource>& file) {
-  file.reset();
-  Status status = unresolvable(configuredPath, Direction::kInput);
-  if (!status.isOk()) return status;
+Result<std::unique_ptr<ByteSource>> openConfiguredInput(const std::string& configuredPath) {
+  if (Status status = unresolvable(configuredPath, Direction::kInput); !status.isOk())
+    return status;
   std::string reason;
-  file = openInputFile(resolveConfiguredPath(configuredPath), &reason);
+  auto file = openInputFile(resolveConfiguredPath(configuredPath), &reason);
   if (!file) return Status::openFailure(configuredPath, Direction::kInput, reason);
-  return Status::ok();
+  return file;
 }
 
-Status replaceConfiguredOutput(const Configuration& configuration,
-                               const std::string& configurationPath, ConfigLine line,
-                               std::unique_ptr<OutputFile>& file) {
-  file.reset();
+Result<std::unique_ptr<OutputFile>> replaceConfiguredOutput(const Configuration& configuration,
+                                                            const std::string& configurationPath,
+                                                            ConfigLine line) {
   const std::string& path = configuration.value(line);
-  Status status = unresolvable(path, Direction::kOutput);
-  if (!status.isOk()) return status;
+  if (Status status = unresolvable(path, Direction::kOutput); !status.isOk()) return status;
   if (const auto collision = collisionOf(configuration, configurationPath, line))
     return Status::collision(path, collisionText(*collision));
   std::string reason;
-  file = OutputFile::replace(resolveConfiguredPath(path), OutputFile::Mode::kText, &reason);
+  auto file = OutputFile::replace(resolveConfiguredPath(path), OutputFile::Mode::kText, &reason);
   if (!file) return Status::openFailure(path, Direction::kOutput, reason);
-  return Status::ok();
+  return file;
 }
 
-Status openConfiguredBulletin(const Configuration& configuration,
-                              const std::string& configurationPath, ConfigLine line,
-                              std::unique_ptr<OutputFile>& file) {
-  file.reset();
-  if (isNone(configuration.value(line))) return Status::ok();
-  return replaceConfiguredOutput(configuration, configurationPath, line, file);
+Result<std::unique_ptr<OutputFile>> openConfiguredBulletin(const Configuration& configuration,
+                                                           const std::string& configurationPath,
+                                                           ConfigLine line) {
+  if (isNone(configuration.value(line))) return std::unique_ptr<OutputFile>();
+  return replaceConfiguredOutput(configuration, configurationPath, line);
 }
 
 Status publishOutput(OutputFile& file, std::string_view shownPath) {
@@ -172,12 +168,12 @@ bool finishOutput(Console& console, OutputFile& file, std::string_view shownPath
   return published.isOk();
 }
 
-Status replaceStateFile(const std::string& path, OutputFile::Mode mode, unsigned newFileMode,
-                        std::unique_ptr<OutputFile>& file) {
+Result<std::unique_ptr<OutputFile>> replaceStateFile(const std::string& path, OutputFile::Mode mode,
+                                                     unsigned newFileMode) {
   std::string reason;
-  file = OutputFile::replace(path, mode, &reason, newFileMode);
+  auto file = OutputFile::replace(path, mode, &reason, newFileMode);
   if (!file) return Status::openFailure(path, Direction::kOutput, reason);
-  return Status::ok();
+  return file;
 }
 
 }  // namespace kestrel

@@ -57,8 +57,8 @@ std::optional<Collision> collisionOf(const Configuration& configuration,
 // Reads the configuration file that the command line names (through the
 // drive map, as every reader finds it). On failure, the open or read
 // failure for configurationPath with its reason.
-Status loadConfiguration(const std::string& configurationPath, size_t firstLineLimit,
-                         Configuration& configuration);
+Result<Configuration> loadConfiguration(const std::string& configurationPath,
+                                        size_t firstLineLimit);
 
 // Reads the file at path whole (a binary file, read as it is). A failure
 // is the open failure of path (missing, unreadable, not a regular file)
@@ -68,21 +68,20 @@ Result<std::string> readWholeInput(const std::string& path);
 // Opens the input that configuredPath names. On failure, the open failure
 // for configuredPath with its reason; a path on a drive that no
 // KESTREL_DRIVE_<letter> maps fails that way too.
-Status openConfiguredInput(const std::string& configuredPath, std::unique_ptr<ByteSource>& file);
+Result<std::unique_ptr<ByteSource>> openConfiguredInput(const std::string& configuredPath);
 
 // Opens the output of line as a text file replaced whole
 // (OutputFile::replace), after the drive and collision checks. On failure,
-// the open failure for the line's path with its reason; file is then
-// null.
-Status replaceConfiguredOutput(const Configuration& configuration,
-                               const std::string& configurationPath, ConfigLine line,
-                               std::unique_ptr<OutputFile>& file);
+// the open failure (or the collision) for the line's path with its reason.
+Result<std::unique_ptr<OutputFile>> replaceConfiguredOutput(const Configuration& configuration,
+                                                            const std::string& configurationPath,
+                                                            ConfigLine line);
 
-// A bulletin of the configuration: nothing when line is NONE (file stays
-// null), else replaceConfiguredOutput.
-Status openConfiguredBulletin(const Configuration& configuration,
-                              const std::string& configurationPath, ConfigLine line,
-                              std::unique_ptr<OutputFile>& file);
+// A bulletin of the configuration: no file (null) when line is NONE, else
+// replaceConfiguredOutput.
+Result<std::unique_ptr<OutputFile>> openConfiguredBulletin(const Configuration& configuration,
+                                                           const std::string& configurationPath,
+                                                           ConfigLine line);
 
 // Closes file (a file replaced whole is committed). When it could not be
 // written in full, the write failure for shownPath with its reason.
@@ -92,8 +91,8 @@ bool finishOutput(Console& console, OutputFile& file, std::string_view shownPath
 
 // The open failure for an output outside the configuration (a state
 // file in the current directory) replaced whole with newFileMode.
-Status replaceStateFile(const std::string& path, OutputFile::Mode mode, unsigned newFileMode,
-                        std::unique_ptr<OutputFile>& file);
+Result<std::unique_ptr<OutputFile>> replaceStateFile(const std::string& path, OutputFile::Mode mode,
+                                                     unsigned newFileMode);
 
 }  // namespace kestrel
 

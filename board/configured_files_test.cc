@@ -196,10 +196,8 @@ TEST_F(Collisions, TheListNamesEachCollidingOutputOnce) {
 
 TEST_F(Collisions, ACollidingOutputIsNotOpenedAndDestroysNothing) {
   config_.value(ConfigLine::kDownloadsAnsi) = "CALLERS.LOG";
-  std::unique_ptr<OutputFile> file;
   const Status status =
-      replaceConfiguredOutput(config_, kConfigurationFile, ConfigLine::kDownloadsAnsi, file);
-  EXPECT_EQ(file, nullptr);
+      replaceConfiguredOutput(config_, kConfigurationFile, ConfigLine::kDownloadsAnsi).status();
   EXPECT_EQ(status.kind(), Status::Kind::kCollision);
   EXPECT_EQ(status.path(), "CALLERS.LOG");
   EXPECT_EQ(status.direction(), Direction::kOutput);
@@ -211,29 +209,28 @@ TEST_F(Collisions, ACollidingOutputIsNotOpenedAndDestroysNothing) {
 }
 
 TEST_F(Collisions, AnOutputThatCanBeOpenedSaysWhyWhenItCannot) {
-  std::unique_ptr<OutputFile> file;
-  ASSERT_TRUE(
-      replaceConfiguredOutput(config_, kConfigurationFile, ConfigLine::kUploadsAnsi, file).isOk());
-  ASSERT_NE(file, nullptr);
+  const auto file = replaceConfiguredOutput(config_, kConfigurationFile, ConfigLine::kUploadsAnsi);
+  ASSERT_TRUE(file.isOk());
+  ASSERT_NE(*file, nullptr);
   config_.value(ConfigLine::kUploadsPlain) = "nodir/B4.BBS";
-  const Status status =
-      replaceConfiguredOutput(config_, kConfigurationFile, ConfigLine::kUploadsPlain, file);
-  EXPECT_EQ(status.reason(), systemErrorText(ENOENT));
-  EXPECT_EQ(file, nullptr);
+  const auto failed =
+      replaceConfiguredOutput(config_, kConfigurationFile, ConfigLine::kUploadsPlain);
+  EXPECT_EQ(failed.status().reason(), systemErrorText(ENOENT));
+  EXPECT_FALSE(failed.isOk());
 }
 
 // NONE opens nothing and leaves no file behind; any other spelling names
 // a file. What was written reaches the file only when it is finished.
 TEST_F(Collisions, ABulletinSwitchedOffOpensNothingAndAnotherIsFinishedWhole) {
-  std::unique_ptr<OutputFile> file = OutputFile::create("out/left.bbs", OutputFile::Mode::kText);
   config_.value(ConfigLine::kUploadsAnsi) = "NONE";
-  ASSERT_TRUE(
-      openConfiguredBulletin(config_, kConfigurationFile, ConfigLine::kUploadsAnsi, file).isOk());
-  EXPECT_EQ(file, nullptr);
+  const auto off = openConfiguredBulletin(config_, kConfigurationFile, ConfigLine::kUploadsAnsi);
+  ASSERT_TRUE(off.isOk());
+  EXPECT_EQ(*off, nullptr);
   EXPECT_FALSE(std::filesystem::exists("NONE"));
   config_.value(ConfigLine::kUploadsPlain) = "out/none";
-  ASSERT_TRUE(
-      openConfiguredBulletin(config_, kConfigurationFile, ConfigLine::kUploadsPlain, file).isOk());
+  auto opened = openConfiguredBulletin(config_, kConfigurationFile, ConfigLine::kUploadsPlain);
+  ASSERT_TRUE(opened.isOk());
+  std::unique_ptr<OutputFile>& file = *opened;
   ASSERT_NE(file, nullptr);
   file->write("line\n");
   EXPECT_EQ(readFile("out/none"), "<missing>");
@@ -246,19 +243,17 @@ TEST_F(Collisions, ABulletinSwitchedOffOpensNothingAndAnotherIsFinishedWhole) {
 TEST_F(Collisions, AnUnmappedDriveLetterNamesNoFile) {
   ::unsetenv("KESTREL_DRIVE_C");
   config_.value(ConfigLine::kUploadsAnsi) = "C:\\SF\\DISPLAY\\BULLET3.BBS";
-  std::unique_ptr<OutputFile> out;
   const Status output =
-      replaceConfiguredOutput(config_, kConfigurationFile, ConfigLine::kUploadsAnsi, out);
-  EXPECT_EQ(out, nullptr);
+      replaceConfiguredOutput(config_, kConfigurationFile, ConfigLine::kUploadsAnsi).status();
+  EXPECT_FALSE(output.isOk());
   EXPECT_EQ(output.reason(), "Drive C: is not mapped (KESTREL_DRIVE_C is not set)");
   writeFile("c:users.dat", "a file of that very name");
-  std::unique_ptr<ByteSource> in;
-  const Status input = openConfiguredInput("c:users.dat", in);
-  EXPECT_EQ(in, nullptr);
+  const Status input = openConfiguredInput("c:users.dat").status();
+  EXPECT_FALSE(input.isOk());
   EXPECT_EQ(input.direction(), Direction::kInput);
   EXPECT_EQ(input.reason(), "Drive C: is not mapped (KESTREL_DRIVE_C is not set)");
   EXPECT_FALSE(std::filesystem::exists("C:\\SF\\DISPLAY\\BULLET3.BBS"));
-  EXPECT_EQ(openConfiguredInput("cc:users.dat", in).reason(), systemErrorText(ENOENT))
+  EXPECT_EQ(openConfiguredInput("cc:users.dat").status().reason(), systemErrorText(ENOENT))
       << "no drive letter: an ordinary name";
 }
 

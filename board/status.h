@@ -49,6 +49,14 @@ class [[nodiscard]] Status {
     return Status(Kind::kLockFailure, std::move(path), Direction::kOutput, {});
   }
 
+  // The same failure, named by the path as the configuration or command
+  // line gave it (a failure of the resolved path).
+  Status shownAs(std::string shownPath) const {
+    Status named = *this;
+    named.path_ = std::move(shownPath);
+    return named;
+  }
+
   bool isOk() const { return kind_ == Kind::kOk; }
   Kind kind() const { return kind_; }
   bool is(Kind kind) const { return kind_ == kind; }

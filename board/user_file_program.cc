@@ -9,17 +9,23 @@ namespace {
 
 Status openBulletin(UserFileRun& run, ConfigLine line, PairedBulletin& bulletin) {
   bulletin.shownPath = run.configuration.value(line);
-  return openConfiguredBulletin(run.configuration, run.configurationPath, line, bulletin.file);
+  Result<std::unique_ptr<OutputFile>> opened =
+      openConfiguredBulletin(run.configuration, run.configurationPath, line);
+  if (!opened.isOk()) return opened.status();
+  bulletin.file = std::move(*opened);
+  return Status::ok();
 }
 
 Status openRun(const Arguments& arguments, const UserFileProgram& program, UserFileRun& run) {
   run.configurationPath = arguments.empty() ? "" : arguments.front();
-  Status status =
-      loadConfiguration(run.configurationPath, kConfigurationValueLimit, run.configuration);
-  if (!status.isOk()) return status;
-  status = openConfiguredInput(run.configuration.value(ConfigLine::kUserFile), run.userFile);
-  if (!status.isOk()) return status;
-  status = openBulletin(run, program.ansiLine(), run.ansi);
+  Result<Configuration> read = loadConfiguration(run.configurationPath, kConfigurationValueLimit);
+  if (!read.isOk()) return read.status();
+  run.configuration = std::move(*read);
+  Result<std::unique_ptr<ByteSource>> userFile =
+      openConfiguredInput(run.configuration.value(ConfigLine::kUserFile));
+  if (!userFile.isOk()) return userFile.status();
+  run.userFile = std::move(*userFile);
+  Status status = openBulletin(run, program.ansiLine(), run.ansi);
   if (!status.isOk()) return status;
   return openBulletin(run, program.plainLine(), run.plain);
 }

@@ -20,12 +20,12 @@ std::string expectedValue(const std::vector<std::string>& reads, size_t index, s
 
 void checkReading(const std::string& path, std::string_view input, size_t firstLineLimit,
                   Findings& findings) {
-  Configuration configuration;
-  configuration.value(ConfigLine::kUploadsAnsi) = "left over from before";
-  if (!readConfiguration(path, firstLineLimit, configuration)) {
+  const Result<Configuration> read = readConfigurationFile(path, firstLineLimit);
+  if (!read.isOk()) {
     findings.check(false, "an existing configuration file could not be read");
     return;
   }
+  const Configuration& configuration = *read;
   const auto reads = modelCutReads(input, kConfigurationValueLimit + 1);
   for (size_t i = 0; i < kConfigurationLines; ++i) {
     const size_t limit = i == 0 ? firstLineLimit : kConfigurationValueLimit;

@@ -26,10 +26,10 @@ namespace {
 // becomes false when it could not be written in full (its message is
 // then shown).
 Status writeLog(Console& console, int32_t userCount, const RecentCallers& callers, bool& written) {
-  std::unique_ptr<OutputFile> log;
-  const Status status =
-      replaceStateFile(kLastCallersLogFile, OutputFile::Mode::kText, kPrivateFileMode, log);
-  if (!status.isOk()) return status;
+  Result<std::unique_ptr<OutputFile>> opened =
+      replaceStateFile(kLastCallersLogFile, OutputFile::Mode::kText, kPrivateFileMode);
+  if (!opened.isOk()) return opened.status();
+  std::unique_ptr<OutputFile>& log = *opened;
   log->write(lastCallersLog(userCount, callers));
   written = finishOutput(console, *log, kLastCallersLogFile);
   return Status::ok();

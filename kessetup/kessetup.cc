@@ -141,13 +141,11 @@ SetupAnswers builtInDefaults() {
 
 SetupAnswers formDefaults(const std::string& name) {
   SetupAnswers defaults = builtInDefaults();
-  Configuration existing;
-  if (readConfigurationFile(resolveConfiguredPath(name), kConfigurationValueLimit, existing) !=
-      ReadOutcome::kRead) {
-    return defaults;
-  }
+  const Result<Configuration> existing =
+      readConfigurationFile(resolveConfiguredPath(name), kConfigurationValueLimit);
+  if (!existing.isOk()) return defaults;
   for (size_t line = 0; line < defaults.size(); ++line) {
-    if (!existing.line[line].empty()) defaults[line] = existing.line[line];
+    if (!existing->line[line].empty()) defaults[line] = existing->line[line];
   }
   return defaults;
 }

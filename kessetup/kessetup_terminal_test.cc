@@ -178,9 +178,10 @@ TEST(KessetupOnTerminal, TypedAnswersAreEditedCutAndWrittenAsTyped) {
   EXPECT_EQ(windowText(run.screen, 11).substr(kFieldColumn - 1, 26),
             "lastF\\DISPLAY\\BULLET5.BBS ");
 
-  Configuration read;
-  ASSERT_TRUE(readConfiguration(dir.file("bbs.cfg"), kKestrelBbsNameLimit, read));
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(read.line[i], expected[i]) << i + 1;
+  const Result<Configuration> read =
+      readConfigurationFile(dir.file("bbs.cfg"), kKestrelBbsNameLimit);
+  ASSERT_TRUE(read.isOk());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(read->line[i], expected[i]) << i + 1;
 }
 
 TEST(KessetupOnTerminal, ArgumentCountsAndTheNameLimit) {

@@ -21,10 +21,10 @@ Result<BulletinPair> BulletinPair::open(const RunConfiguration& configuration,
     Form& form = pair.forms_[i];
     form.form = formLine.form;
     form.shownPath = configuration.value(formLine.line);
-    if (Status opened = openConfiguredBulletin(configuration.lines, configuration.path,
-                                               formLine.line, form.file);
-        !opened.isOk())
-      return opened;
+    Result<std::unique_ptr<OutputFile>> opened =
+        openConfiguredBulletin(configuration.lines, configuration.path, formLine.line);
+    if (!opened.isOk()) return opened.status();
+    form.file = std::move(*opened);
   }
   return pair;
 }

@@ -96,7 +96,9 @@ void writeUploadsSummary(Pass& pass, const std::string& periodStartDate) {
 Result<CallerLog> openCallerLog(const RunConfiguration& configuration) {
   CallerLog log;
   log.path = configuration.value(ConfigLine::kCallerLog);
-  if (Status opened = openConfiguredInput(log.path, log.source); !opened.isOk()) return opened;
+  Result<std::unique_ptr<ByteSource>> opened = openConfiguredInput(log.path);
+  if (!opened.isOk()) return opened.status();
+  log.source = std::move(*opened);
   log.reader = std::make_unique<DosLineReader>(*log.source, kCallerLogLineLimit, LongLines::kSplit);
   if (log.reader->next(log.firstLine)) log.periodStartDate = dateAfterOn(log.firstLine);
   if (log.reader->failed()) return Status::readFailure(log.path, log.source->failureReason());

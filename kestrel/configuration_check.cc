@@ -229,15 +229,16 @@ CheckReport checkConfiguration(const std::string& configurationPath) {
   Report report;
   Views views;
   const ProbeResult configuration = probeInput(resolveConfiguredPath(configurationPath));
-  const ReadOutcome read = configuration.usable
-                               ? readConfigurationFile(resolveConfiguredPath(configurationPath),
-                                                       kKestrelBbsNameLimit, views.raw)
-                               : ReadOutcome::kNotOpened;
-  if (read != ReadOutcome::kRead) {
+  const Result<Configuration> read =
+      configuration.usable
+          ? readConfigurationFile(resolveConfiguredPath(configurationPath), kKestrelBbsNameLimit)
+          : Result<Configuration>(Status::openFailure(configurationPath, Direction::kInput));
+  if (!read.isOk()) {
     report.problem("PROBLEM configuration " + configurationPath + ": " +
                    (configuration.usable ? "a read failed" : configuration.state));
     return report.done(false);
   }
+  views.raw = *read;
   views.kestrel = views.raw;
   applyLowerCaseNone(views.kestrel);
   report.line("Configuration " + configurationPath + " (" +

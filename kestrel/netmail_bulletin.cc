@@ -40,8 +40,9 @@ NetMailCapture captureNetMailLog(ByteSource& log, Console& console, const std::s
 Status writeNetMailBulletin(BulletinPair& netMail, const RunConfiguration& configuration,
                             Console& console) {
   const std::string& logPath = configuration.value(ConfigLine::kNetMailLog);
-  std::unique_ptr<ByteSource> log;
-  if (Status opened = openConfiguredInput(logPath, log); !opened.isOk()) return opened;
+  Result<std::unique_ptr<ByteSource>> opened = openConfiguredInput(logPath);
+  if (!opened.isOk()) return opened.status();
+  std::unique_ptr<ByteSource> log = std::move(*opened);
   const NetMailCapture capture = captureNetMailLog(*log, console, logPath);
   if (log->failed()) return Status::readFailure(logPath, log->failureReason());
   log.reset();

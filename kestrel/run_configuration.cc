@@ -11,11 +11,11 @@ constexpr size_t kCentredNameWidth = 25;
 }  // namespace
 
 Result<RunConfiguration> readRunConfiguration(const std::string& path) {
+  Result<Configuration> read = loadConfiguration(path, kKestrelBbsNameLimit);
+  if (!read.isOk()) return read.status();
   RunConfiguration configuration;
   configuration.path = path;
-  if (Status read = loadConfiguration(path, kKestrelBbsNameLimit, configuration.lines);
-      !read.isOk())
-    return read;
+  configuration.lines = std::move(*read);
   applyLowerCaseNone(configuration.lines);
   configuration.centredBbsName =
       centreText(configuration.value(ConfigLine::kBbsName), kCentredNameWidth);
