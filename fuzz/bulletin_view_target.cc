@@ -7,11 +7,11 @@
 
 #include "fuzz/finding.h"
 #include "fuzz/fuzz_targets.h"
-#include "kesview/bulletin_interpreter.h"
-#include "kesview/escape_sequence.h"
-#include "kesview/graphic_rendition.h"
-#include "kesview/row_sink.h"
-#include "kesview/screen_text.h"
+#include "render/bulletin_interpreter.h"
+#include "render/escape_sequence.h"
+#include "render/graphic_rendition.h"
+#include "render/row_sink.h"
+#include "render/screen_text.h"
 
 namespace kestrel::fuzz {
 namespace {

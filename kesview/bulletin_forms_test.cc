@@ -24,8 +24,8 @@
 #include "bulletins/statistics_text.h"
 #include "bulletins/top_list_text.h"
 #include "bulletins/uploads_text.h"
-#include "kesview/test_screen_rows.h"
 #include "testing/sample_board.h"
+#include "testing/screen_rows.h"
 #include "text/cp437.h"
 
 namespace kestrel {

@@ -3,12 +3,12 @@
 #include <new>
 #include <string>
 
-#include "kesview/bulletin_interpreter.h"
-#include "kesview/html_page.h"
-#include "kesview/row_sink.h"
-#include "kesview/screen_text.h"
+#include "render/row_sink.h"
 #include "platform/bulletin_file.h"
 #include "platform/exit_codes.h"
+#include "render/bulletin_interpreter.h"
+#include "render/html_page.h"
+#include "render/screen_text.h"
 #include "text/path_parts.h"
 
 namespace kestrel {

@@ -3,138 +3,31 @@
 // coloured count in the cells where the screen puts them. Skipped when
 // chromium is not installed.
 #include <gtest/gtest.h>
-#include <unistd.h>
-#include <zlib.h>
 
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "bulletins/statistics_text.h"
-#include "kesview/html_page.h"
-#include "kesview/test_screen_rows.h"
+#include "render/html_page.h"
+#include "testing/chromium_shot.h"
 #include "testing/sample_board.h"
+#include "testing/screen_rows.h"
 #include "testing/test_support.h"
 
 namespace kestrel {
 namespace {
 
+using testing::findOnPath;
+using testing::Image;
+using testing::near;
 using testing::programPath;
 using testing::readFile;
+using testing::Rgb;
 using testing::runProgram;
 using testing::TempDir;
 using testing::writeFile;
 
 // The page's own margin around the screen, in CSS pixels.
 constexpr int kPageMargin = 16;
-
-std::string findOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::istringstream directories(path != nullptr ? path : "");
-  std::string directory;
-  while (std::getline(directories, directory, ':')) {
-    const std::filesystem::path candidate = std::filesystem::path(directory) / program;
-    if (!directory.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return "";
-}
-
-struct Rgb {
-  int red = 0;
-  int green = 0;
-  int blue = 0;
-};
-
-// An 8-bit RGB or RGBA PNG, as Chromium writes its screenshots.
-struct Image {
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  std::vector<unsigned char> pixels;  // rows of width * channels bytes
-  Rgb at(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * width + x) * channels;
-    return {pixels[i], pixels[i + 1], pixels[i + 2]};
-  }
-};
-
-uint32_t bigEndian(const std::string& bytes, size_t at) {
-  uint32_t value = 0;
-  for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
-int paeth(int left, int up, int upLeft) {
-  const int p = left + up - upLeft;
-  const int toLeft = std::abs(p - left);
-  const int toUp = std::abs(p - up);
-  const int toUpLeft = std::abs(p - upLeft);
-  if (toLeft <= toUp && toLeft <= toUpLeft) return left;
-  return toUp <= toUpLeft ? up : upLeft;
-}
-
-// Undoes the per-row filters of the inflated image data.
-void unfilter(const std::vector<unsigned char>& raw, Image& image) {
-  const size_t stride = static_cast<size_t>(image.width) * image.channels;
-  const size_t step = static_cast<size_t>(image.channels);
-  image.pixels.assign(stride * image.height, 0);
-  for (size_t y = 0; y < static_cast<size_t>(image.height); ++y) {
-    const unsigned char filter = raw[y * (stride + 1)];
-    const unsigned char* in = &raw[y * (stride + 1) + 1];
-    unsigned char* row = &image.pixels[y * stride];
-    const unsigned char* above = y > 0 ? row - stride : nullptr;
-    for (size_t x = 0; x < stride; ++x) {
-      const int left = x >= step ? row[x - step] : 0;
-      const int up = above != nullptr ? above[x] : 0;
-      const int upLeft = above != nullptr && x >= step ? above[x - step] : 0;
-      const int predicted = filter == 1   ? left
-                            : filter == 2 ? up
-                            : filter == 3 ? (left + up) / 2
-                            : filter == 4 ? paeth(left, up, upLeft)
-                                          : 0;
-      row[x] = static_cast<unsigned char>(in[x] + predicted);
-    }
-  }
-}
-
-bool decodePng(const std::string& png, Image& image) {
-  if (png.size() < 33 || png.compare(1, 3, "PNG") != 0) return false;
-  std::string compressed;
-  for (size_t at = 8; at + 8 <= png.size();) {
-    const uint32_t length = bigEndian(png, at);
-    const std::string type = png.substr(at + 4, 4);
-    if (type == "IHDR") {
-      image.width = static_cast<int>(bigEndian(png, at + 8));
-      image.height = static_cast<int>(bigEndian(png, at + 12));
-      const int colourType = static_cast<unsigned char>(png[at + 17]);
-      if (png[at + 16] != 8 || (colourType != 2 && colourType != 6) || png[at + 20] != 0) {
-        return false;
-      }
-      image.channels = colourType == 6 ? 4 : 3;
-    } else if (type == "IDAT") {
-      compressed += png.substr(at + 8, length);
-    }
-    at += 12 + length;
-  }
-  std::vector<unsigned char> raw((static_cast<size_t>(image.width) * image.channels + 1) *
-                                 image.height);
-  uLongf size = raw.size();
-  if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(compressed.data()),
-                 compressed.size()) != Z_OK ||
-      size != raw.size()) {
-    return false;
-  }
-  unfilter(raw, image);
-  return true;
-}
-
-bool near(const Rgb& pixel, const Rgb& colour, int tolerance) {
-  return std::abs(pixel.red - colour.red) <= tolerance &&
-         std::abs(pixel.green - colour.green) <= tolerance &&
-         std::abs(pixel.blue - colour.blue) <= tolerance;
-}
 
 struct Box {
   int left = 0;
@@ -187,25 +80,11 @@ TEST(PageRenderTest, ChromiumShowsTheStatisticsBulletinCellByCell) {
   const testing::ScreenRows screen = testing::layOut(bulletin);
   ASSERT_EQ(screen.rowCount(), static_cast<int>(statisticsLineCount()));
   const int rowsHigh = screen.rowCount() * kRowHeightPixels;
-  std::vector<std::string> command = {findOnPath("timeout"),
-                                      "120",
-                                      chromium,
-                                      "--headless",
-                                      "--disable-gpu",
-                                      "--no-first-run",
-                                      "--disable-background-networking",
-                                      "--disable-component-update",
-                                      "--disable-sync",
-                                      "--hide-scrollbars",
-                                      "--force-device-scale-factor=1",
-                                      "--user-data-dir=" + dir.file("profile"),
-                                      "--window-size=1000," + std::to_string(rowsHigh + 80),
-                                      "--screenshot=" + dir.file("page.png"),
-                                      "file://" + dir.file("page.html")};
-  if (::geteuid() == 0) command.insert(command.begin() + 4, "--no-sandbox");
-  const auto shot = runProgram(command, dir.path());
   Image image;
-  ASSERT_TRUE(decodePng(readFile(dir.file("page.png")), image)) << shot.output;
+  std::string output;
+  ASSERT_TRUE(testing::takeScreenshot(chromium, dir.file("page.html"), 1000, rowsHigh + 80,
+                                      dir.path(), image, output))
+      << output;
 
   // A row of kRowHeightPixels for each line, 80 monospace advances wide, after the margin.
   const Box area = blackArea(image);

@@ -87,7 +87,7 @@ m=$work/user
 machine "$m" "" "cmake g++ make libsqlite3-dev libcli11-dev" 1000 ""
 run_on "$m" build || { cat "$m/out"; fail "user install failed"; }
 grep -q '^sudo$' "$m/calls" || fail "a user's install did not go through sudo"
-grep -q 'install .* cmake g++ make .* as 0' "$m/calls" || { cat "$m/calls"; fail "not installed as root"; }
+grep -q 'install .* cmake g++ make libsqlite3-dev libcli11-dev .* as 0' "$m/calls" || { cat "$m/calls"; fail "not installed as root"; }
 
 # Not root and no sudo: nothing installed, the command to run said.
 m=$work/nosudo
@@ -116,7 +116,7 @@ grep -q 'install .* clang libclang-rt-17-dev ' "$m/calls" ||
 
 # An archive without chromium: it is left out with a note, the rest goes in.
 m=$work/nobrowser
-machine "$m" "" "libgtest-dev groff-base man-db dpkg-dev lintian faketime systemd logrotate fonts-dejavu-core zlib1g-dev python3" 0 ""
+machine "$m" "" "libgtest-dev groff-base man-db dpkg-dev lintian faketime systemd logrotate fonts-dejavu-core zlib1g-dev python3 tidy python3-html5lib" 0 ""
 run_on "$m" test || { cat "$m/out"; fail "test install without a browser failed"; }
 grep -q 'no browser package' "$m/out" || { cat "$m/out"; fail "no note about the browser"; }
 grep 'apt-get install' "$m/calls" | grep -q chromium && fail "asked apt for a chromium it lacks"

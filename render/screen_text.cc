@@ -1,4 +1,4 @@
-#include "kesview/screen_text.h"
+#include "render/screen_text.h"
 
 #include "text/cp437.h"
 #include "text/text_format.h"

@@ -1,4 +1,4 @@
-#include "kesview/bulletin_screen.h"
+#include "render/bulletin_screen.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "kesview/graphic_rendition.h"
+#include "render/graphic_rendition.h"
 
 namespace kestrel {
 namespace {

@@ -2,12 +2,12 @@
 // needs, a cursor, and the terminal rules for putting glyphs there.
 // The cursor never goes up, so a row is finished once the cursor leaves
 // it, and the screen holds only the row the cursor is on.
-#ifndef KESTREL_KESVIEW_BULLETIN_SCREEN_H_
-#define KESTREL_KESVIEW_BULLETIN_SCREEN_H_
+#ifndef KESTREL_RENDER_BULLETIN_SCREEN_H_
+#define KESTREL_RENDER_BULLETIN_SCREEN_H_
 
 #include <cstdint>
 
-#include "kesview/row_sink.h"
+#include "render/row_sink.h"
 
 namespace kestrel {
 

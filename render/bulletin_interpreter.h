@@ -1,11 +1,11 @@
 // Lays a bulletin file, ANSI form or plain form, on a screen as the
 // host's callers see it.
-#ifndef KESTREL_KESVIEW_BULLETIN_INTERPRETER_H_
-#define KESTREL_KESVIEW_BULLETIN_INTERPRETER_H_
+#ifndef KESTREL_RENDER_BULLETIN_INTERPRETER_H_
+#define KESTREL_RENDER_BULLETIN_INTERPRETER_H_
 
 #include <string_view>
 
-#include "kesview/row_sink.h"
+#include "render/row_sink.h"
 
 namespace kestrel {
 

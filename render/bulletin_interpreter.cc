@@ -1,8 +1,8 @@
-#include "kesview/bulletin_interpreter.h"
+#include "render/bulletin_interpreter.h"
 
-#include "kesview/bulletin_screen.h"
-#include "kesview/escape_sequence.h"
-#include "kesview/graphic_rendition.h"
+#include "render/bulletin_screen.h"
+#include "render/escape_sequence.h"
+#include "render/graphic_rendition.h"
 
 namespace kestrel {
 namespace {

@@ -1,11 +1,11 @@
-#include "kesview/bulletin_interpreter.h"
+#include "render/bulletin_interpreter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "kesview/test_screen_rows.h"
+#include "testing/screen_rows.h"
 #include "text/cp437.h"
 
 namespace kestrel {

@@ -1,7 +1,7 @@
 // Where a laid-out bulletin goes: one finished row at a time, from the
 // top, so that a bulletin of any length is shown holding one row.
-#ifndef KESTREL_KESVIEW_ROW_SINK_H_
-#define KESTREL_KESVIEW_ROW_SINK_H_
+#ifndef KESTREL_RENDER_ROW_SINK_H_
+#define KESTREL_RENDER_ROW_SINK_H_
 
 #include <array>
 #include <functional>
@@ -21,7 +21,7 @@ class RowSink {
   virtual void row(const ScreenRow& cells) = 0;
 };
 
-// Where the text that kesview makes of the rows is written, piece by piece.
+// Where the text made of the rows is written, piece by piece.
 using TextOut = std::function<void(std::string_view)>;
 
 }  // namespace kestrel

@@ -1,10 +1,10 @@
-#include "kesview/html_page.h"
+#include "render/html_page.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "kesview/test_screen_rows.h"
+#include "testing/screen_rows.h"
 #include "text/cp437.h"
 
 namespace kestrel {

@@ -1,5 +1,6 @@
-#include "kesview/html_page.h"
+#include "render/html_screen.h"
 
+#include "render/html_text.h"
 #include "text/cp437.h"
 #include "text/text_format.h"
 
@@ -12,27 +13,22 @@ constexpr const char* kPalette[16] = {
     "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
 };
 
-void appendEscaped(std::string_view text, std::string& out) {
-  for (char c : text) {
-    if (c == '&') {
-      out += "&amp;";
-    } else if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
-      out += "&gt;";
-    } else if (c == '"') {
-      out += "&quot;";
-    } else {
-      out += c;
-    }
-  }
+void appendRun(const Cell& colours, std::string_view glyphs, std::string& out) {
+  out += formatText("<span class=\"f%d b%d\">", colours.foreground, colours.background);
+  appendHtmlEscaped(cp437ToUtf8(glyphs), out);
+  out += "</span>";
 }
 
-std::string styleSheet() {
+bool sameColours(const Cell& a, const Cell& b) {
+  return a.foreground == b.foreground && a.background == b.background;
+}
+
+}  // namespace
+
+std::string screenStyleSheet() {
   // Inline blocks of one row's height make the backgrounds of adjacent
   // rows meet with no seam, whatever the font's own line height.
   std::string css = formatText(
-      "body{margin:0;padding:16px;background:#303030}\n"
       "pre.screen{display:inline-block;margin:0;padding:0;background:#000000;color:#aaaaaa;"
       "font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",\"Courier New\",monospace;"
       "font-size:%dpx;line-height:%dpx}\n"
@@ -45,27 +41,9 @@ std::string styleSheet() {
   return css;
 }
 
-void appendRun(const Cell& colours, std::string_view glyphs, std::string& out) {
-  out += formatText("<span class=\"f%d b%d\">", colours.foreground, colours.background);
-  appendEscaped(cp437ToUtf8(glyphs), out);
-  out += "</span>";
-}
+HtmlScreen::HtmlScreen(TextOut out) : out_(std::move(out)) { out_("<pre class=\"screen\">"); }
 
-bool sameColours(const Cell& a, const Cell& b) {
-  return a.foreground == b.foreground && a.background == b.background;
-}
-
-}  // namespace
-
-HtmlPage::HtmlPage(TextOut out, std::string_view title) : out_(std::move(out)) {
-  text_ = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
-  appendEscaped(title, text_);
-  text_ +=
-      "</title>\n<style>\n" + styleSheet() + "</style>\n</head>\n<body>\n<pre class=\"screen\">";
-  out_(text_);
-}
-
-void HtmlPage::row(const ScreenRow& cells) {
+void HtmlScreen::row(const ScreenRow& cells) {
   // Runs of equal rows (the blank rows of a long gap above all) are made once.
   if (madeAny_ && cells == last_) {
     out_(text_);
@@ -86,6 +64,6 @@ void HtmlPage::row(const ScreenRow& cells) {
   out_(text_);
 }
 
-void HtmlPage::finish() { out_("</pre>\n</body>\n</html>\n"); }
+void HtmlScreen::finish() { out_("</pre>\n"); }
 
 }  // namespace kestrel

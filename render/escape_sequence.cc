@@ -1,4 +1,4 @@
-#include "kesview/escape_sequence.h"
+#include "render/escape_sequence.h"
 
 namespace kestrel {
 namespace {

@@ -1,7 +1,7 @@
 // The colours that SGR sequences (ESC [ ... m) select, as a bulletin's
 // caller sees them on a 16-colour console.
-#ifndef KESTREL_KESVIEW_GRAPHIC_RENDITION_H_
-#define KESTREL_KESVIEW_GRAPHIC_RENDITION_H_
+#ifndef KESTREL_RENDER_GRAPHIC_RENDITION_H_
+#define KESTREL_RENDER_GRAPHIC_RENDITION_H_
 
 #include <vector>
 

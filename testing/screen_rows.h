@@ -1,16 +1,16 @@
 // A laid-out bulletin held whole, for the tests that look at its cells,
 // and the texts kesview makes of it as strings.
-#ifndef KESTREL_KESVIEW_TEST_SCREEN_ROWS_H_
-#define KESTREL_KESVIEW_TEST_SCREEN_ROWS_H_
+#ifndef KESTREL_TESTING_SCREEN_ROWS_H_
+#define KESTREL_TESTING_SCREEN_ROWS_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "kesview/bulletin_interpreter.h"
-#include "kesview/html_page.h"
-#include "kesview/row_sink.h"
-#include "kesview/screen_text.h"
+#include "render/bulletin_interpreter.h"
+#include "render/html_page.h"
+#include "render/row_sink.h"
+#include "render/screen_text.h"
 
 namespace kestrel::testing {
 

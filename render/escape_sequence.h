@@ -1,8 +1,8 @@
 // Reading one escape sequence out of a bulletin: where it ends and what
 // it asks for, so that the interpreter can act on the few it knows and
 // skip every other one whole.
-#ifndef KESTREL_KESVIEW_ESCAPE_SEQUENCE_H_
-#define KESTREL_KESVIEW_ESCAPE_SEQUENCE_H_
+#ifndef KESTREL_RENDER_ESCAPE_SEQUENCE_H_
+#define KESTREL_RENDER_ESCAPE_SEQUENCE_H_
 
 #include <cstddef>
 #include <string_view>

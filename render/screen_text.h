@@ -1,11 +1,11 @@
 // A laid-out bulletin screen turned into text for standard output, row
 // by row as the rows come.
-#ifndef KESTREL_KESVIEW_SCREEN_TEXT_H_
-#define KESTREL_KESVIEW_SCREEN_TEXT_H_
+#ifndef KESTREL_RENDER_SCREEN_TEXT_H_
+#define KESTREL_RENDER_SCREEN_TEXT_H_
 
 #include <string>
 
-#include "kesview/row_sink.h"
+#include "render/row_sink.h"
 
 namespace kestrel {
 

@@ -1,0 +1,217 @@
+#include "kesweb/history_pages.h"
+
+#include <algorithm>
+#include <array>
+
+#include "kesweb/page_frame.h"
+#include "kesweb/site_names.h"
+#include "kesweb/svg_chart.h"
+#include "kesweb/web_text.h"
+#include "text/text_format.h"
+
+namespace kestrel {
+namespace {
+
+constexpr const char* kReadFailure = "The board's history could not be read whole.";
+
+struct PeriodPage {
+  PeriodKind kind;
+  const char* file;
+  const char* title;
+  const char* column;  // the table's first heading
+  const char* unit;    // "by day"
+};
+
+constexpr PeriodPage kPeriodPages[] = {
+    {PeriodKind::kDay, "days.html", "The last 60 days", "Day", "by day"},
+    {PeriodKind::kWeek, "weeks.html", "Weeks", "Week from", "by week"},
+    {PeriodKind::kMonth, "months.html", "Months", "Month", "by month"},
+    {PeriodKind::kYear, "years.html", "Years", "Year", "by year"},
+};
+
+struct Figure {
+  const char* name;
+  int64_t PeriodFigures::*value;
+};
+
+constexpr std::array<Figure, 5> kFigures = {{
+    {"Callers", &PeriodFigures::callers},
+    {"Downloads", &PeriodFigures::downloads},
+    {"Uploads", &PeriodFigures::uploads},
+    {"New users", &PeriodFigures::newUsers},
+    {"Messages", &PeriodFigures::messages},
+}};
+
+struct Extent {
+  int64_t count = 0;
+  std::array<int64_t, kFigures.size()> largest{};
+  std::string first;
+  std::string last;
+};
+
+int lastDaysOf(PeriodKind kind) { return kind == PeriodKind::kDay ? kShownDays : 0; }
+
+bool measure(HistorySource& history, PeriodKind kind, Extent& extent) {
+  return history.periods(kind, lastDaysOf(kind), [&extent](const PeriodFigures& row) {
+    if (extent.count++ == 0) extent.first = webText(row.period);
+    extent.last = webText(row.period);
+    for (size_t i = 0; i < kFigures.size(); ++i) {
+      extent.largest[i] = std::max(extent.largest[i], row.*kFigures[i].value);
+    }
+  });
+}
+
+bool writeChart(const TextOut& out, HistorySource& history, const PeriodPage& page,
+                const Extent& extent, size_t figure) {
+  const std::string label = std::string(kFigures[figure].name) + " " + page.unit;
+  SvgBarChart chart(out, label, extent.count, extent.largest[figure]);
+  const bool read =
+      history.periods(page.kind, lastDaysOf(page.kind), [&](const PeriodFigures& row) {
+        chart.bar(webText(row.period), row.*kFigures[figure].value);
+      });
+  chart.finish(extent.first, extent.last);
+  return read;
+}
+
+bool writeTable(const TextOut& out, HistorySource& history, const PeriodPage& page) {
+  out("<table class=\"figures\">\n<thead>\n" + figureHeader(page.column) + "</thead>\n<tbody>\n");
+  const bool read =
+      history.periods(page.kind, lastDaysOf(page.kind), [&](const PeriodFigures& row) {
+        out("<tr><th scope=\"row\">" + webText(row.period) + "</th>" + figureCells(row) +
+            "</tr>\n");
+      });
+  out("</tbody>\n</table>\n");
+  return read;
+}
+
+void writePeriodBody(const TextOut& out, HistorySource& history, const PeriodPage& page) {
+  Extent extent;
+  bool read = measure(history, page.kind, extent);
+  if (read && extent.count == 0) {
+    out(missingNote("The board's history holds no run yet."));
+    return;
+  }
+  for (size_t figure = 0; read && figure < kFigures.size(); ++figure) {
+    read = writeChart(out, history, page, extent, figure);
+  }
+  if (read) read = writeTable(out, history, page);
+  if (!read) out(missingNote(kReadFailure));
+}
+
+struct TopList {
+  TopKind kind;
+  const char* title;
+  const char* column;
+  bool namesCallers;
+};
+
+constexpr TopList kTopLists[] = {
+    {TopKind::kFiles, "Top files", "File", false},
+    {TopKind::kCallers, "Top callers", "Caller", true},
+    {TopKind::kUploaders, "Top uploaders", "Uploader", true},
+    {TopKind::kDownloaders, "Top downloaders", "Downloader", true},
+};
+
+bool writeTopList(const TextOut& out, HistorySource& history, const TopList& list,
+                  TopPeriod period) {
+  out(std::string("<h2>") + list.title + "</h2>\n<table class=\"top\">\n<thead>\n<tr><th>" +
+      list.column + "</th><th>Count</th></tr>\n</thead>\n<tbody>\n");
+  int64_t rows = 0;
+  const bool read = history.top(list.kind, period, kTopListLength, [&](const TopEntry& entry) {
+    ++rows;
+    out("<tr><td>" + webText(entry.name) + "</td><td>" + std::to_string(entry.count) +
+        "</td></tr>\n");
+  });
+  if (rows == 0) out("<tr><td colspan=\"2\">None</td></tr>\n");
+  out("</tbody>\n</table>\n");
+  return read;
+}
+
+std::string periodTitle(TopPeriod period) {
+  if (period.year == 0) return "Top lists of all time";
+  if (period.month == 0) return formatText("Top lists of %04d", period.year);
+  return formatText("Top lists of %04d-%02d", period.year, period.month);
+}
+
+void writeTopBody(const TextOut& out, HistorySource& history, const HistoryPageSetting& setting,
+                  TopPeriod period) {
+  bool read = true;
+  for (const TopList& list : kTopLists) {
+    if (list.namesCallers && !setting.callerNames) continue;
+    read = writeTopList(out, history, list, period) && read;
+  }
+  if (!setting.callerNames) {
+    out(missingNote("Caller names are not published on this site."));
+  }
+  if (!read) out(missingNote(kReadFailure));
+}
+
+void writeTopPage(HistorySource& history, const HistoryPageSetting& setting, const PageMaker& make,
+                  TopPeriod period) {
+  make(topPageName(period.year, period.month), [&](const TextOut& out) {
+    writePageHead(out, periodTitle(period), setting.boardHtml);
+    writeTopBody(out, history, setting, period);
+    writePageTail(out);
+  });
+}
+
+// Each page of a month or year is made as its period is listed; the
+// links to them go on the page of all time, after its own lists.
+bool writePeriodTopPages(HistorySource& history, const HistoryPageSetting& setting,
+                         const PageMaker& make, const TextOut& allTime) {
+  allTime("<h2>Other periods</h2>\n<ul class=\"periods\">\n");
+  const bool read = history.topPeriods([&](const TopPeriod& period) {
+    writeTopPage(history, setting, make, period);
+    allTime("<li><a href=\"" + topPageName(period.year, period.month) + "\">" +
+            periodTitle(period).substr(std::string_view("Top lists of ").size()) + "</a></li>\n");
+  });
+  allTime("</ul>\n");
+  return read;
+}
+
+}  // namespace
+
+std::string figureHeader(std::string_view first) {
+  std::string row = "<tr><th scope=\"col\">" + std::string(first) + "</th>";
+  for (const Figure& figure : kFigures)
+    row += std::string("<th scope=\"col\">") + figure.name + "</th>";
+  return row + "</tr>\n";
+}
+
+std::string figureCells(const PeriodFigures& figures) {
+  std::string cells;
+  for (const Figure& figure : kFigures)
+    cells += "<td>" + std::to_string(figures.*figure.value) + "</td>";
+  return cells;
+}
+
+void writePeriodPages(HistorySource* history, const HistoryPageSetting& setting,
+                      const PageMaker& make) {
+  for (const PeriodPage& page : kPeriodPages) {
+    make(page.file, [&](const TextOut& out) {
+      writePageHead(out, page.title, setting.boardHtml);
+      if (history == nullptr) {
+        out(missingNote(setting.unavailable));
+      } else {
+        writePeriodBody(out, *history, page);
+      }
+      writePageTail(out);
+    });
+  }
+}
+
+void writeTopPages(HistorySource* history, const HistoryPageSetting& setting,
+                   const PageMaker& make) {
+  make(topPageName(0, 0), [&](const TextOut& out) {
+    writePageHead(out, periodTitle({}), setting.boardHtml);
+    if (history == nullptr) {
+      out(missingNote(setting.unavailable));
+    } else {
+      writeTopBody(out, *history, setting, {});
+      if (!writePeriodTopPages(*history, setting, make, out)) out(missingNote(kReadFailure));
+    }
+    writePageTail(out);
+  });
+}
+
+}  // namespace kestrel
