@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kReadFailure = "The board's history could not be read whole.";
 
 struct PeriodPage {
-  PeriodKind kind;
+  Period kind;
   const char* file;
   const char* title;
   const char* column;  // the table's first heading
@@ -23,10 +23,10 @@ struct PeriodPage {
 };
 
 constexpr PeriodPage kPeriodPages[] = {
-    {PeriodKind::kDay, "days.html", "The last 60 days", "Day", "by day"},
-    {PeriodKind::kWeek, "weeks.html", "Weeks", "Week from", "by week"},
-    {PeriodKind::kMonth, "months.html", "Months", "Month", "by month"},
-    {PeriodKind::kYear, "years.html", "Years", "Year", "by year"},
+    {Period::kDay, "days.html", "The last 60 days", "Day", "by day"},
+    {Period::kWeek, "weeks.html", "Weeks", "Week from", "by week"},
+    {Period::kMonth, "months.html", "Months", "Month", "by month"},
+    {Period::kYear, "years.html", "Years", "Year", "by year"},
 };
 
 struct Figure {
@@ -49,9 +49,9 @@ struct Extent {
   std::string last;
 };
 
-int lastDaysOf(PeriodKind kind) { return kind == PeriodKind::kDay ? kShownDays : 0; }
+int lastDaysOf(Period kind) { return kind == Period::kDay ? kShownDays : 0; }
 
-bool measure(HistorySource& history, PeriodKind kind, Extent& extent) {
+bool measure(HistorySource& history, Period kind, Extent& extent) {
   return history.periods(kind, lastDaysOf(kind), [&extent](const PeriodFigures& row) {
     if (extent.count++ == 0) extent.first = webText(row.period);
     extent.last = webText(row.period);
@@ -98,26 +98,26 @@ void writePeriodBody(const TextOut& out, HistorySource& history, const PeriodPag
   if (!read) out(missingNote(kReadFailure));
 }
 
-struct TopList {
-  TopKind kind;
+struct TopListPage {
+  TopList kind;
   const char* title;
   const char* column;
   bool namesCallers;
 };
 
-constexpr TopList kTopLists[] = {
-    {TopKind::kFiles, "Top files", "File", false},
-    {TopKind::kCallers, "Top callers", "Caller", true},
-    {TopKind::kUploaders, "Top uploaders", "Uploader", true},
-    {TopKind::kDownloaders, "Top downloaders", "Downloader", true},
+constexpr TopListPage kTopLists[] = {
+    {TopList::kFiles, "Top files", "File", false},
+    {TopList::kCallers, "Top callers", "Caller", true},
+    {TopList::kUploaders, "Top uploaders", "Uploader", true},
+    {TopList::kDownloaders, "Top downloaders", "Downloader", true},
 };
 
-bool writeTopList(const TextOut& out, HistorySource& history, const TopList& list,
+bool writeTopList(const TextOut& out, HistorySource& history, const TopListPage& list,
                   TopPeriod period) {
   out(std::string("<h2>") + list.title + "</h2>\n<table class=\"top\">\n<thead>\n<tr><th>" +
       list.column + "</th><th>Count</th></tr>\n</thead>\n<tbody>\n");
   int64_t rows = 0;
-  const bool read = history.top(list.kind, period, kTopListLength, [&](const TopEntry& entry) {
+  const bool read = history.top(list.kind, period, kTopListLength, [&](const TopRow& entry) {
     ++rows;
     out("<tr><td>" + webText(entry.name) + "</td><td>" + std::to_string(entry.count) +
         "</td></tr>\n");
@@ -136,7 +136,7 @@ std::string periodTitle(TopPeriod period) {
 void writeTopBody(const TextOut& out, HistorySource& history, const HistoryPageSetting& setting,
                   TopPeriod period) {
   bool read = true;
-  for (const TopList& list : kTopLists) {
+  for (const TopListPage& list : kTopLists) {
     if (list.namesCallers && !setting.callerNames) continue;
     read = writeTopList(out, history, list, period) && read;
   }

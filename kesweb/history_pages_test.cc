@@ -17,26 +17,26 @@ namespace {
 class FakeHistory : public HistorySource {
  public:
   explicit FakeHistory(int days) : days_(days) {}
-  std::vector<TopEntry> names;
+  std::vector<TopRow> names;
   int daysAsked = -1;
 
   std::string lastRunTime() override { return "2027-03-01 04:00:00"; }
-  bool periods(PeriodKind kind, int lastDays, const PeriodRows& each) override {
-    if (kind != PeriodKind::kDay) return true;
+  bool periods(Period kind, int lastDays, const PeriodRows& each) override {
+    if (kind != Period::kDay) return true;
     daysAsked = lastDays;
     for (int day = std::max(1, days_ - lastDays + 1); day <= days_; ++day) {
       each({formatText("2027-%03d", day), day, 1, 1, 1, 1});
     }
     return true;
   }
-  bool latest(PeriodKind, PeriodFigures&) override { return true; }
+  bool latest(Period, PeriodFigures&) override { return true; }
   bool topPeriods(const PeriodList& each) override {
     each({2027, 1});
     each({2027, 0});
     return true;
   }
-  bool top(TopKind, TopPeriod, int, const TopRows& each) override {
-    for (const TopEntry& entry : names) each(entry);
+  bool top(TopList, TopPeriod, int, const TopRows& each) override {
+    for (const TopRow& entry : names) each(entry);
     return true;
   }
 

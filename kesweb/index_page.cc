@@ -7,14 +7,14 @@ namespace kestrel {
 namespace {
 
 struct Current {
-  PeriodKind kind;
+  Period kind;
   const char* name;
 };
 
 constexpr Current kCurrent[] = {
-    {PeriodKind::kDay, "Tonight"},
-    {PeriodKind::kWeek, "This week"},
-    {PeriodKind::kMonth, "This month"},
+    {Period::kDay, "Tonight"},
+    {Period::kWeek, "This week"},
+    {Period::kMonth, "This month"},
 };
 
 void writeLastRun(const TextOut& out, const std::string& lastRun) {

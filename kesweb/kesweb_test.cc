@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "kesweb/test_history.h"
 #include "platform/directory_build.h"
 #include "testing/child_process.h"
 #include "testing/sample_board.h"
@@ -74,12 +77,16 @@ class SampleSite : public ::testing::Test {
 };
 
 TEST_F(SampleSite, EveryPageValidatesEveryLinkResolvesAndTheModesArePublic) {
-  const auto run = kesweb(board_, {"KESTREL.CFG", "site"});
+  testing::recordNights(board_.file("keshist.db"), 40, {"JOHN MARSHALL", "ANNA KOWALSKI"},
+                        {"GAME.ZIP", "PKZ204G.EXE"});
+  const auto run = kesweb(board_, {"KESTREL.CFG", "site"}, {});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.output, "");
   const std::vector<std::string> pages = testing::sitePages(site());
-  // The index, six bulletins, four period pages and the top lists of all time.
-  ASSERT_EQ(pages.size(), 12u);
+  // The index, six bulletins, four period pages and the top lists of all
+  // time, of two months and of two years.
+  ASSERT_EQ(pages.size(), 16u);
+  EXPECT_NE(page("top-1993-01.html").find("<td>GAME.ZIP</td><td>9</td>"), std::string::npos);
   KESTREL_NEEDS_TOOL(testing::haveTidy(), "tidy");
   KESTREL_NEEDS_TOOL(testing::haveHtml5lib(), "python3-html5lib");
   for (const std::string& path : pages) {
@@ -99,7 +106,9 @@ TEST_F(SampleSite, EveryPageValidatesEveryLinkResolvesAndTheModesArePublic) {
   const std::string index = page("index.html");
   EXPECT_NE(index.find("<h1>Harbour Light BBS</h1>"), std::string::npos);
   EXPECT_NE(index.find("Last complete run: <time>"), std::string::npos);
-  EXPECT_NE(index.find("This board keeps no history."), std::string::npos);
+  EXPECT_NE(index.find("Last complete run: <time>1993-01-09 04:00:00</time>"), std::string::npos);
+  EXPECT_NE(index.find("<tr><th scope=\"row\">This month</th><td>18</td>"), std::string::npos);
+  EXPECT_EQ(page("days.html").find("2027"), std::string::npos);
 }
 
 TEST_F(SampleSite, ABulletinPageDrawsTheAnsiFormAsKesviewAndThePlainFormBesideIt) {
@@ -205,10 +214,15 @@ TEST_F(SampleSite, HostileTextIsEscapedOnEveryPage) {
   std::filesystem::remove(board_.file("kestrel.dat"));
   std::filesystem::remove(board_.file("kestrel.pos"));
   ASSERT_EQ(runProgram({programPath("kestrel"), "KESTREL.CFG", "S"}, board_.path()).exitCode, 0);
-  ASSERT_EQ(kesweb(board_, {"KESTREL.CFG", "site"}).exitCode, 0);
+  testing::recordNights(board_.file("keshist.db"), 3, {hostile}, {hostile});
+  ASSERT_EQ(kesweb(board_, {"KESTREL.CFG", "site"}, {}).exitCode, 0);
   const std::string escaped = "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; &amp; \xc3\x84";
   EXPECT_NE(page("index.html").find("<h1>" + escaped + "  [2J</h1>"), std::string::npos);
   EXPECT_NE(page("uploads.html").find("&lt;script&gt;"), std::string::npos);
+  for (const char* name : {"top-all.html", "top-1992-12.html", "top-1992.html"}) {
+    EXPECT_NE(page(name).find("<td>" + escaped + "  [2J</td><td>3</td>"), std::string::npos)
+        << page(name);
+  }
   for (const auto& [name, text] : files()) {
     EXPECT_EQ(text.find("<script"), std::string::npos) << name;
     EXPECT_EQ(text.find("\"x\""), std::string::npos) << name;
@@ -222,12 +236,14 @@ TEST_F(SampleSite, HostileTextIsEscapedOnEveryPage) {
 }
 
 TEST_F(SampleSite, NoPhoneNumberPathOrWithNoCallerNamesCallerNameReachesAPage) {
-  const auto run = kesweb(board_, {"--no-caller-names", "KESTREL.CFG", "site"});
+  testing::recordNights(board_.file("keshist.db"), 3, {"DAVE TURNER", "SYSOP"}, {"GAME.ZIP"});
+  const auto run = kesweb(board_, {"--no-caller-names", "KESTREL.CFG", "site"}, {});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   for (const char* left : {"uploads.html", "new-users.html", "last-callers.html"}) {
     EXPECT_FALSE(std::filesystem::exists(site(left))) << left;
   }
   EXPECT_NE(page("index.html").find("Last ten callers: not published"), std::string::npos);
+  EXPECT_NE(page("top-all.html").find("<td>GAME.ZIP</td><td>6</td>"), std::string::npos);
   const std::string callers = readFile(board_.file("kesrecnt.log"));
   std::vector<std::string> secrets = {board_.path(), "kestally",    "kestrel.dat", "keshist",
                                       "bulletins/",  "CALLERS.LOG", "SFUSERS"};
@@ -277,6 +293,39 @@ TEST_F(SampleSite, ASignalDuringTheBuildLeavesNoBuildAndTheOldSite) {
     EXPECT_EQ(builds(), std::vector<std::string>{}) << signal;
     EXPECT_EQ(page("index.html"), index);
   }
+}
+
+// A reader that fetches pages while the site is rebuilt again and again
+// finds each page, whole, at every moment: the old one or the new one.
+TEST_F(SampleSite, AReaderDuringRebuildsOnlyEverSeesWholePages) {
+  ASSERT_EQ(kesweb(board_, {"KESTREL.CFG", "site"}).exitCode, 0);
+  const std::vector<std::string> names = namesIn(site());
+  std::atomic<bool> building{true};
+  std::atomic<int> reads{0};
+  std::vector<std::string> faults;
+  std::thread reader([&] {
+    while (building) {
+      for (const std::string& name : names) {
+        const std::string text = readFile(site(name));
+        const bool whole = name.ends_with(".css")
+                               ? text.ends_with("}\n")
+                               : text.starts_with("<!DOCTYPE html>") && text.ends_with("</html>\n");
+        if (!whole && faults.size() < 5) faults.push_back(name + ": " + text.substr(0, 40));
+        ++reads;
+      }
+    }
+  });
+  for (int build = 0; build < 25; ++build) {
+    setLine(1, "Board of build " + std::to_string(build));
+    const auto run = kesweb(board_, {"KESTREL.CFG", "site"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+  }
+  building = false;
+  reader.join();
+  EXPECT_EQ(faults, std::vector<std::string>{});
+  EXPECT_GT(reads.load(), 25 * static_cast<int>(names.size()));
+  EXPECT_NE(page("index.html").find("Board of build 24"), std::string::npos);
+  EXPECT_EQ(builds(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
-// Pages of the sample board's site opened in headless Chromium: the index
-// shows the board's name in the header, a bulletin page the bulletin's
-// box and colours on its black screen, and a history page its charts.
+// Pages of the sample board's site, with a history of forty nights,
+// opened in headless Chromium: the index shows the board's name in the
+// header, a bulletin page the bulletin's box and colours on its black
+// screen, and a history page its charts.
 // Skipped when chromium is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "kesweb/test_history.h"
 #include "testing/chromium_shot.h"
 #include "testing/sample_board.h"
 #include "testing/test_support.h"
@@ -42,8 +45,9 @@ class SitePages : public ::testing::Test {
     if (chromium_.empty()) return;
     const auto board = testing::runSampleBoard(dir_);
     ASSERT_EQ(board.exitCode, 0) << board.output;
-    const auto site = testing::runProgram({programPath("kesweb"), "KESTREL.CFG", "site"},
-                                          dir_.path(), "", {"KESTREL_HISTORY=none"});
+    testing::recordNights(dir_.file("keshist.db"), 40, {"ANNA KOWALSKI"}, {"GAME.ZIP"});
+    const auto site =
+        testing::runProgram({programPath("kesweb"), "KESTREL.CFG", "site"}, dir_.path());
     ASSERT_EQ(site.exitCode, 0) << site.output;
   }
   Image shot(const std::string& page) {
@@ -82,6 +86,25 @@ TEST_F(SitePages, ABulletinPageShowsTheBoxesAndColoursOfItsScreen) {
   EXPECT_GT(countPixels(image, {0x55, 0xff, 0xff}, 24), 100);
   EXPECT_GT(countPixels(image, {0x00, 0xaa, 0xaa}, 24), 100);
   EXPECT_EQ(countPixels(image, kBar, 8), 0);
+}
+
+TEST_F(SitePages, AHistoryPageShowsItsCharts) {
+  KESTREL_NEEDS_TOOL(!chromium_.empty(), "chromium");
+  const Image image = shot("days.html");
+  ASSERT_GT(image.width, 0);
+  // Forty days of one call each: the callers chart, the first on the
+  // page, is a row of full-height bars.
+  const int bars = countPixels(image, kBar, 8);
+  EXPECT_GT(bars, 40 * 100);
+  int tallest = 0;
+  for (int x = 0; x < image.width; ++x) {
+    int run = 0;
+    for (int y = 0; y < image.height; ++y) {
+      run = testing::near(image.at(x, y), kBar, 8) ? run + 1 : 0;
+      tallest = std::max(tallest, run);
+    }
+  }
+  EXPECT_GT(tallest, 100);
 }
 
 }  // namespace
