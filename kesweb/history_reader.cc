@@ -1,7 +1,10 @@
 #include "kesweb/history_reader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "history/history_database.h"
@@ -58,6 +61,55 @@ std::string unavailableSentence(const HistoryStatus& status) {
   }
 }
 
+// The rows of one kind of period, read from the history once and kept in
+// a scratch file, so that a page that goes over them several times (for
+// its scale, each chart, its table) asks the history once and holds one
+// row at a time.
+class SpilledRows {
+ public:
+  SpilledRows() : file_(std::tmpfile()) {}
+  ~SpilledRows() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  SpilledRows(const SpilledRows&) = delete;
+  SpilledRows& operator=(const SpilledRows&) = delete;
+
+  void add(const PeriodFigures& row) {
+    if (file_ == nullptr) return;
+    const Packed packed = pack(row);
+    failed_ = std::fwrite(&packed, sizeof packed, 1, file_) != 1 || failed_;
+  }
+  bool each(const PeriodRows& rows) {
+    if (file_ == nullptr || failed_ || std::fseek(file_, 0, SEEK_SET) != 0) return false;
+    Packed packed;
+    while (std::fread(&packed, sizeof packed, 1, file_) == 1) rows(unpack(packed));
+    return std::ferror(file_) == 0 && std::fseek(file_, 0, SEEK_END) == 0;
+  }
+
+ private:
+  // A period's name is at most a date, "YYYY-MM-DD".
+  struct Packed {
+    char period[16];
+    int64_t figures[9];
+  };
+  static Packed pack(const PeriodFigures& row) {
+    Packed packed{};
+    row.period.copy(packed.period, sizeof packed.period - 1);
+    const int64_t values[9] = {row.callers,         row.newUsers, row.uploads,
+                               row.downloads,       row.messages, row.timeOuts,
+                               row.droppedCarriers, row.doors,    row.pages};
+    std::copy(values, values + 9, packed.figures);
+    return packed;
+  }
+  static PeriodFigures unpack(const Packed& packed) {
+    const int64_t* v = packed.figures;
+    return PeriodFigures{packed.period, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
+  }
+
+  std::FILE* file_;
+  bool failed_ = false;
+};
+
 // Weeks and months are asked for a stretch at a time, each stretch whole
 // weeks or whole years, so that no more than a year of rows is held
 // however long the history is.
@@ -78,21 +130,16 @@ class DatabaseHistory : public HistorySource {
   std::string lastRunTime() override { return last_.ranAt; }
 
   bool periods(Period kind, int lastDays, const PeriodRows& each) override {
-    if (years_.empty()) return true;
-    if (kind == Period::kDay) {
-      return hand(Period::kDay, {shiftedDay(last_.runDate, 1 - lastDays), last_.runDate}, each);
-    }
-    if (kind == Period::kYear) {
-      for (const PeriodFigures& year : years_) each(year);
-      return true;
-    }
-    if (kind == Period::kMonth) {
-      for (const PeriodFigures& year : years_) {
-        if (!hand(Period::kMonth, yearRange(year.period).value_or(DateRange{}), each)) return false;
+    const auto key = std::make_pair(kind, lastDays);
+    auto kept = spilled_.find(key);
+    if (kept == spilled_.end()) {
+      auto rows = std::make_unique<SpilledRows>();
+      if (!read(kind, lastDays, [&rows](const PeriodFigures& row) { rows->add(row); })) {
+        return false;
       }
-      return true;
+      kept = spilled_.emplace(key, std::move(rows)).first;
     }
-    return weeks(each);
+    return kept->second->each(each);
   }
 
   bool latest(Period kind, PeriodFigures& figures) override {
@@ -128,6 +175,24 @@ class DatabaseHistory : public HistorySource {
   }
 
  private:
+  bool read(Period kind, int lastDays, const PeriodRows& each) {
+    if (years_.empty()) return true;
+    if (kind == Period::kDay) {
+      return hand(Period::kDay, {shiftedDay(last_.runDate, 1 - lastDays), last_.runDate}, each);
+    }
+    if (kind == Period::kYear) {
+      for (const PeriodFigures& year : years_) each(year);
+      return true;
+    }
+    if (kind == Period::kMonth) {
+      for (const PeriodFigures& year : years_) {
+        if (!hand(Period::kMonth, yearRange(year.period).value_or(DateRange{}), each)) return false;
+      }
+      return true;
+    }
+    return weeks(each);
+  }
+
   bool hand(Period period, const DateRange& range, const PeriodRows& each) {
     Rows rows;
     if (!reader_.periodFigures(period, range, rows).isOk()) return false;
@@ -151,6 +216,7 @@ class DatabaseHistory : public HistorySource {
   HistoryReader reader_{database_};
   RunSummary last_;
   Rows years_;
+  std::map<std::pair<Period, int>, std::unique_ptr<SpilledRows>> spilled_;
 };
 
 }  // namespace
