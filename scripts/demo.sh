@@ -3,8 +3,9 @@
 # where the machine lacks it, builds the programs (the preset
 # "release", in build-bench), copies the sample board of examples/ into a
 # fresh scratch directory demo/, runs "kestrel KESTREL.CFG S" there, lists
-# the bulletins it wrote and, on a terminal, shows one of them with
-# kesview.
+# the bulletins it wrote, builds the board's web site in demo/site with
+# kesweb and prints the path of its index.html, and, on a terminal, shows
+# one bulletin with kesview.
 #
 #   scripts/demo.sh
 set -euo pipefail
@@ -40,6 +41,16 @@ while IFS= read -r value || [ -n "$value" ]; do
   fi
 done <KESTREL.CFG
 echo "Kept between runs: $(ls kestally.dat kestrel.dat kestrel.pos 2>/dev/null | tr '\n' ' ')"
+
+# The board's web site from the same bulletins and the board's history.
+web=0
+../build-bench/bin/kesweb KESTREL.CFG site || web=$?
+if [ "$web" = 0 ]; then
+  echo "The board's web site: $(pwd)/site/index.html"
+else
+  echo "kesweb ended with exit code $web"
+  status=$web
+fi
 
 # The statistics bulletin (line 7) as callers see it, when there is a
 # terminal to draw it on.
