@@ -11,6 +11,8 @@
 #      kesorder over 1,000,000 names, the last 10,000 appended in no order since the
 #      last sort, and over 1,000,000 names in no order       vs  sort -u --parallel=1
 #   5  kesrecnt, and kesfresh, over 1,000,000 users          vs  cat of the user file
+#   6  kesweb, rebuilding the site of ten years of generated
+#      history (keshistgen, 3,650 nights)                    vs  cp -r of the finished site
 #
 # A and B run alternately, --runs times each; the table shows the median
 # times, the ratio the goal is about and the peak memory, and goes with a
@@ -69,11 +71,12 @@ if [ -z "$bin_dir" ]; then
   jobs=$(nproc)
   [ "$jobs" -gt 8 ] && jobs=8
   cmake --preset release >/dev/null
-  cmake --build --preset release -j "$jobs" --target kestrel kesorder kesrecnt kesfresh kesgen kestime
+  cmake --build --preset release -j "$jobs" --target kestrel kesorder kesrecnt kesfresh kesgen kestime \
+    kesweb keshistgen
   bin_dir=$source_dir/build-bench/bin
 fi
 bin_dir=$(cd "$bin_dir" && pwd)
-for program in kestrel kesorder kesrecnt kesfresh kesgen kestime; do
+for program in kestrel kesorder kesrecnt kesfresh kesgen kestime kesweb keshistgen; do
   if [ ! -x "$bin_dir/$program" ]; then
     echo "bench.sh: $bin_dir/$program is missing" >&2
     exit 1
@@ -128,6 +131,26 @@ echo "bench.sh: generating the boards in $data_dir" >&2
   generate appended $board_appended
   generate unsorted $board_unsorted
 }
+# The web site's board: the sample board's bulletins after one run, and a
+# generated history of ten years (60 nights in the small mode), made once
+# like the boards above.
+history_nights=3650
+if [ "$small" = 1 ]; then history_nights=60; fi
+generate_history() {
+  local dir=$data_dir/history
+  local stamp
+  stamp="--nights $history_nights $(cksum <"$bin_dir/keshistgen")"
+  if [ "$regenerate" = 0 ] && [ -f "$dir/stamp" ] && [ "$(cat "$dir/stamp")" = "$stamp" ]; then
+    return
+  fi
+  rm -rf "$dir"
+  mkdir -p "$dir/board/bulletins"
+  cp "$source_dir"/examples/{KESTREL.CFG,CALLERS.LOG,CNACT.LOG,SFUSERS.DAT} "$dir/board/"
+  (cd "$dir/board" && KESTREL_HISTORY=none "$bin_dir/kestrel" KESTREL.CFG S >/dev/null 2>&1)
+  "$bin_dir/keshistgen" --nights "$history_nights" "$dir/keshist.db" >"$dir/summary"
+  echo "$stamp" >"$dir/stamp"
+}
+generate_history
 df -h "$data_dir" | tail -1 >&2
 
 failures=0
@@ -204,6 +227,22 @@ run_cat() {
   MEASURE_OUT=/dev/null measure "$1" cat "$data_dir/users/SFUSERS.DAT"
 }
 
+# kesweb rebuilds the site over the one of the night before (the nightly
+# case: the old site is exchanged and removed), then cp -r copies it.
+run_kesweb() {  # kesweb-result cp-result
+  fresh_work
+  cp -r "$data_dir/history/board/." "$work/"
+  local history=KESTREL_HISTORY=$data_dir/history/keshist.db
+  (cd "$work" && env "$history" "$bin_dir/kesweb" KESTREL.CFG site) ||
+    { echo "bench.sh: kesweb failed" >&2; failures=$((failures + 1)); }
+  measure "$1" env "$history" "$bin_dir/kesweb" KESTREL.CFG site
+  if [ ! -s "$work/site/index.html" ]; then
+    echo "bench.sh: kesweb left no index.html" >&2
+    failures=$((failures + 1))
+  fi
+  measure "$2" cp -r site site-copy
+}
+
 results=$scratch/results
 mkdir -p "$results"
 # Warm the page cache so that no run pays for the first read.
@@ -228,6 +267,7 @@ for i in $(seq 1 "$runs"); do
   run_cat "$results/5b"
   run_companion kesfresh "$results/5c"
   run_cat "$results/5d"
+  run_kesweb "$results/6a" "$results/6b"
 done
 
 # median FILE COLUMN: the median of one column of the measurements.
@@ -297,6 +337,8 @@ row 4 "kesorder, $tally names, the last $appended appended" "sort -u --parallel=
 row 4 "kesorder, $tally names in no order" "sort -u --parallel=1" "$results/4f" "$results/4g" time 0.5
 row 5 "kesrecnt, $users users" "cat of the user file" "$results/5a" "$results/5b" time 2.0
 row 5 "kesfresh, $users users" "cat of the user file" "$results/5c" "$results/5d" time 2.0
+row 6 "kesweb, the site of $history_nights nights of history" "cp -r of the finished site" \
+  "$results/6a" "$results/6b" time 5.0
 
 echo
 cat "$table"
@@ -324,6 +366,7 @@ describe_data() {
   for name in big mid dl_many dl_few users appended unsorted; do
     echo "- $name: $(cat "$data_dir/$name/summary")"
   done
+  echo "- history (keshistgen): $(cat "$data_dir/history/summary")"
 }
 
 if [ "$small" = 0 ]; then
