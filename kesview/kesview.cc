@@ -3,11 +3,11 @@
 #include <new>
 #include <string>
 
-#include "render/row_sink.h"
 #include "platform/bulletin_file.h"
 #include "platform/exit_codes.h"
 #include "render/bulletin_interpreter.h"
 #include "render/html_page.h"
+#include "render/row_sink.h"
 #include "render/screen_text.h"
 #include "text/path_parts.h"
 
