@@ -74,13 +74,15 @@ void writeSite(DirectoryBuild& site, const Configuration& configuration,
 }
 
 WebResult build(const WebOptions& options) {
-  Configuration configuration;
-  std::string reason;
-  if (readConfigurationFile(options.configurationPath, kConfigurationValueLimit, configuration,
-                            &reason) != ReadOutcome::kRead) {
+  Result<Configuration> read =
+      readConfigurationFile(options.configurationPath, kConfigurationValueLimit);
+  if (!read.isOk()) {
+    const std::string& why = read.status().reason();
     return failure("kesweb: cannot read the configuration file " + options.configurationPath +
-                   ": " + reason + "\n");
+                   (why.empty() ? "" : ": " + why) + "\n");
   }
+  const Configuration& configuration = *read;
+  std::string reason;
   const SitePlace place = chooseSitePlace(options.outDir, boardFiles(options, configuration));
   if (place.path.empty()) return failure("kesweb: " + options.outDir + ": " + place.refusal + "\n");
   const auto site = DirectoryBuild::begin(place.path, reason);

@@ -197,6 +197,11 @@ TEST_F(SampleSite, ASiteThatCannotBeWrittenLeavesTheOldOneServed) {
       << full.output;
   EXPECT_EQ(page("index.html"), index);
   EXPECT_EQ(builds(), std::vector<std::string>{});
+  const auto noConfiguration = kesweb(board_, {"MISSING.CFG", "site"});
+  EXPECT_EQ(noConfiguration.exitCode, 1);
+  EXPECT_EQ(noConfiguration.output,
+            "kesweb: cannot read the configuration file MISSING.CFG: No such file or directory\n");
+  EXPECT_EQ(page("index.html"), index);
   const auto nowhere = kesweb(board_, {"KESTREL.CFG", "missing/site"});
   EXPECT_EQ(nowhere.exitCode, 1);
   EXPECT_EQ(nowhere.output,
