@@ -54,6 +54,7 @@ expect_line() {
 }
 expect_line kestrel.service "ExecStart=$bin/kestrel KESTREL.CFG S"
 expect_line kestrel.service 'WorkingDirectory=/srv/bbs'
+expect_line kestrel.service "ExecStartPost=$bin/kesweb KESTREL.CFG /srv/bbs/site"
 expect_line kestrel.service '#Environment=KESTREL_DRIVE_C=/srv/dos/drive_c'
 expect_line kestrel.logrotate '    su bbs bbs'
 
@@ -61,7 +62,7 @@ expect_line kestrel.logrotate '    su bbs bbs'
 # streams appended to the log.
 line=$(grep -v '^#' "$kit/kestrel.cron" | grep .)
 [ "$(printf '%s\n' "$line" | wc -l)" -eq 1 ] || fail "kestrel.cron holds more than one line"
-expected="30 4 * * *  bbs  cd /srv/bbs && $bin/kestrel KESTREL.CFG S >>kestrel.log 2>&1"
+expected="30 4 * * *  bbs  cd /srv/bbs && $bin/kestrel KESTREL.CFG S >>kestrel.log 2>&1 && $bin/kesweb KESTREL.CFG /srv/bbs/site >>kestrel.log 2>&1"
 [ "$line" = "$expected" ] || fail "the cron line is '$line', not '$expected'"
 
 # Its command, run as cron would (sh -c, cron's PATH, no terminal, from
@@ -76,6 +77,7 @@ cron_run || { cat "$work/cron.out"; fail "the cron line's command failed"; }
 grep -q 'Now Creating bulletins/LASTTEN.TXT file!' "$work/cron-board/kestrel.log" ||
   { cat "$work/cron-board/kestrel.log"; fail "the log lacks the run's progress"; }
 expect_configured_file "$work/cron-board" 7
+[ -s "$work/cron-board/site/index.html" ] || fail "the cron line's kesweb built no site"
 mv "$work/cron-board/CALLERS.LOG" "$work/cron-board/CALLERS.OLD"
 if cron_run; then fail "a night without its caller log succeeded"; fi
 [ ! -s "$work/cron.out" ] || { cat "$work/cron.out"; fail "a bad night wrote outside the log"; }
