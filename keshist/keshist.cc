@@ -10,6 +10,7 @@ namespace {
 void addCommands(CLI::App& app, KeshistContext& context) {
   addPeriodCommands(app, context);
   addTopCommand(app, context);
+  addBulletinCommand(app, context);
 }
 
 // CLI11's own answers: help (exit 0) or a usage error (exit 2).

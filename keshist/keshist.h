@@ -4,6 +4,8 @@
 //
 //   keshist days|weeks|months|years [--from DATE] [--to DATE] [--format F]
 //   keshist top files|callers|uploaders|downloaders [PERIOD] [--limit N] [--format F]
+//   keshist bulletin top-downloads|top-callers|top-uploaders|activity [PERIOD]
+//           [--ansi PATH] [--plain PATH]
 #ifndef KESTREL_KESHIST_KESHIST_H_
 #define KESTREL_KESHIST_KESHIST_H_
 

@@ -21,11 +21,17 @@ constexpr const char* kKeshistHelp =
     "  keshist top files|callers|uploaders|downloaders\n"
     "          [--day DATE|--week DATE|--month YYYY-MM|--year YYYY|--all] [--limit N]\n"
     "      the first places of a period (the whole history by default)\n"
+    "  keshist bulletin top-downloads|top-callers|top-uploaders|activity\n"
+    "          [--week|--month|--year|--all] [--ansi PATH] [--plain PATH]\n"
+    "      a bulletin for the board's callers, in its ANSI and plain forms, of the\n"
+    "      period that holds the last run (the month by default); activity charts\n"
+    "      the 14 days up to it\n"
     "  Every listing takes --format table|csv|json. DATE is YYYY-MM-DD.\n"
     "  keshist COMMAND --help  the options of a command\n"
     "  keshist --help          this text\n"
     "  keshist --version       the version\n"
-    "Exit status: 0 done; 1 the history is missing, damaged or cannot be read;\n"
+    "Exit status: 0 done; 1 the history is missing, damaged or cannot be read,\n"
+    "or holds no run for a bulletin, or a bulletin cannot be written;\n"
     "2 options that do not parse.\n";
 
 }  // namespace
