@@ -159,17 +159,23 @@ void writeTopPage(HistorySource& history, const HistoryPageSetting& setting, con
 // links to them go on the page of all time, after its own lists.
 bool writePeriodTopPages(HistorySource& history, const HistoryPageSetting& setting,
                          const PageMaker& make, const TextOut& allTime) {
-  allTime("<h2>Other periods</h2>\n<ul class=\"periods\">\n");
+  bool listed = false;
   const bool read = history.topPeriods([&](const TopPeriod& period) {
     writeTopPage(history, setting, make, period);
-    allTime("<li><a href=\"" + topPageName(period.year, period.month) + "\">" +
-            periodTitle(period).substr(std::string_view("Top lists of ").size()) + "</a></li>\n");
+    if (!listed) allTime("<h2>Other periods</h2>\n<ul class=\"periods\">\n");
+    listed = true;
+    allTime(topPageItem(period));
   });
-  allTime("</ul>\n");
+  if (listed) allTime("</ul>\n");
   return read;
 }
 
 }  // namespace
+
+std::string topPageItem(TopPeriod period) {
+  return "<li><a href=\"" + topPageName(period.year, period.month) + "\">" +
+         periodTitle(period).substr(std::string_view("Top lists of ").size()) + "</a></li>\n";
+}
 
 std::string figureHeader(std::string_view first) {
   std::string row = "<tr><th scope=\"col\">" + std::string(first) + "</th>";

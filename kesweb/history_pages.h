@@ -40,6 +40,9 @@ void writePeriodPages(HistorySource* history, const HistoryPageSetting& setting,
 void writeTopPages(HistorySource* history, const HistoryPageSetting& setting,
                    const PageMaker& make);
 
+// The list item that links the top lists of a month or a year ("2027-03").
+std::string topPageItem(TopPeriod period);
+
 // One row of figures as table cells, for the index too.
 std::string figureCells(const PeriodFigures& figures);
 // The header row of a figures table whose first column is `first`.

@@ -55,6 +55,20 @@ std::string bulletinItem(const IndexBulletin& item) {
   return line + "</li>\n";
 }
 
+// Every month's and year's top lists, linked from here as well as from
+// the top lists of all time.
+void writeTopLinks(const TextOut& out, HistorySource* history) {
+  if (history == nullptr) return;
+  bool listed = false;
+  const bool read = history->topPeriods([&](const TopPeriod& period) {
+    if (!listed) out("<h2>Top lists by period</h2>\n<ul class=\"periods\">\n");
+    listed = true;
+    out(topPageItem(period));
+  });
+  if (listed) out("</ul>\n");
+  if (!read) out(missingNote("The board's history could not be read whole."));
+}
+
 void writeLinks(const TextOut& out, const IndexContent& content) {
   out("<h2>Bulletins</h2>\n<ul class=\"pages\">\n");
   for (const IndexBulletin& item : content.bulletins) out(bulletinItem(item));
@@ -75,6 +89,7 @@ void writeIndexPage(const TextOut& out, HistorySource* history, const HistoryPag
   writeLastRun(out, content.lastRun);
   writeCurrentFigures(out, history, setting);
   writeLinks(out, content);
+  writeTopLinks(out, history);
   writePageTail(out);
 }
 

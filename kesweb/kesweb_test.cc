@@ -109,6 +109,10 @@ TEST_F(SampleSite, EveryPageValidatesEveryLinkResolvesAndTheModesArePublic) {
   EXPECT_NE(index.find("Last complete run: <time>1993-01-09 04:00:00</time>"), std::string::npos);
   EXPECT_NE(index.find("<tr><th scope=\"row\">This month</th><td>18</td>"), std::string::npos);
   EXPECT_EQ(page("days.html").find("2027"), std::string::npos);
+  // Every page is reached from the index: the top lists of each period too.
+  for (const std::string& name : namesIn(site())) {
+    EXPECT_NE(index.find("href=\"" + name + "\""), std::string::npos) << name;
+  }
 }
 
 TEST_F(SampleSite, ABulletinPageDrawsTheAnsiFormAsKesviewAndThePlainFormBesideIt) {
@@ -282,7 +286,7 @@ TEST_F(SampleSite, ARebuildReplacesTheSiteWholeAndLeavesNoBuildBehind) {
   EXPECT_EQ(builds(), std::vector<std::string>{".other.kes-build-Ab12Cd"});
 }
 
-TEST_F(SampleSite, ASignalDuringTheBuildLeavesNoBuildAndTheOldSite) {
+TEST_F(SampleSite, ASignalDuringTheBuildLeavesTheOldSiteAndAKilledBuildGoesNextRun) {
   ASSERT_EQ(kesweb(board_, {"KESTREL.CFG", "site"}).exitCode, 0);
   const std::string index = page("index.html");
   // A bulletin of 15 MiB of glyphs keeps the build going long enough.
@@ -298,6 +302,18 @@ TEST_F(SampleSite, ASignalDuringTheBuildLeavesNoBuildAndTheOldSite) {
     EXPECT_EQ(builds(), std::vector<std::string>{}) << signal;
     EXPECT_EQ(page("index.html"), index);
   }
+  // A kill that no handler sees leaves the build; the next run removes it.
+  testing::Child killed({.argv = {programPath("kesweb"), "KESTREL.CFG", "site"},
+                         .directory = board_.path(),
+                         .environment = {kNoHistory}});
+  while (builds().empty()) ::usleep(1000);
+  killed.kill();
+  EXPECT_EQ(killed.wait().signal, SIGKILL);
+  ASSERT_EQ(builds().size(), 1u);
+  EXPECT_EQ(page("index.html"), index);
+  writeFile(board_.file("bulletins/STATS.ANS"), "statistics");
+  ASSERT_EQ(kesweb(board_, {"KESTREL.CFG", "site"}).exitCode, 0);
+  EXPECT_EQ(builds(), std::vector<std::string>{});
 }
 
 // A reader that fetches pages while the site is rebuilt again and again

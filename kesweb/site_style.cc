@@ -29,6 +29,7 @@ std::string siteStyleSheet() {
          "figure.chart line.axis{stroke:#555555}\n"
          "figure.chart text{font-size:12px;fill:#333333}\n"
          "figure.chart text.end{text-anchor:end}\n"
+         "ul.periods{columns:8em;max-width:760px}\n"
          "p.missing{background:#fff3cd;border:1px solid #d9b44a;padding:8px;max-width:760px}\n" +
          screenStyleSheet();
 }
