@@ -81,15 +81,16 @@ TextMatcher::TextMatcher(std::vector<std::string> texts) : texts_(std::move(text
   if (window_ < kBlock) std::abort();
 
   shift_.fill(static_cast<uint8_t>(std::min<size_t>(window_ - kBlock + 1, 255)));
-  std::vector<std::vector<uint8_t>> byBlock(kHashSize);
+  std::vector<std::vector<Candidate>> byBlock(kHashSize);
   for (size_t k = 0; k < texts_.size(); ++k) {
-    windowOffset_.push_back(rarestWindow(texts_[k], window_));
-    const char* text = texts_[k].data() + windowOffset_.back();
+    const Candidate candidate{texts_[k].data(), texts_[k].size(), rarestWindow(texts_[k], window_),
+                              TextMask{1} << k};
+    const char* text = candidate.text + candidate.windowOffset;
     for (size_t end = kBlock - 1; end < window_; ++end) {
       uint8_t& shift = shift_[blockAt(text + end + 1 - kBlock)];
       shift = static_cast<uint8_t>(std::min<size_t>(shift, window_ - 1 - end));
     }
-    byBlock[blockAt(text + window_ - kBlock)].push_back(static_cast<uint8_t>(k));
+    byBlock[blockAt(text + window_ - kBlock)].push_back(candidate);
   }
   for (unsigned block = 0; block < byBlock.size(); ++block) {
     if (byBlock[block].empty()) continue;
@@ -133,15 +134,13 @@ TextMask TextMatcher::find(std::string_view line) const {
 
 void TextMatcher::verify(std::string_view line, size_t windowStart, unsigned block,
                          TextMask& found) const {
-  const uint8_t* candidate = candidates_.data() + firstCandidate_[block];
+  const Candidate* candidate = candidates_.data() + firstCandidate_[block];
   for (uint8_t n = candidateCount_[block]; n > 0; --n, ++candidate) {
-    const size_t offset = windowOffset_[*candidate];
-    if (offset > windowStart) continue;
-    const std::string& text = texts_[*candidate];
-    const size_t start = windowStart - offset;
-    if (text.size() <= line.size() - start &&
-        sameBytes(line.data() + start, text.data(), text.size()))
-      found |= TextMask{1} << *candidate;
+    if (candidate->windowOffset > windowStart) continue;
+    const size_t start = windowStart - candidate->windowOffset;
+    if (candidate->size <= line.size() - start &&
+        sameBytes(line.data() + start, candidate->text, candidate->size))
+      found |= candidate->bit;
   }
 }
 

@@ -25,6 +25,9 @@ class TextMatcher {
   // texts: at most kMaxTexts, each of at least four bytes. The shortest
   // of them sets how far a scan may skip, so long texts scan fastest.
   explicit TextMatcher(std::vector<std::string> texts);
+  // The candidates point into texts_.
+  TextMatcher(const TextMatcher&) = delete;
+  TextMatcher& operator=(const TextMatcher&) = delete;
 
   // Bit i is set when line holds texts[i] anywhere (once or more often).
   TextMask find(std::string_view line) const;
@@ -33,17 +36,23 @@ class TextMatcher {
   size_t step(std::string_view line, size_t last, TextMask& found) const;
   void verify(std::string_view line, size_t windowStart, unsigned block, TextMask& found) const;
 
+  // A text as its comparison needs it, beside the others of its block.
+  struct Candidate {
+    const char* text;
+    size_t size;
+    size_t windowOffset;  // where its window of window_ bytes starts
+    TextMask bit;
+  };
+
   std::vector<std::string> texts_;
   size_t window_ = 0;  // the length of the shortest text
-  // Where in each text its window of window_ bytes starts.
-  std::vector<size_t> windowOffset_;
   // How far the window may move on when its last four bytes hash to a
   // value: 0 means some text's first window may end on that block.
   std::array<uint8_t, kHashSize> shift_{};
   // For a block of shift 0, the texts to compare, as a range of candidates_.
   std::array<uint16_t, kHashSize> firstCandidate_{};
   std::array<uint8_t, kHashSize> candidateCount_{};
-  std::vector<uint8_t> candidates_;
+  std::vector<Candidate> candidates_;
 };
 
 }  // namespace kestrel
