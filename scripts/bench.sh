@@ -200,6 +200,9 @@ run_rg() {  # board result
 run_kesorder() {  # board result
   fresh_work
   cp "$data_dir/$1/TALLY.DAT" "$work/kestally.dat"
+  # kesorder flushes its result to disk: what earlier runs and the copy
+  # left unwritten is written first, outside the timed run.
+  sync
   measure "$2" "$bin_dir/kesorder" kestally.dat
   # Every name of a generated tally is distinct: none may be lost.
   if [ "$(stat -c %s "$work/kestally.dat")" != "$(stat -c %s "$data_dir/$1/TALLY.DAT")" ]; then
