@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "board/config_line.h"
 #include "board/result.h"
 
 namespace kestrel {
 
-constexpr size_t kConfigurationLines = 16;
 // Characters kept of a configuration line; kestrel keeps fewer of line 1.
 constexpr size_t kConfigurationValueLimit = 255;
 constexpr size_t kKestrelBbsNameLimit = 30;
@@ -20,34 +20,15 @@ constexpr size_t kKestrelBbsNameLimit = 30;
 constexpr size_t kSetupBbsNameLength = 25;
 constexpr size_t kSetupPathLength = 34;
 
-// The meaning of each line, named by what it holds; the value is its
-// line number, counted from 1.
-enum class ConfigLine : int {
-  kBbsName = 1,
-  kCallerLog,
-  kUploadsAnsi,
-  kUploadsPlain,
-  kNewUsersAnsi,
-  kNewUsersPlain,
-  kStatisticsAnsi,
-  kStatisticsPlain,
-  kDownloadsAnsi,
-  kDownloadsPlain,
-  kNetMailLog,
-  kNetMailAnsi,
-  kNetMailPlain,
-  kUserFile,
-  kLastCallersAnsi,
-  kLastCallersPlain,
-};
-static_assert(static_cast<size_t>(ConfigLine::kLastCallersPlain) == kConfigurationLines);
-
-// The line number of a configuration line, counted from 1.
-constexpr int lineNumber(ConfigLine line) { return static_cast<int>(line); }
 
 struct Configuration {
   // line[0] is configuration line 1. A line that the file lacks is empty.
   std::array<std::string, kConfigurationLines> line;
+  // How many of the lines the file has (the rest are empty).
+  size_t linesInFile = 0;
+  // The file began with a UTF-8 byte-order mark (an editor's addition),
+  // which is not part of line 1.
+  bool byteOrderMark = false;
 
   const std::string& value(ConfigLine n) const { return line[index(n)]; }
   std::string& value(ConfigLine n) { return line[index(n)]; }
@@ -59,8 +40,8 @@ struct Configuration {
 // Reads the file at path. Each value is its line less the end of line,
 // taken unchanged otherwise (blanks belong to it). A line longer than its
 // limit is cut there and the rest of that line dropped, so every later
-// value keeps its line number. A failure is the open or read failure of
-// path, with the reason.
+// value keeps its line number. A UTF-8 byte-order mark at the start is
+// dropped. A failure is the open or read failure of path, with the reason.
 Result<Configuration> readConfigurationFile(const std::string& path, size_t firstLineLimit);
 
 // The exact, case-sensitive test for the value that switches a file off.

@@ -137,16 +137,24 @@ Result<std::unique_ptr<ByteSource>> openConfiguredInput(const std::string& confi
   return file;
 }
 
+Result<std::unique_ptr<ByteSource>> openConfiguredInput(const Configuration& configuration,
+                                                        ConfigLine line) {
+  Result<std::unique_ptr<ByteSource>> opened = openConfiguredInput(configuration.value(line));
+  if (!opened.isOk()) return opened.status().fromLine(line);
+  return opened;
+}
+
 Result<std::unique_ptr<OutputFile>> replaceConfiguredOutput(const Configuration& configuration,
                                                             const std::string& configurationPath,
                                                             ConfigLine line) {
   const std::string& path = configuration.value(line);
-  if (Status status = unresolvable(path, Direction::kOutput); !status.isOk()) return status;
+  if (Status status = unresolvable(path, Direction::kOutput); !status.isOk())
+    return status.fromLine(line);
   if (const auto collision = collisionOf(configuration, configurationPath, line))
-    return Status::collision(path, collisionText(*collision));
+    return Status::collision(path, collisionText(*collision)).fromLine(line);
   std::string reason;
   auto file = OutputFile::replace(resolveConfiguredPath(path), OutputFile::Mode::kText, &reason);
-  if (!file) return Status::openFailure(path, Direction::kOutput, reason);
+  if (!file) return Status::openFailure(path, Direction::kOutput, reason).fromLine(line);
   return file;
 }
 

@@ -69,6 +69,9 @@ Result<std::string> readWholeInput(const std::string& path);
 // for configuredPath with its reason; a path on a drive that no
 // KESTREL_DRIVE_<letter> maps fails that way too.
 Result<std::unique_ptr<ByteSource>> openConfiguredInput(const std::string& configuredPath);
+// The same for the input of a configuration line; a failure names the line.
+Result<std::unique_ptr<ByteSource>> openConfiguredInput(const Configuration& configuration,
+                                                        ConfigLine line);
 
 // Opens the output of line as a text file replaced whole
 // (OutputFile::replace), after the drive and collision checks. On failure,

@@ -1,5 +1,7 @@
 #include "board/failure_rows.h"
 
+#include <string>
+
 #include "board/state_files.h"
 #include "console/open_failure.h"
 
@@ -24,9 +26,24 @@ void showMessage(Console& console, const Status& status) {
 
 }  // namespace
 
+std::string plainReasonLine(std::string_view program, const Status& status) {
+  std::string line;
+  if (!program.empty()) line += std::string(program) + ": ";
+  if (const auto configLine = status.line()) {
+    line += "line " + std::to_string(lineNumber(*configLine)) + " (" +
+            std::string(configLineLabel(*configLine)) + ") ";
+  }
+  return line + "\"" + status.path() + "\": " + status.reason();
+}
+
 void showFailure(Console& console, const Status& status) {
   showMessage(console, status);
+  if (status.reason().empty()) return;
   showFailureReason(console, status.reason());
+  if (console.programName().empty()) return;
+  // The reason's own line stays as it is; the line that places it comes
+  // after it.
+  console.setPlainForm(8, status.reason() + "\n" + plainReasonLine(console.programName(), status));
 }
 
 }  // namespace kestrel

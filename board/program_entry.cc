@@ -1,6 +1,9 @@
 #include "board/program_entry.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "board/memory_exhaustion.h"
 #include "board/program_info.h"
@@ -10,8 +13,28 @@
 namespace kestrel {
 namespace {
 
+// The first argument that looks like an option and is none of program's.
+const std::string* unknownOption(const Arguments& arguments, const Program& program) {
+  for (const std::string& argument : arguments) {
+    if (!argument.starts_with("--") || argument == "--help" || argument == "--version") continue;
+    if (std::find(program.options.begin(), program.options.end(), argument) ==
+        program.options.end())
+      return &argument;
+  }
+  return nullptr;
+}
+
+int refuseOption(const std::string& option, const Program& program) {
+  const std::string text = std::string(program.name) + ": unknown option '" + option + "'\n" +
+                           tryHelpText(program.name) + "\n";
+  std::fflush(stdout);
+  std::fputs(text.c_str(), stderr);
+  return kExitFailure;
+}
+
 int runOnProcessConsole(const Arguments& arguments, const Program& program) {
   auto console = program.console == ConsoleUse::kStreams ? makeStreamConsole() : makeConsole();
+  console->setProgramName(program.name);
   const int code = program.run(arguments, *console);
   return finishConsole(std::move(console), code);
 }
@@ -19,6 +42,8 @@ int runOnProcessConsole(const Arguments& arguments, const Program& program) {
 int answerOrRun(int argc, const char* const* argv, const Program& program) {
   const Arguments arguments = argumentsOf(argc, argv);
   if (const auto code = answerHelpOrVersion(arguments, program.name, program.help)) return *code;
+  if (const std::string* option = unknownOption(arguments, program))
+    return refuseOption(*option, program);
   if (program.answerFirst != nullptr) {
     if (const auto code = program.answerFirst(arguments)) return *code;
   }

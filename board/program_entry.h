@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "board/arguments.h"
 #include "console/console.h"
@@ -33,11 +34,18 @@ struct Program {
   // A command line answered before any console is made, as --help is
   // (kestrel --check): its exit code, or nothing for a run. May be null.
   std::optional<int> (*answerFirst)(const Arguments& arguments) = nullptr;
+  // The options it takes besides --help and --version ("--html"; those
+  // two, when not the one argument, are ordinary arguments). Any
+  // other argument that begins with "--" is refused as an unknown option
+  // (a file of such a name is reachable as "./--name").
+  std::vector<std::string_view> options = {};
 };
 
 // The whole process: a broken pipe is an error rather than a signal;
-// "--help" or "--version" alone is answered, then answerFirst's command
-// lines; otherwise the run is called
+// "--help" or "--version" alone is answered; an unknown option is refused
+// ("PROGRAM: unknown option '--x'" and "Try 'PROGRAM --help'" on standard
+// error, exit code 1); then answerFirst's command lines; otherwise the run
+// is called
 // with the process's console, which is finished afterwards (an output
 // that was lost turns success into 1), and memory running out ends it
 // with "PROGRAM: out of memory". Returns the exit code.

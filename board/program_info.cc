@@ -25,6 +25,10 @@ std::optional<int> answerHelpOrVersion(const Arguments& arguments, std::string_v
   return finishStandardOutput(kExitSuccess);
 }
 
+std::string tryHelpText(std::string_view program) {
+  return "Try '" + std::string(program) + " --help'";
+}
+
 std::optional<int> answerHelpOrVersion(int argc, const char* const* argv, std::string_view program,
                                        std::string_view help) {
   return answerHelpOrVersion(argumentsOf(argc, argv), program, help);

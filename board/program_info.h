@@ -6,6 +6,7 @@
 #define KESTREL_BOARD_PROGRAM_INFO_H_
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "board/arguments.h"
@@ -19,6 +20,9 @@ namespace kestrel {
 // Otherwise nothing.
 std::optional<int> answerHelpOrVersion(const Arguments& arguments, std::string_view program,
                                        std::string_view help);
+// "Try 'PROGRAM --help'": the line after a wrong command line.
+std::string tryHelpText(std::string_view program);
+
 // The same from main's argc and argv.
 std::optional<int> answerHelpOrVersion(int argc, const char* const* argv, std::string_view program,
                                        std::string_view help);

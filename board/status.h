@@ -8,9 +8,11 @@
 #ifndef KESTREL_BOARD_STATUS_H_
 #define KESTREL_BOARD_STATUS_H_
 
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "board/config_line.h"
 #include "console/open_failure.h"
 
 namespace kestrel {
@@ -67,6 +69,14 @@ class [[nodiscard]] Status {
   // (the file an output collides with, another user's link, an unmapped
   // drive); empty when not known.
   const std::string& reason() const { return reason_; }
+  // The configuration line the path came from, where it came from one.
+  std::optional<ConfigLine> line() const { return line_; }
+  // The same failure, its path named by configuration line.
+  Status fromLine(ConfigLine line) const {
+    Status status = *this;
+    if (!status.isOk()) status.line_ = line;
+    return status;
+  }
 
  private:
   Status() = default;
@@ -76,6 +86,7 @@ class [[nodiscard]] Status {
   std::string path_;
   Direction direction_ = Direction::kInput;
   std::string reason_;
+  std::optional<ConfigLine> line_;
 };
 
 }  // namespace kestrel

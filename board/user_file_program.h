@@ -4,7 +4,8 @@
 // off by "NONE" in capitals.
 //
 // The configuration is the path given as the first argument (further
-// ones are ignored; no argument names no file, whose open fails). The
+// ones are ignored); without one, "Configuration File Name Not Specified
+// ...... Aborting!" ends the run with exit code 1. The
 // user file and both bulletins are opened before anything is read; a
 // bulletin replaces the old one only when it is finished, so a run that
 // stops leaves the old one. A failure to open, or a read of the user file

@@ -98,6 +98,21 @@ class Console {
   // stands). What the screen holds is drawn or printed first.
   virtual void writeStream(std::string_view bytes, PlainStream stream) = 0;
 
+  // Off a terminal, row is printed as lines (several where they hold line
+  // ends) instead of the text it shows, which stays as it is on the
+  // screen: what the plain form adds for a reader of a log (the program's
+  // name, a path quoted so that its blanks show, where to find help).
+  // Given after the row is written; the next text written there drops it.
+  virtual void setPlainForm(int row, std::string_view lines) {
+    static_cast<void>(row);
+    static_cast<void>(lines);
+  }
+
+  // The name of the program that draws on this console, for the lines
+  // that name it off a terminal; empty when not known.
+  void setProgramName(std::string_view name) { programName_ = name; }
+  const std::string& programName() const { return programName_; }
+
   // Text for standard error once the program's use of the console is
   // finished, below the screen on a terminal (kestrel's lines about the
   // companions that failed). Kept here until then.
@@ -106,6 +121,7 @@ class Console {
 
  private:
   std::string afterScreen_;
+  std::string programName_;
 };
 
 // The status row, under the title: where each phase says what it does and

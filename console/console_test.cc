@@ -132,6 +132,29 @@ TEST(PlainConsole, WritesStreamBytesAfterThePendingLines) {
   EXPECT_FALSE(console.outputIsTerminal());
 }
 
+// Off a terminal a row may print as other lines than it shows; the screen
+// keeps its text, and a later write to the row takes its own text back.
+TEST(PlainConsole, PrintsARowsPlainFormInPlaceOfItsText) {
+  std::vector<std::pair<std::string, PlainStream>> lines;
+  PlainConsole console([&](std::string_view l, PlainStream s) { lines.emplace_back(l, s); },
+                       nullptr);
+  writeAt(console, 30, 8, "reason");
+  console.setPlainForm(8, "reason\nwhere it came from");
+  writeAt(console, 1, 9, "next");
+  writeAt(console, 1, 10, "replaced");
+  console.setPlainForm(10, "not printed");
+  writeAt(console, 1, 10, "REPLACED");
+  console.flush();
+  using enum PlainStream;
+  const std::vector<std::pair<std::string, PlainStream>> expected = {
+      {"reason", kFailures},
+      {"where it came from", kFailures},
+      {"next", kOutput},
+      {"REPLACED", kOutput}};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(console.screen().textAt(30, 8, 6), "reason");
+}
+
 TEST(OpenFailure, CentresTheMessageOnRowSeven) {
   EXPECT_EQ(openFailureColumn("CALLERS.LOG", Direction::kInput), 40 - (11 + 5 + 41) / 2);
   EXPECT_EQ(openFailureColumn("", Direction::kInput), 17);

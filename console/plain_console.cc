@@ -54,6 +54,7 @@ void PlainConsole::write(std::string_view text) {
   const int firstRow = screen_.cursorRow();
   screen_.write(text);
   for (int row = firstRow; row <= screen_.cursorRow(); ++row) {
+    plainForm_[static_cast<size_t>(row)].clear();
     if (pendingSince_[static_cast<size_t>(row)] == 0) {
       pendingSince_[static_cast<size_t>(row)] = ++clock_;
     }
@@ -97,9 +98,31 @@ void PlainConsole::printUpTo(int row) {
     }
     if (next == 0) return;
     pendingSince_[static_cast<size_t>(next)] = 0;
-    const std::string line = trimmed(screen_.rowText(next));
-    if (!line.empty()) printLine_(line, plainStreamOfRow(next));
+    printRow(next);
   }
+}
+
+void PlainConsole::printRow(int row) {
+  std::string& form = plainForm_[static_cast<size_t>(row)];
+  if (form.empty()) {
+    const std::string line = trimmed(screen_.rowText(row));
+    if (!line.empty()) printLine_(line, plainStreamOfRow(row));
+    return;
+  }
+  std::string_view lines = form;
+  while (!lines.empty()) {
+    const size_t end = lines.find('\n');
+    printLine_(lines.substr(0, end), plainStreamOfRow(row));
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+  }
+  form.clear();
+}
+
+void PlainConsole::setPlainForm(int row, std::string_view lines) {
+  if (row < 1 || row > kScreenRows) return;
+  plainForm_[static_cast<size_t>(row)] = lines;
+  if (pendingSince_[static_cast<size_t>(row)] == 0)
+    pendingSince_[static_cast<size_t>(row)] = ++clock_;
 }
 
 void PlainConsole::flush() {

@@ -54,6 +54,7 @@ class PlainConsole : public Console {
   // A figure is printed once, with the value it has when its row goes.
   int progressStride() const override { return 4096; }
   bool outputIsTerminal() const override { return outputIsTerminal_; }
+  void setPlainForm(int row, std::string_view lines) override;
   // Prints every pending row, then hands the bytes on.
   void writeStream(std::string_view bytes, PlainStream stream) override;
 
@@ -75,6 +76,9 @@ class PlainConsole : public Console {
   // For each row, when it was first written since it was last printed;
   // 0 for a row with nothing to print.
   std::array<unsigned long, kScreenRows + 1> pendingSince_{};
+  // The lines a row is printed as instead of its text, where set.
+  std::array<std::string, kScreenRows + 1> plainForm_;
+  void printRow(int row);
   unsigned long clock_ = 0;
 };
 

@@ -104,6 +104,11 @@ class ScreenConsole : public Console {
   void fillWindow() override { screen_.fillWindow(); }
   std::string readLine(size_t maxLength) override;
   bool inputAborted() const override { return aborted_; }
+  void setPlainForm(int row, std::string_view lines) override {
+    if (row >= 1 && row <= kScreenRows) plainForms_[static_cast<size_t>(row)] = lines;
+  }
+  // What setPlainForm gave the row last; empty when nothing.
+  const std::string& plainForm(int row) const { return plainForms_[static_cast<size_t>(row)]; }
   void flush() override {}
   bool outputIsTerminal() const override { return outputIsTerminal_; }
   void writeStream(std::string_view bytes, PlainStream stream) override {
@@ -121,6 +126,7 @@ class ScreenConsole : public Console {
   ScreenModel screen_;
   std::string output_;
   std::string failures_;
+  std::array<std::string, kScreenRows + 1> plainForms_;
   bool outputIsTerminal_ = false;
   std::string keys_;
   size_t nextKey_ = 0;

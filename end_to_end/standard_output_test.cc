@@ -59,7 +59,10 @@ TEST_F(StandardOutput, KesorderReportsItsFailureWhateverBecomesOfStandardOutput)
   for (const char* target : {"/dev/null", "/dev/full"}) {
     const auto run = runTo(commandLine, target);
     EXPECT_EQ(run.exitCode, 1) << target;
-    EXPECT_EQ(run.output, "Unable to access file no-such-tally.dat........terminating\n") << target;
+    EXPECT_EQ(run.output,
+              "Unable to access file no-such-tally.dat........terminating\n"
+              "No such file or directory\n")
+        << target;
   }
 }
 

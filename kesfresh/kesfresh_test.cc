@@ -170,7 +170,7 @@ TEST_F(KesfreshTest, OpenFailuresStopWithExitCode1) {
        "missing.cfg",
        "Error Opening missing.cfg file for Input ...... Aborting!",
        false},
-      {"no argument", {}, nullptr, "Error Opening  file for Input ...... Aborting!", false},
+      {"no argument", {}, nullptr, "Configuration File Name Not Specified ...... Aborting!", false},
       {"missing user file",
        {{5, "nodir/a"}, {14, "nousers.dat"}},
        "kes.cfg",
@@ -314,7 +314,8 @@ TEST(KesfreshProgram, StopsWithExitCode1) {
   TempDir dir;
   const auto noArgument = testing::runProgram({testing::programPath("kesfresh")}, dir.path());
   EXPECT_EQ(noArgument.exitCode, 1);
-  EXPECT_NE(noArgument.output.find("Error Opening  file for Input ...... Aborting!"),
+  EXPECT_NE(noArgument.output.find("Configuration File Name Not Specified ...... Aborting!\n"
+                                   "Try 'kesfresh --help'\n"),
             std::string::npos)
       << noArgument.output;
   writeFile(dir.file("kes.cfg"), configurationText({{5, "NONE"}, {6, "NONE"}, {14, "none"}}));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/program_info.h"
 #include "kesorder/tally_sorter.h"
 #include "text/cp437.h"
 #include "text/screen_charset.h"
@@ -29,12 +30,17 @@ void printMessages(Console& console, std::string_view messages) {
   }
 }
 
-int sortArgument(const Arguments& arguments, std::string& messages) {
-  if (arguments.size() != 1) {
-    messages += "Usage: kesorder TALLYFILE\n";
-    return kExitFailure;
+// Off a terminal (a log, cron mail) a wrong command line also says what
+// is missing and where help is; on one the line stays alone, as kestrel's
+// screen expects.
+int sortArgument(const Arguments& arguments, bool onTerminal, std::string& messages) {
+  if (arguments.size() == 1) return sortUnderBoardLock(arguments.front(), messages);
+  messages += "Usage: kesorder TALLYFILE\n";
+  if (!onTerminal) {
+    if (arguments.empty()) messages += "kesorder: no tally file named\n";
+    messages += tryHelpText("kesorder") + "\n";
   }
-  return sortUnderBoardLock(arguments.front(), messages);
+  return kExitFailure;
 }
 
 }  // namespace
@@ -57,7 +63,7 @@ const Program kKesorderProgram{"kesorder", kKesorderHelp, runKesorder, ConsoleUs
 
 int runKesorder(const Arguments& arguments, Console& console) {
   std::string messages;
-  const int code = sortArgument(arguments, messages);
+  const int code = sortArgument(arguments, console.outputIsTerminal(), messages);
   printMessages(console, messages);
   return code;
 }

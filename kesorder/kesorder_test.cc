@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "console/screen_model.h"
+#include "platform/files.h"
 #include "testing/test_support.h"
 
 namespace kestrel {
@@ -17,7 +19,8 @@ using testing::TempDir;
 TEST(KesorderRun, MessagesStandAtTheCursorOnATerminalAndAreLinesOffOne) {
   TempDir dir;
   const std::string missing = dir.file("kestally.dat");
-  const std::string message = "Unable to access file " + missing + "........terminating";
+  const std::string message =
+      "Unable to access file " + missing + "........terminating\n" + systemErrorText(ENOENT) + "\n";
 
   ScreenConsole terminal;
   terminal.setOutputIsTerminal(true);
@@ -28,11 +31,21 @@ TEST(KesorderRun, MessagesStandAtTheCursorOnATerminalAndAreLinesOffOne) {
   ScreenConsole plain;
   EXPECT_EQ(runKesorder({missing}, plain), 1);
   EXPECT_EQ(plain.streamOutput(), "");
-  EXPECT_EQ(plain.streamFailures(), message + "\n");
+  EXPECT_EQ(plain.streamFailures(), message);
 
+  // Off a terminal a wrong command line says where help is, and what is
+  // missing when nothing is named; on one the usage stands alone.
   ScreenConsole usage;
   EXPECT_EQ(runKesorder({"a", "b"}, usage), 1);
-  EXPECT_EQ(usage.streamFailures(), "Usage: kesorder TALLYFILE\n");
+  EXPECT_EQ(usage.streamFailures(), "Usage: kesorder TALLYFILE\nTry 'kesorder --help'\n");
+  ScreenConsole none;
+  EXPECT_EQ(runKesorder({}, none), 1);
+  EXPECT_EQ(none.streamFailures(),
+            "Usage: kesorder TALLYFILE\nkesorder: no tally file named\nTry 'kesorder --help'\n");
+  ScreenConsole onTerminal;
+  onTerminal.setOutputIsTerminal(true);
+  EXPECT_EQ(runKesorder({}, onTerminal), 1);
+  EXPECT_EQ(onTerminal.streamOutput(), "Usage: kesorder TALLYFILE\n");
 }
 
 }  // namespace

@@ -190,15 +190,16 @@ int sortTallyFile(const std::string& path, std::string& messages) {
   std::string sorted;
   try {
     std::string bytes, reason;
-    const ReadOutcome read =
-        fileExists(path) ? readWholeFile(path, bytes, &reason) : ReadOutcome::kNotOpened;
+    const ReadOutcome read = readWholeFile(path, bytes, &reason);
     if (read == ReadOutcome::kFailed) {
       messages += readFailureText(path) + "\n";
       if (!reason.empty()) messages += reason + "\n";
       return kExitFailure;
     }
     if (read != ReadOutcome::kRead) {
-      messages += unableMessage("access", path);
+      // The open's own reason: readWholeFile gives one for a failed read.
+      if (reason.empty()) openInputFile(path, &reason);
+      addFailure(messages, "access", path, reason);
       return kExitFailure;
     }
     sorted = sortTallyBytes(std::move(bytes));

@@ -26,7 +26,8 @@ std::string sortTallyBytes(std::string bytes);
 // message to messages:
 //   0  sorted (an empty input gives an empty output);
 //   1  the input does not exist or cannot be opened ("Unable to access
-//      file <path>........terminating", no line end); a read of it failed
+//      file <path>........terminating", then a line with the system's
+//      reason, or no line end where there is none); a read of it failed
 //      ("Error Reading <path> file for Input ...... Aborting!", then a
 //      line with the system's reason); or the sorted copy could not be
 //      written or renamed into place (the message, then a line with the

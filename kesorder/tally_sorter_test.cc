@@ -197,12 +197,18 @@ TEST(Kesorder, EmptyInputGivesAnEmptyFile) {
 
 TEST(Kesorder, InputThatCannotBeReadIsReportedAndNothingIsMade) {
   TempDir dir;
-  static const char* const kPaths[] = {"kestally.new", "no/such/kestally.dat", "."};
-  for (const char* path : kPaths) {
+  // The message, then the reason on a line of its own.
+  const struct {
+    const char* path;
+    std::string reason;
+  } cases[] = {{"kestally.new", systemErrorText(ENOENT)},
+               {"no/such/kestally.dat", systemErrorText(ENOENT)},
+               {".", systemErrorText(EISDIR)}};
+  for (const auto& [path, reason] : cases) {
     const auto run = kesorder(dir, {path});
     EXPECT_EQ(run.exitCode, 1) << path;
-    EXPECT_EQ(run.standardError,
-              std::string("Unable to access file ") + path + "........terminating\n");
+    EXPECT_EQ(run.standardError, std::string("Unable to access file ") + path +
+                                     "........terminating\n" + reason + "\n");
     EXPECT_EQ(run.standardOutput, "") << path;
     EXPECT_FALSE(fileExists(dir.file("kestally.tmp"))) << path;
   }

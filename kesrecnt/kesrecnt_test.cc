@@ -195,7 +195,12 @@ TEST_F(KesrecntTest, OpenFailuresStopInOrderWithExitCode1) {
        false,
        "Error Opening missing.cfg file for Input ...... Aborting!",
        {}},
-      {"no argument", {}, nullptr, false, "Error Opening  file for Input ...... Aborting!", {}},
+      {"no argument",
+       {},
+       nullptr,
+       false,
+       "Configuration File Name Not Specified ...... Aborting!",
+       {}},
       {"missing user file",
        {{14, "nousers.dat"}, {15, "nodir/a"}},
        "kes.cfg",
@@ -291,10 +296,16 @@ TEST(KesrecntProgram, StopsWithExitCode1) {
   TempDir dir;
   static const struct {
     std::vector<std::string> arguments;
-    const char* message;
+    std::string message;
   } cases[] = {
-      {{}, "Error Opening  file for Input ...... Aborting!"},
-      {{"missing.cfg"}, "Error Opening missing.cfg file for Input ...... Aborting!"},
+      {{},
+       "Configuration File Name Not Specified ...... Aborting!\n"
+       "Try 'kesrecnt --help'\n"},
+      {{"missing.cfg"},
+       "Error Opening missing.cfg file for Input ...... Aborting!\n" +
+           std::string("No such file or directory\n") +
+           "kesrecnt: \"missing.cfg\": No such file or directory\n"},
+      {{"--chek", "kes.cfg"}, "kesrecnt: unknown option '--chek'\nTry 'kesrecnt --help'\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> argv = {testing::programPath("kesrecnt")};

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "board/program_info.h"
 #include "platform/bulletin_file.h"
 #include "platform/exit_codes.h"
 #include "render/bulletin_interpreter.h"
@@ -23,14 +24,22 @@ struct ViewResult {
 
 ViewResult failure(std::string message) { return ViewResult{kExitFailure, std::move(message)}; }
 
-std::string readFailure(BulletinFileRead read, const std::string& path) {
+// A wrong command line: the usage, what is missing, and where help is.
+ViewResult usageFailure(bool fileMissing) {
+  std::string message = kUsage;
+  if (fileMissing) message += "kesview: no bulletin file named\n";
+  return failure(message + tryHelpText("kesview") + "\n");
+}
+
+std::string readFailure(BulletinFileRead read, const std::string& path, const std::string& reason) {
   switch (read) {
     case BulletinFileRead::kNotRegular:
       return "kesview: the bulletin file " + path + " is not a regular file\n";
     case BulletinFileRead::kTooLarge:
       return "kesview: the bulletin file " + path + " is larger than 16 MiB\n";
     default:
-      return "kesview: cannot read the bulletin file " + path + "\n";
+      return "kesview: cannot read the bulletin file " + path + "\n" + "kesview: \"" + path +
+             "\": " + reason + "\n";
   }
 }
 
@@ -53,12 +62,13 @@ void show(const std::string& bytes, bool html, bool onTerminal, const std::strin
 
 ViewResult view(const Arguments& arguments, bool onTerminal, const TextOut& out) {
   const bool html = !arguments.empty() && arguments.front() == "--html";
-  if (arguments.size() != (html ? 2u : 1u)) return failure(kUsage);
+  if (arguments.size() != (html ? 2u : 1u))
+    return usageFailure(arguments.size() < (html ? 2u : 1u));
   const std::string& path = arguments.back();
-  if (!html && path.size() > 1 && path.front() == '-') return failure(kUsage);
-  std::string bytes;
-  const BulletinFileRead read = readBulletinFile(path, bytes);
-  if (read != BulletinFileRead::kRead) return failure(readFailure(read, path));
+  if (!html && path.size() > 1 && path.front() == '-') return usageFailure(false);
+  std::string bytes, reason;
+  const BulletinFileRead read = readBulletinFile(path, bytes, &reason);
+  if (read != BulletinFileRead::kRead) return failure(readFailure(read, path, reason));
   show(bytes, html, onTerminal, path, out);
   return ViewResult{kExitSuccess, ""};
 }
@@ -84,7 +94,11 @@ const std::string_view kKesviewHelp =
     "  kesview --help     this text\n"
     "  kesview --version  the version\n";
 
-const Program kKesviewProgram{"kesview", kKesviewHelp, runKesview, ConsoleUse::kStreams};
+const Program kKesviewProgram{.name = "kesview",
+                              .help = kKesviewHelp,
+                              .run = runKesview,
+                              .console = ConsoleUse::kStreams,
+                              .options = {"--html"}};
 
 int runKesview(const Arguments& arguments, Console& console) {
   const ViewResult result = viewUnlessMemoryRunsOut(arguments, console);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "console/screen_model.h"
+#include "platform/files.h"
 #include "testing/test_support.h"
 
 namespace kestrel {
@@ -45,7 +47,9 @@ TEST(KesviewTest, WritesToTheStreamsOfItsConsole) {
   ScreenConsole wrong;
   EXPECT_EQ(runKesview({}, wrong), 1);
   EXPECT_EQ(wrong.streamOutput(), "");
-  EXPECT_EQ(wrong.streamFailures(), "usage: kesview [--html] FILE\n");
+  EXPECT_EQ(
+      wrong.streamFailures(),
+      "usage: kesview [--html] FILE\nkesview: no bulletin file named\nTry 'kesview --help'\n");
 }
 
 TEST(KesviewTest, HtmlGoesToStandardOutputWithTheFileNameAsTitle) {
@@ -61,14 +65,26 @@ TEST(KesviewTest, HtmlGoesToStandardOutputWithTheFileNameAsTitle) {
 
 TEST(KesviewTest, AFileThatCannotBeReadOrAWrongCommandLineEndsWithCode1) {
   TempDir dir;
-  const std::vector<std::vector<std::string>> wrong = {
-      {}, {"--html"}, {"a", "b"}, {"--html", "a", "b"}, {"--colour", "a"}, {"-x"}};
-  for (const auto& arguments : wrong) {
+  const std::string usage = "usage: kesview [--html] FILE\n";
+  const std::string noFile = "kesview: no bulletin file named\n";
+  const std::string help = "Try 'kesview --help'\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string output;
+  } wrong[] = {
+      {{}, usage + noFile + help},
+      {{"--html"}, usage + noFile + help},
+      {{"a", "b"}, usage + help},
+      {{"--html", "a", "b"}, usage + help},
+      {{"--colour", "a"}, "kesview: unknown option '--colour'\n" + help},
+      {{"-x"}, usage + help},
+  };
+  for (const auto& c : wrong) {
     std::vector<std::string> argv = {programPath("kesview")};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
     const auto run = runProgram(argv, dir.path());
     EXPECT_EQ(run.exitCode, 1) << argv.size();
-    EXPECT_EQ(run.output, "usage: kesview [--html] FILE\n") << argv.size();
+    EXPECT_EQ(run.output, c.output) << argv.size();
   }
   for (const std::string missing : {"NOSUCH.CLR", "no/such/dir/B.CLR"}) {
     for (const std::string mode : {"", "--html"}) {
@@ -77,7 +93,8 @@ TEST(KesviewTest, AFileThatCannotBeReadOrAWrongCommandLineEndsWithCode1) {
       argv.push_back(missing);
       const auto run = runProgram(argv, dir.path());
       EXPECT_EQ(run.exitCode, 1) << missing;
-      EXPECT_EQ(run.output, "kesview: cannot read the bulletin file " + missing + "\n");
+      EXPECT_EQ(run.output, "kesview: cannot read the bulletin file " + missing + "\n" +
+                                "kesview: \"" + missing + "\": " + systemErrorText(ENOENT) + "\n");
     }
   }
 }

@@ -19,8 +19,10 @@ enum class BulletinFileRead {
 };
 
 // The whole of the regular file at path in bytes, when it is no larger
-// than kBulletinFileLimit.
-BulletinFileRead readBulletinFile(const std::string& path, std::string& bytes);
+// than kBulletinFileLimit. For kCannotRead, *reason (when given) is the
+// system's reason.
+BulletinFileRead readBulletinFile(const std::string& path, std::string& bytes,
+                                  std::string* reason = nullptr);
 
 }  // namespace kestrel
 

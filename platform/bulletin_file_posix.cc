@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/bulletin_file.h"
+#include "platform/files.h"
 
 namespace kestrel {
 namespace {
@@ -26,13 +27,19 @@ class FileDescriptor {
 
 // Reads to the end, or until one byte past the limit shows that a file
 // grew beyond it after it was looked at.
-BulletinFileRead readAll(int fd, size_t expected, std::string& bytes) {
+// kCannotRead, with the system's reason for the last call that failed.
+BulletinFileRead cannotRead(std::string* reason) {
+  if (reason != nullptr) *reason = systemErrorText(errno);
+  return BulletinFileRead::kCannotRead;
+}
+
+BulletinFileRead readAll(int fd, size_t expected, std::string& bytes, std::string* reason) {
   bytes.assign(expected + 1, '\0');
   size_t have = 0;
   while (have < bytes.size()) {
     const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return BulletinFileRead::kCannotRead;
+    if (got < 0) return cannotRead(reason);
     if (got == 0) break;
     have += static_cast<size_t>(got);
     if (have == bytes.size() && bytes.size() <= kBulletinFileLimit) {
@@ -46,16 +53,17 @@ BulletinFileRead readAll(int fd, size_t expected, std::string& bytes) {
 
 }  // namespace
 
-BulletinFileRead readBulletinFile(const std::string& path, std::string& bytes) {
+BulletinFileRead readBulletinFile(const std::string& path, std::string& bytes,
+                                  std::string* reason) {
   // Non-blocking, so that opening a FIFO does not wait for a writer; the
   // flag does not change how a regular file reads.
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (file.get() < 0) return BulletinFileRead::kCannotRead;
+  if (file.get() < 0) return cannotRead(reason);
   struct stat status {};
-  if (::fstat(file.get(), &status) != 0) return BulletinFileRead::kCannotRead;
+  if (::fstat(file.get(), &status) != 0) return cannotRead(reason);
   if (!S_ISREG(status.st_mode)) return BulletinFileRead::kNotRegular;
   if (status.st_size > static_cast<off_t>(kBulletinFileLimit)) return BulletinFileRead::kTooLarge;
-  return readAll(file.get(), static_cast<size_t>(status.st_size), bytes);
+  return readAll(file.get(), static_cast<size_t>(status.st_size), bytes, reason);
 }
 
 }  // namespace kestrel
