@@ -80,6 +80,8 @@ Status unresolvable(const std::string& configuredPath, Direction direction) {
                                std::string("Drive ") + letter + ": is not mapped (" +
                                    driveVariableName(letter) + " is not set)");
   }
+  if (const char letter = driveWithoutDirectory(configuredPath))
+    return Status::openFailure(configuredPath, direction, driveWithoutDirectoryText(letter));
   std::string twins = configuredPathAmbiguity(configuredPath);
   if (twins.empty()) return Status::ok();
   return Status::openFailure(configuredPath, direction, std::move(twins));

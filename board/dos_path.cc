@@ -222,6 +222,18 @@ char unmappedDriveLetter(const std::string& configuredPath) {
   return upper(configuredPath[0]);
 }
 
+char driveWithoutDirectory(const std::string& configuredPath) {
+  if (!hasDriveLetter(configuredPath)) return 0;
+  const std::string& directory = environmentDrives().directoryOf(configuredPath[0]);
+  if (directory.empty() || isDirectory(directory)) return 0;
+  return upper(configuredPath[0]);
+}
+
+std::string driveWithoutDirectoryText(char letter) {
+  return std::string("Drive ") + letter + ": is " + driveVariableName(letter) + "=" +
+         environmentDrives().directoryOf(letter) + ", which names no directory";
+}
+
 std::string driveVariableName(char letter) { return kVariablePrefix + std::string(1, letter); }
 
 }  // namespace kestrel

@@ -75,6 +75,12 @@ std::string configuredPathAmbiguity(const std::string& configuredPath);
 // letter and a colon no KESTREL_DRIVE_<letter> maps; 0 for any other
 // path. Such a path names no file: it fails to open, input or output.
 char unmappedDriveLetter(const std::string& configuredPath);
+// The drive letter (in capitals) of a configured path on a drive that is
+// mapped to something that is no directory (a typing slip, an unmounted
+// share); 0 for any other path. Every path on it fails the same way.
+char driveWithoutDirectory(const std::string& configuredPath);
+// "Drive C: is KESTREL_DRIVE_C=/srv/dos/c, which names no directory".
+std::string driveWithoutDirectoryText(char letter);
 // "KESTREL_DRIVE_C" for 'C'.
 std::string driveVariableName(char letter);
 

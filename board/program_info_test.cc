@@ -49,7 +49,8 @@ TEST(ProgramInfo, HelpAmongOtherArgumentsIsAnOrdinaryArgument) {
   const auto kestrel = runProgramStreams({programPath("kestrel"), "--help", "S"}, dir.path());
   EXPECT_EQ(kestrel.exitCode, 1);
   EXPECT_EQ(kestrel.standardError,
-            "Error Opening --help file for Input ...... Aborting!\nNo such file or directory\n");
+            "Error Opening --help file for Input ...... Aborting!\nNo such file or directory\n"
+            "kestrel: \"--help\": No such file or directory\n");
 }
 
 }  // namespace

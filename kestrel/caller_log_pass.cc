@@ -97,11 +97,13 @@ Result<CallerLog> openCallerLog(const RunConfiguration& configuration) {
   CallerLog log;
   log.path = configuration.value(ConfigLine::kCallerLog);
   Result<std::unique_ptr<ByteSource>> opened = openConfiguredInput(log.path);
-  if (!opened.isOk()) return opened.status();
+  if (!opened.isOk()) return opened.status().fromLine(ConfigLine::kCallerLog);
   log.source = std::move(*opened);
   log.reader = std::make_unique<DosLineReader>(*log.source, kCallerLogLineLimit, LongLines::kSplit);
   if (log.reader->next(log.firstLine)) log.periodStartDate = dateAfterOn(log.firstLine);
-  if (log.reader->failed()) return Status::readFailure(log.path, log.source->failureReason());
+  if (log.reader->failed())
+    return Status::readFailure(log.path, log.source->failureReason())
+        .fromLine(ConfigLine::kCallerLog);
   return log;
 }
 
@@ -121,7 +123,9 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
   while (readLine(pass, line)) takeLine(pass, line);
   // A log cut short by a failed read would give partial bulletins and
   // tally the wrong callers: nothing of it is finished.
-  if (pass.log.failed()) return Status::readFailure(log.path, log.source->failureReason());
+  if (pass.log.failed())
+    return Status::readFailure(log.path, log.source->failureReason())
+        .fromLine(ConfigLine::kCallerLog);
   if (Status ended = tally.endPass(*log.source, pass.log.offset(), log.path); !ended.isOk())
     return ended;
   pass.result.periodEndDate = dateAfterOn(pass.recordLine);

@@ -147,6 +147,10 @@ void reportLine(Report& report, const Views& views, const LineUse& use) {
     report.line("    " + unused);
     return;
   }
+  if (const char letter = driveWithoutDirectory(value)) {
+    report.line(std::string("    not looked at: drive ") + letter + ": names no directory (above)");
+    return;
+  }
   const ProbeResult result = probePath(use, value);
   const std::string where = unmappedDriveLetter(value) != 0 || value.empty()
                                 ? std::string()
@@ -157,6 +161,37 @@ void reportLine(Report& report, const Views& views, const LineUse& use) {
     report.problem("    PROBLEM " + where + result.state);
   }
   reportPathLength(report, value);
+}
+
+// What the file itself holds besides its values: a byte-order mark its
+// editor put there (dropped), fewer lines than a run reads.
+void reportFileShape(Report& report, const Configuration& raw) {
+  if (raw.byteOrderMark) {
+    report.line(
+        "The configuration begins with a UTF-8 byte-order mark: dropped, not part of line 1");
+  }
+  const size_t lines = raw.linesInFile;
+  if (lines >= kConfigurationLines) return;
+  const std::string empty =
+      lines + 1 == kConfigurationLines
+          ? formatText("line %zu is empty", kConfigurationLines)
+          : formatText("lines %zu to %zu are empty", lines + 1, kConfigurationLines);
+  report.line(
+      formatText("WARNING the configuration has %zu of %zu lines: ", lines, kConfigurationLines) +
+      empty);
+}
+
+// A drive mapped to no directory fails every path on it the same way:
+// one problem for the drive, not one for each of its paths.
+void reportDrives(Report& report, const Views& views) {
+  std::string reported;
+  for (const LineUse& use : kLineUses) {
+    if (use.kind == LineKind::kText || !views.unusedBecause(use).empty()) continue;
+    const char letter = driveWithoutDirectory(views.valueFor(use));
+    if (letter == 0 || reported.find(letter) != std::string::npos) continue;
+    reported += letter;
+    report.problem("PROBLEM " + driveWithoutDirectoryText(letter));
+  }
 }
 
 void reportCollisions(Report& report, const Configuration& raw, const std::string& path) {
@@ -243,6 +278,8 @@ CheckReport checkConfiguration(const std::string& configurationPath) {
   applyLowerCaseNone(views.kestrel);
   report.line("Configuration " + configurationPath + " (" +
               absolutePath(resolveConfiguredPath(configurationPath)) + ")");
+  reportFileShape(report, views.raw);
+  reportDrives(report, views);
   for (const LineUse& use : kLineUses) reportLine(report, views, use);
   reportCollisions(report, views.raw, configurationPath);
   reportStateDirectory(report);

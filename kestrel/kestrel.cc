@@ -51,8 +51,11 @@ const std::string_view kKestrelHelp =
     "  kestrel --help     this text\n"
     "  kestrel --version  the version\n";
 
-const Program kKestrelProgram{
-    .name = "kestrel", .help = kKestrelHelp, .run = runKestrel, .answerFirst = answerCheck};
+const Program kKestrelProgram{.name = "kestrel",
+                              .help = kKestrelHelp,
+                              .run = runKestrel,
+                              .answerFirst = answerCheck,
+                              .options = {"--check"}};
 
 int runKestrel(const Arguments& arguments, Console& console) {
   showStartUpScreen(console);

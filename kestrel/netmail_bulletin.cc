@@ -41,10 +41,11 @@ Status writeNetMailBulletin(BulletinPair& netMail, const RunConfiguration& confi
                             Console& console) {
   const std::string& logPath = configuration.value(ConfigLine::kNetMailLog);
   Result<std::unique_ptr<ByteSource>> opened = openConfiguredInput(logPath);
-  if (!opened.isOk()) return opened.status();
+  if (!opened.isOk()) return opened.status().fromLine(ConfigLine::kNetMailLog);
   std::unique_ptr<ByteSource> log = std::move(*opened);
   const NetMailCapture capture = captureNetMailLog(*log, console, logPath);
-  if (log->failed()) return Status::readFailure(logPath, log->failureReason());
+  if (log->failed())
+    return Status::readFailure(logPath, log->failureReason()).fromLine(ConfigLine::kNetMailLog);
   log.reset();
 
   showStatus(console, 1,

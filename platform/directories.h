@@ -14,6 +14,8 @@ std::vector<std::string> directoryEntryNames(const std::string& directory);
 // The absolute path of directory with every link and "." or ".." taken
 // out; empty when it does not exist.
 std::string canonicalDirectory(const std::string& directory);
+// Whether path names a directory (links followed).
+bool isDirectory(const std::string& path);
 
 }  // namespace kestrel
 

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -22,6 +23,11 @@ std::vector<std::string> directoryEntryNames(const std::string& directory) {
 std::string canonicalDirectory(const std::string& directory) {
   std::unique_ptr<char, void (*)(void*)> resolved(::realpath(directory.c_str(), nullptr), ::free);
   return resolved ? std::string(resolved.get()) : std::string();
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace kestrel
