@@ -20,7 +20,6 @@ constexpr size_t kKestrelBbsNameLimit = 30;
 constexpr size_t kSetupBbsNameLength = 25;
 constexpr size_t kSetupPathLength = 34;
 
-
 struct Configuration {
   // line[0] is configuration line 1. A line that the file lacks is empty.
   std::array<std::string, kConfigurationLines> line;
