@@ -29,7 +29,7 @@ RunRecord smallRecord(std::string key) {
   r.boardName = "BOARD";
   r.programVersion = "2.10";
   r.calls = {{"7", 7, "ANN", "1993-01-05", "10:00"}};
-  r.downloads = {{0, "GAME.ZIP", false}, {0, "GAME.ZIP", false}};
+  r.downloads = {{0, "1993-01-05", "GAME.ZIP", false}, {0, "1993-01-05", "GAME.ZIP", false}};
   r.counters = {{"1993-01-05", "doorsEntered", 3}};
   return r;
 }
@@ -164,7 +164,8 @@ TEST(HistoryDatabase, RefusesADamagedFile) {
     HistoryDatabase history;
     ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
     RunRecord r = smallRecord("a");
-    for (int i = 0; i < 2000; ++i) r.downloads.push_back({0, "FILE" + std::to_string(i), false});
+    for (int i = 0; i < 2000; ++i)
+      r.downloads.push_back({0, "1993-01-05", "FILE" + std::to_string(i), false});
     ASSERT_TRUE(recordRun(history, r).isOk());
   }
   // The last connection's close has put the log into the file; now the

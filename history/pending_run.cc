@@ -18,11 +18,12 @@ HistoryStatus recordPendingRun(HistoryDatabase& history, const std::string& pend
   if (readWholeFile(pendingPath, bytes, &reason) != ReadOutcome::kRead)
     return HistoryStatus::failure(HistoryStatus::Kind::kBadRecord, pendingPath,
                                   "the waiting run record cannot be read (" + reason + ")");
-  const auto record = decodeRunRecord(bytes);
-  if (!record)
+  const auto records = decodeRunRecords(bytes);
+  if (!records)
     return HistoryStatus::failure(HistoryStatus::Kind::kBadRecord, pendingPath,
                                   "the waiting run record is damaged");
-  if (HistoryStatus recorded = recordRun(history, *record); !recorded.isOk()) return recorded;
+  for (const RunRecord& record : *records)
+    if (HistoryStatus recorded = recordRun(history, record); !recorded.isOk()) return recorded;
   // Left behind, the file is recorded again by the next run, which its
   // key makes a no-op: no failure to report.
   removeFile(pendingPath);

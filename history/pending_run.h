@@ -20,8 +20,8 @@ namespace kestrel {
 bool writePendingRun(const std::string& path, const RunRecord& record,
                      std::string* reason = nullptr);
 
-// Records the run waiting at pendingPath, if any, and then removes the
-// file. No file: nothing to do. A file that does not read back whole is
+// Records the runs waiting at pendingPath, if any, oldest first, and then
+// removes the file. No file: nothing to do. A file that does not read back whole is
 // kBadRecord naming it, and stays for the operator to look at; a failure
 // of the database leaves it for the next run.
 HistoryStatus recordPendingRun(HistoryDatabase& history, const std::string& pendingPath);

@@ -55,7 +55,7 @@ void insertNewUsers(SqliteConnection& db, int64_t runId, const RunRecord& r,
   for (const RecordedNewUser& n : r.newUsers) {
     insert.bind(1, runId);
     bindCall(insert, 2, callIds, n.call);
-    if (!insert.bindText(3, eventDate(r, n.call)).run()) return;
+    if (!insert.bindText(3, n.date).run()) return;
   }
 }
 
@@ -67,7 +67,7 @@ void insertUploads(SqliteConnection& db, int64_t runId, const RunRecord& r,
   for (const RecordedUpload& u : r.uploads) {
     insert.bind(1, runId);
     bindCall(insert, 2, callIds, u.call);
-    insert.bindText(3, eventDate(r, u.call)).bindBytes(4, u.fileName).bindBytes(5, u.description);
+    insert.bindText(3, u.date).bindBytes(4, u.fileName).bindBytes(5, u.description);
     if (!insert.run()) return;
   }
 }
@@ -80,7 +80,7 @@ void insertDownloads(SqliteConnection& db, int64_t runId, const RunRecord& r,
   for (const RecordedDownload& d : r.downloads) {
     insert.bind(1, runId);
     bindCall(insert, 2, callIds, d.call);
-    insert.bindText(3, eventDate(r, d.call)).bindBytes(4, d.fileName).bind(5, d.marked ? 1 : 0);
+    insert.bindText(3, d.date).bindBytes(4, d.fileName).bind(5, d.marked ? 1 : 0);
     if (!insert.run()) return;
   }
 }
@@ -101,7 +101,7 @@ void insertNetMail(SqliteConnection& db, int64_t runId, const RunRecord& r) {
   SqliteStatement insert = db.prepare(
       "INSERT INTO netmail (run_id, last_run_date, last_run_total, imported, rejected, routed,"
       " passed_on) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-  const NetMailFigures& f = *r.netMail;
+  const RecordedNetMail& f = *r.netMail;
   insert.bind(1, runId).bindBytes(2, f.lastRunDate).bindBytes(3, f.lastRunTotal);
   insert.bindBytes(4, f.imported).bindBytes(5, f.rejected).bindBytes(6, f.routed);
   insert.bindBytes(7, f.passedOn).run();

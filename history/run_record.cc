@@ -31,11 +31,6 @@ std::optional<ResumeRule> resumeRuleFromValue(uint8_t value) {
   return static_cast<ResumeRule>(value);
 }
 
-const std::string& eventDate(const RunRecord& record, int32_t call) {
-  if (call < 0 || static_cast<size_t>(call) >= record.calls.size()) return record.runDate;
-  return record.calls[static_cast<size_t>(call)].date;
-}
-
 std::optional<std::string> isoDateOf(std::string_view logDate) {
   if (logDate.size() != 8 || logDate[2] != '-' || logDate[5] != '-') return std::nullopt;
   const int32_t month = twoDigits(logDate, 0);

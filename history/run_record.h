@@ -40,13 +40,18 @@ struct RecordedCall {
   bool operator==(const RecordedCall&) const = default;
 };
 
+// Every event carries its day: the call's, or for the lines before the
+// run's first caller record (whose call is kNoCall) the day of the call
+// they go on from, or the run's.
 struct RecordedNewUser {
   int32_t call = kNoCall;
+  std::string date;
   bool operator==(const RecordedNewUser&) const = default;
 };
 
 struct RecordedUpload {
   int32_t call = kNoCall;
+  std::string date;
   std::string fileName;
   std::string description;
   bool operator==(const RecordedUpload&) const = default;
@@ -55,6 +60,7 @@ struct RecordedUpload {
 // One download that the tally counted for fileName.
 struct RecordedDownload {
   int32_t call = kNoCall;
+  std::string date;
   std::string fileName;
   bool marked = false;  // "  Downloaded >> ": counted by the tally, not by the statistics
   bool operator==(const RecordedDownload&) const = default;
@@ -69,14 +75,14 @@ struct RecordedCounter {
 };
 
 // The net-mail bulletin's figures as the run read them (bytes of the log).
-struct NetMailFigures {
+struct RecordedNetMail {
   std::string lastRunDate;
   std::string lastRunTotal;
   std::string imported;
   std::string rejected;
   std::string routed;
   std::string passedOn;
-  bool operator==(const NetMailFigures&) const = default;
+  bool operator==(const RecordedNetMail&) const = default;
 };
 
 struct RunRecord {
@@ -97,13 +103,9 @@ struct RunRecord {
   std::vector<RecordedUpload> uploads;
   std::vector<RecordedDownload> downloads;
   std::vector<RecordedCounter> counters;
-  std::optional<NetMailFigures> netMail;
+  std::optional<RecordedNetMail> netMail;
   bool operator==(const RunRecord&) const = default;
 };
-
-// The date an event of call belongs to: the call's, or the run's for
-// kNoCall (and for an index that names no call).
-const std::string& eventDate(const RunRecord& record, int32_t call);
 
 // The ISO date of a log date "MM-DD-YY", its year by the century rule of
 // the host's dates; none for anything else.

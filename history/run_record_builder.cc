@@ -2,33 +2,35 @@
 
 namespace kestrel {
 
-int32_t RunRecordBuilder::currentCall() const {
-  return record_.calls.empty() ? kNoCall : static_cast<int32_t>(record_.calls.size() - 1);
-}
-
-const std::string& RunRecordBuilder::currentDate() const {
-  return eventDate(record_, currentCall());
-}
-
 void RunRecordBuilder::beginCall(std::string callerText, int64_t callerNumber, std::string userName,
                                  std::string_view logDate, std::string time) {
-  RecordedCall call{std::move(callerText), callerNumber, std::move(userName),
-                    isoDateOf(logDate).value_or(record_.runDate), std::move(time)};
-  record_.calls.push_back(std::move(call));
+  followCall(logDate);
+  call_ = static_cast<int32_t>(record_.calls.size());
+  record_.calls.push_back(
+      {std::move(callerText), callerNumber, std::move(userName), date_, std::move(time)});
 }
 
-void RunRecordBuilder::newUser() { record_.newUsers.push_back({currentCall()}); }
+void RunRecordBuilder::followCall(std::string_view logDate) {
+  call_ = kNoCall;
+  date_ = isoDateOf(logDate).value_or(record_.runDate);
+}
+
+const std::string& RunRecordBuilder::date() const {
+  return date_.empty() ? record_.runDate : date_;
+}
+
+void RunRecordBuilder::newUser() { record_.newUsers.push_back({call_, date()}); }
 
 void RunRecordBuilder::upload(std::string fileName, std::string description) {
-  record_.uploads.push_back({currentCall(), std::move(fileName), std::move(description)});
+  record_.uploads.push_back({call_, date(), std::move(fileName), std::move(description)});
 }
 
 void RunRecordBuilder::download(std::string fileName, bool marked) {
-  record_.downloads.push_back({currentCall(), std::move(fileName), marked});
+  record_.downloads.push_back({call_, date(), std::move(fileName), marked});
 }
 
 void RunRecordBuilder::addCounter(std::string_view name, int64_t change) {
-  if (change != 0) counters_[{currentDate(), std::string(name)}] += change;
+  if (change != 0) counters_[{date(), std::string(name)}] += change;
 }
 
 void RunRecordBuilder::finish() {

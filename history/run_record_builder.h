@@ -23,6 +23,9 @@ class RunRecordBuilder {
   // calendar date gives the run's date.
   void beginCall(std::string callerText, int64_t callerNumber, std::string userName,
                  std::string_view logDate, std::string time);
+  // A caller record that this record does not take: what follows it is
+  // of no call of the record, on that record's day.
+  void followCall(std::string_view logDate);
   void newUser();
   void upload(std::string fileName, std::string description);
   void download(std::string fileName, bool marked);
@@ -34,10 +37,11 @@ class RunRecordBuilder {
   void finish();
 
  private:
-  int32_t currentCall() const;
-  const std::string& currentDate() const;
+  const std::string& date() const;
 
   RunRecord& record_;
+  int32_t call_ = kNoCall;
+  std::string date_;  // empty: the run's
   std::map<std::pair<std::string, std::string>, int64_t> counters_;
 };
 

@@ -91,16 +91,21 @@ void writeLists(Writer& w, const RunRecord& r) {
     w.text(c.time);
   }
   w.u32(static_cast<uint32_t>(r.newUsers.size()));
-  for (const RecordedNewUser& n : r.newUsers) w.i32(n.call);
+  for (const RecordedNewUser& n : r.newUsers) {
+    w.i32(n.call);
+    w.text(n.date);
+  }
   w.u32(static_cast<uint32_t>(r.uploads.size()));
   for (const RecordedUpload& u : r.uploads) {
     w.i32(u.call);
+    w.text(u.date);
     w.text(u.fileName);
     w.text(u.description);
   }
   w.u32(static_cast<uint32_t>(r.downloads.size()));
   for (const RecordedDownload& d : r.downloads) {
     w.i32(d.call);
+    w.text(d.date);
     w.text(d.fileName);
     w.u8(d.marked ? 1 : 0);
   }
@@ -112,7 +117,7 @@ void writeLists(Writer& w, const RunRecord& r) {
   }
 }
 
-void writeNetMail(Writer& w, const std::optional<NetMailFigures>& netMail) {
+void writeNetMail(Writer& w, const std::optional<RecordedNetMail>& netMail) {
   w.u8(netMail ? 1 : 0);
   if (!netMail) return;
   for (const std::string* t : {&netMail->lastRunDate, &netMail->lastRunTotal, &netMail->imported,
@@ -161,10 +166,16 @@ void readCalls(Reader& in, RunRecord& r) {
 }
 
 void readEvents(Reader& in, RunRecord& r) {
-  for (uint32_t n = in.count(); n > 0 && in.ok(); --n) r.newUsers.push_back({callIndex(in, r)});
+  for (uint32_t n = in.count(); n > 0 && in.ok(); --n) {
+    RecordedNewUser u;
+    u.call = callIndex(in, r);
+    u.date = in.text();
+    r.newUsers.push_back(std::move(u));
+  }
   for (uint32_t n = in.count(); n > 0 && in.ok(); --n) {
     RecordedUpload u;
     u.call = callIndex(in, r);
+    u.date = in.text();
     u.fileName = in.text();
     u.description = in.text();
     r.uploads.push_back(std::move(u));
@@ -172,6 +183,7 @@ void readEvents(Reader& in, RunRecord& r) {
   for (uint32_t n = in.count(); n > 0 && in.ok(); --n) {
     RecordedDownload d;
     d.call = callIndex(in, r);
+    d.date = in.text();
     d.fileName = in.text();
     d.marked = flag(in);
     r.downloads.push_back(std::move(d));
@@ -187,7 +199,7 @@ void readEvents(Reader& in, RunRecord& r) {
 
 void readNetMail(Reader& in, RunRecord& r) {
   if (!flag(in)) return;
-  NetMailFigures f;
+  RecordedNetMail f;
   for (std::string* t :
        {&f.lastRunDate, &f.lastRunTotal, &f.imported, &f.rejected, &f.routed, &f.passedOn})
     *t = in.text();
@@ -238,6 +250,22 @@ std::optional<RunRecord> decodeRunRecord(std::string_view bytes) {
   Reader trailer(bytes.substr(kHeaderSize + bodySize));
   if (trailer.u64() != fnv1a(body)) return std::nullopt;
   return decodeBody(body);
+}
+
+std::optional<std::vector<RunRecord>> decodeRunRecords(std::string_view bytes) {
+  std::vector<RunRecord> records;
+  while (!bytes.empty()) {
+    if (bytes.size() < kHeaderSize) return std::nullopt;
+    Reader header(bytes.substr(kMagic.size() + 4, 4));
+    const uint64_t size = uint64_t{header.u32()} + kHeaderSize + kChecksumSize;
+    if (size > bytes.size()) return std::nullopt;
+    auto record = decodeRunRecord(bytes.substr(0, size));
+    if (!record) return std::nullopt;
+    records.push_back(std::move(*record));
+    bytes.remove_prefix(size);
+  }
+  if (records.empty()) return std::nullopt;
+  return records;
 }
 
 }  // namespace kestrel

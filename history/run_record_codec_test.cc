@@ -24,13 +24,14 @@ RunRecord fullRecord() {
   r.resumePosition = "v1 5678 6000 aa bb";
   r.calls = {{"1203", 1203, "MARY", "1993-01-04", "11:30"},
              {"1204", 1204, std::string("BOB\0O'NEIL", 10), "1993-01-05", "14:05"}};
-  r.newUsers = {{0}};
-  r.uploads = {{kNoCall, "EARLY.ZIP", ""}, {0, "GRAPHICS.ZIP", "Paint program"}};
-  r.downloads = {{1, "GAME.ZIP", false}, {1, "GAME.ZIP", true}};
+  r.newUsers = {{0, "1993-01-04"}};
+  r.uploads = {{kNoCall, "1993-01-03", "EARLY.ZIP", ""},
+               {0, "1993-01-04", "GRAPHICS.ZIP", "Paint program"}};
+  r.downloads = {{1, "1993-01-05", "GAME.ZIP", false}, {1, "1993-01-05", "GAME.ZIP", true}};
   r.counters = {{"1993-01-04", "doorsEntered", 2}, {"1993-01-05", "publicMessages", 40000}};
   r.netMail =
-      NetMailFigures{"Mon 01-04-93",        "12 Total Messages Sent",      "3 Messages Imported",
-                     "0 Messages rejected", "1 Messages routed elsewhere", "2 Messages passed on"};
+      RecordedNetMail{"Mon 01-04-93",        "12 Total Messages Sent",      "3 Messages Imported",
+                      "0 Messages rejected", "1 Messages routed elsewhere", "2 Messages passed on"};
   return r;
 }
 
@@ -69,6 +70,18 @@ TEST(RunRecordCodec, WritesTheDocumentedBytes) {
   EXPECT_EQ(encodeRunRecord(r), expected);
 }
 
+TEST(RunRecordCodec, ReadsTheRecordsOfAFileInTurn) {
+  RunRecord second = fullRecord();
+  second.runKey = "second";
+  const std::string bytes = encodeRunRecord(fullRecord()) + encodeRunRecord(second);
+  const auto records = decodeRunRecords(bytes);
+  ASSERT_TRUE(records);
+  EXPECT_EQ(*records, (std::vector<RunRecord>{fullRecord(), second}));
+  EXPECT_FALSE(decodeRunRecords(""));
+  EXPECT_FALSE(decodeRunRecords(bytes.substr(0, bytes.size() - 1)));
+  EXPECT_FALSE(decodeRunRecords(bytes + "K"));
+}
+
 TEST(RunRecordCodec, RefusesEveryCutOfARecord) {
   const std::string bytes = encodeRunRecord(fullRecord());
   for (size_t size = 0; size < bytes.size(); ++size)
@@ -99,7 +112,7 @@ TEST(RunRecordCodec, RefusesChangedBytes) {
 // Records that are whole and checksummed but say what no run can.
 TEST(RunRecordCodec, RefusesImpossibleContent) {
   RunRecord noSuchCall = fullRecord();
-  noSuchCall.downloads.push_back({2, "X.ZIP", false});
+  noSuchCall.downloads.push_back({2, "1993-01-05", "X.ZIP", false});
   EXPECT_FALSE(decodeRunRecord(encodeRunRecord(noSuchCall)));
   RunRecord noSuchRule = fullRecord();
   noSuchRule.resumeRule = static_cast<ResumeRule>(9);

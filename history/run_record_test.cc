@@ -56,15 +56,19 @@ TEST(RunRecordBuilder, GivesEachEventItsCallAndDay) {
   builder.download("GAME.ZIP", true);
   builder.addCounter("doorsEntered", 1);
   builder.addCounter("chatRequests", 0);
+  builder.followCall("01-07-93");  // a call this record does not take
+  builder.download("LATE.ZIP", false);
   builder.finish();
 
-  EXPECT_EQ(eventDate(r, r.downloads[0].call), "1993-01-06");
-  EXPECT_EQ(r.downloads[0].call, kNoCall);
+  EXPECT_EQ(r.downloads[0], (RecordedDownload{kNoCall, "1993-01-06", "EARLY.ZIP", false}));
+  EXPECT_EQ(r.downloads[2], (RecordedDownload{kNoCall, "1993-01-07", "LATE.ZIP", false}));
+  EXPECT_EQ(r.calls.size(), 2u);
   EXPECT_EQ(r.calls[0].date, "1993-01-04");
   EXPECT_EQ(r.calls[1].date, "1993-01-06");
-  EXPECT_EQ(r.newUsers, (std::vector<RecordedNewUser>{{0}}));
-  EXPECT_EQ(r.uploads, (std::vector<RecordedUpload>{{0, "FONTS.ZIP", "Twelve fonts"}}));
-  EXPECT_EQ(r.downloads[1], (RecordedDownload{1, "GAME.ZIP", true}));
+  EXPECT_EQ(r.newUsers, (std::vector<RecordedNewUser>{{0, "1993-01-04"}}));
+  EXPECT_EQ(r.uploads,
+            (std::vector<RecordedUpload>{{0, "1993-01-04", "FONTS.ZIP", "Twelve fonts"}}));
+  EXPECT_EQ(r.downloads[1], (RecordedDownload{1, "1993-01-06", "GAME.ZIP", true}));
   EXPECT_EQ(r.counters, (std::vector<RecordedCounter>{{"1993-01-04", "doorsEntered", 2},
                                                       {"1993-01-06", "doorsEntered", 2}}));
 }
