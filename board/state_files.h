@@ -19,6 +19,11 @@ inline constexpr const char* kPositionFile = "kestrel.pos";
 // place.
 inline constexpr const char* kPendingMarkerFile = "kestrel.new";
 inline constexpr const char* kPendingPositionFile = "kestrel.pos.new";
+// The runs that wait to be recorded in the board's history: committed
+// with the tally, removed once the history holds them. This run's are
+// staged under the second name beside the waiting marker.
+inline constexpr const char* kWaitingRunsFile = "kestrel.run";
+inline constexpr const char* kStagedRunsFile = "kestrel.run.new";
 // The fingerprint of the tally that the waiting marker belongs to.
 inline constexpr const char* kMarkerCheckFile = "kestrel.chk";
 // The lock that one kestrel run at a time holds on its directory, and
@@ -42,6 +47,8 @@ inline constexpr StateFile kStateFiles[] = {
     {kPendingMarkerFile, "the waiting resume marker"},
     {kPendingPositionFile, "the waiting resume position"},
     {kMarkerCheckFile, "the tally fingerprint"},
+    {kWaitingRunsFile, "the runs waiting for the history"},
+    {kStagedRunsFile, "the staged runs for the history"},
     {kRunLockFile, "the run lock"},
     {kLastCallersLogFile, "the last callers log"},
 };

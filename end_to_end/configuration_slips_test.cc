@@ -151,8 +151,10 @@ TEST(ConfigurationSlips, AnOutputNamingAKeptFileStopsAndLeavesItAsItWas) {
         EXPECT_EQ(after.count(k.name), 0u) << where << ": left behind";
       }
       // The run before the failing program changed nothing either: the
-      // log has not grown since the board's good run.
+      // log has not grown since the board's good run. (The history
+      // records that run, which took nothing.)
       for (const auto& [file, bytes] : before) {
+        if (file == "keshist.db") continue;
         ASSERT_EQ(after.count(file), 1u) << where << ": " << file;
         EXPECT_EQ(after.at(file), bytes) << where << ": " << file;
       }

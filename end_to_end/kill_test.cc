@@ -7,7 +7,9 @@
 // place, a whole run must give the tally, marker and bulletins of a run
 // that was never interrupted (checked for one in four, and at the end of
 // each stage), and the board goes back to the state before, for the next
-// kill.
+// kill. Through it all, the board's history (what it recorded and what
+// waits in kestrel.run) holds for every file name as many downloads as
+// the tally counts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,8 @@
 #include <vector>
 
 #include "board/tally_record.h"
+#include "history/history_reader.h"
+#include "history/run_record_codec.h"
 #include "testing/child_process.h"
 #include "testing/hardening_board.h"
 #include "testing/test_support.h"
@@ -73,10 +77,76 @@ void expectOutcome(const TempDir& dir, const Outcome& want, const std::string& w
   }
 }
 
+using NameCounts = std::map<std::string, int64_t>;
+
+NameCounts tallyCounts(const std::string& tally) {
+  NameCounts counts;
+  if (tally == "<missing>") return counts;
+  for (const TallyRecord& record : decodeTallyRecords(tally))
+    counts[std::string(record.name())] += record.count;
+  return counts;
+}
+
+bool isRecorded(HistoryDatabase& history, const std::string& runKey) {
+  SqliteStatement query = history.connection().prepare("SELECT 1 FROM runs WHERE run_key = ?1");
+  query.bindText(1, runKey);
+  return query.step();
+}
+
+// The downloads of each file that the board's history holds or that wait
+// for it in kestrel.run. A run killed after recording and before removing
+// kestrel.run leaves a record there that the history holds already (the
+// next run's recording of it changes nothing): it counts once. A run
+// killed between putting its tally in place and its marker leaves its
+// record staged in kestrel.run.new, which the next run puts in place:
+// with committed, it counts too.
+NameCounts historyCounts(const TempDir& board, bool committed = true) {
+  NameCounts counts;
+  HistoryDatabase history;
+  const bool kept = std::filesystem::exists(board.file("keshist.db"));
+  if (kept) {
+    const HistoryStatus opened =
+        history.open(board.file("keshist.db"), HistoryDatabase::Use::kRead);
+    EXPECT_TRUE(opened.isOk()) << historyFailureLine(opened);
+    std::vector<TopRow> rows;
+    EXPECT_TRUE(HistoryReader(history).top(TopList::kFiles, {}, 0, rows).isOk());
+    for (const TopRow& row : rows) counts[row.name] += row.count;
+  }
+  std::string waiting = readFile(board.file("kestrel.run"));
+  const std::string staged = readFile(board.file("kestrel.run.new"));
+  // The staged file holds what kestrel.run held, then the run's own.
+  if (committed && staged != "<missing>") waiting = staged;
+  if (waiting != "<missing>") {
+    const auto records = decodeRunRecords(waiting);
+    EXPECT_TRUE(records) << "kestrel.run does not read back";
+    for (const RunRecord& record : records.value_or(std::vector<RunRecord>{})) {
+      if (kept && isRecorded(history, record.runKey)) continue;
+      for (const RecordedDownload& download : record.downloads) counts[download.fileName] += 1;
+    }
+  }
+  return counts;
+}
+
+// The history's files of the board, to put back with the tally.
+struct HistoryFiles {
+  std::string database;
+  std::string waiting;
+};
+
+HistoryFiles historyFilesIn(const TempDir& board) {
+  return {readFile(board.file("keshist.db")), readFile(board.file("kestrel.run"))};
+}
+
+void putBack(const TempDir& board, const std::string& name, const std::string& bytes) {
+  std::filesystem::remove(board.file(name));
+  if (bytes != "<missing>") writeFile(board.file(name), bytes);
+}
+
 // The board as the uninterrupted run before this stage's left it.
-void restore(const TempDir& board, const Outcome& before) {
+void restore(const TempDir& board, const Outcome& before, const HistoryFiles& history) {
   for (const char* staged :
-       {"kestally.new", "kestally.tmp", "kestrel.new", "kestrel.chk", "kestrel.pos.new"}) {
+       {"kestally.new", "kestally.tmp", "kestrel.new", "kestrel.chk", "kestrel.pos.new",
+        "kestrel.run.new", "keshist.db-wal", "keshist.db-shm", "keshist.db-journal"}) {
     std::remove(board.file(staged).c_str());
   }
   // The temporary files of a file being replaced when the kill came.
@@ -88,6 +158,8 @@ void restore(const TempDir& board, const Outcome& before) {
   writeFile(board.file("kestally.dat"), before.tally);
   writeFile(board.file("kestrel.dat"), before.marker);
   writeFile(board.file("kestrel.pos"), before.position);
+  putBack(board, "keshist.db", history.database);
+  putBack(board, "kestrel.run", history.waiting);
 }
 
 struct KillCounts {
@@ -111,6 +183,8 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
     want.push_back(outcomeIn(twin));
   }
   ASSERT_EQ(runChild(kestrelIn(board)).exitCode, 0);
+  ASSERT_EQ(historyCounts(board), tallyCounts(readFile(board.file("kestally.dat"))))
+      << "the first run";
 
   std::mt19937 random(20261222);
   KillCounts counts;
@@ -118,6 +192,7 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
     writeFile(board.file("CALLERS.LOG"), stageLog(stage));
     const Outcome& before = want[static_cast<size_t>(stage - 1)];
     const Outcome& after = want[static_cast<size_t>(stage)];
+    const HistoryFiles historyBefore = historyFilesIn(board);
     // How long a whole run over this log takes here, to spread the kills.
     TempDir timing;
     writeBoard(timing.path(), stageLog(stage), 50);
@@ -161,6 +236,8 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
           << "stage " << stage << ": marker " << marker;
       ASSERT_TRUE(position == before.position || position == after.position)
           << "stage " << stage << ": position " << position;
+      ASSERT_EQ(historyCounts(board, tally == after.tally), tallyCounts(tally))
+          << "stage " << stage << ", kill at " << at << ": the history's downloads";
       // Between the two renames of the commit's end the new position stands
       // beside the old marker, with the new marker staged.
       ASSERT_TRUE(marker == after.marker || position != after.position ||
@@ -180,14 +257,17 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
         ASSERT_EQ(whole.exitCode, 0) << whole.output;
         ++counts.wholeRuns;
         expectOutcome(board, after, "stage " + std::to_string(stage) + " after a kill");
+        ASSERT_EQ(historyCounts(board), tallyCounts(after.tally)) << "a whole run after a kill";
       }
-      restore(board, before);
+      restore(board, before, historyBefore);
     }
     EXPECT_EQ(stageKills, kKillsPerGrownStage) << "runs ended before their kill";
 
     const ChildResult whole = runChild(kestrelIn(board));
     ASSERT_EQ(whole.exitCode, 0) << whole.output;
     expectOutcome(board, after, "stage " + std::to_string(stage) + " at its end");
+    EXPECT_EQ(historyCounts(board), tallyCounts(after.tally)) << "stage " << stage;
+    EXPECT_FALSE(std::filesystem::exists(board.file("kestrel.run"))) << "a run left waiting";
   }
   std::cout << "[ kills    ] " << counts.kills << " runs killed (" << counts.finished
             << " ended first); the kill left the old tally " << counts.oldState
@@ -245,9 +325,12 @@ TEST(KillAtRandom, FirstRunLeavesNoTallyOrTheWholeOne) {
     ASSERT_TRUE(marker == "<missing>" || (marker == whole.marker && isWhole))
         << "marker " << marker << " beside a tally of " << tally.size() << " bytes";
     (isWhole ? counted : none) += 1;
+    ASSERT_EQ(historyCounts(board, tally != "<missing>"), tallyCounts(tally))
+        << "a first run killed at " << at;
     const ChildResult next = runChild(kestrelIn(board));
     ASSERT_EQ(next.exitCode, 0) << next.output;
     expectOutcome(board, whole, "the run after a first run killed at " + std::to_string(at));
+    ASSERT_EQ(historyCounts(board), tallyCounts(whole.tally)) << "after a first run killed";
   }
   EXPECT_EQ(kills, 20);
   std::cout << "[ kills    ] " << kills << " first runs killed: " << none << " left no tally, "

@@ -44,11 +44,14 @@ HistoryStatus HistoryDatabase::open(const std::string& path, Use use) {
   path_ = path;
   std::string file;
   if (HistoryStatus checked = historyFileToOpen(path, use, file); !checked.isOk()) return checked;
-  const auto access = use == Use::kRecord ? SqliteConnection::Access::kReadWriteCreate
-                                          : SqliteConnection::Access::kReadWrite;
+  const auto access = use == Use::kRecord    ? SqliteConnection::Access::kReadWriteCreate
+                      : use == Use::kInspect ? SqliteConnection::Access::kReadOnly
+                                             : SqliteConnection::Access::kReadWrite;
   if (!connection_.open(file, access, kHistoryBusyTimeoutMs)) return failureStatus();
   int64_t version = 0;
   if (HistoryStatus health = checkVersionAndHealth(version); !health.isOk()) return health;
+  version_ = version;
+  if (use == Use::kInspect) return HistoryStatus::ok();
   return migrate(version, use);
 }
 

@@ -26,11 +26,14 @@ std::optional<std::string> historyFileSetting(const char* value);
 // (a reader's checkpoint, another writer) before it gives up as busy.
 inline constexpr int kHistoryBusyTimeoutMs = 2000;
 
+// kInspect opens a file without changing it (kestrel --check): one of an
+// earlier version is not brought forward.
 class HistoryDatabase {
  public:
   enum class Use {
-    kRecord,  // a missing file is created
-    kRead,    // a missing file is a failure (kMissing)
+    kRecord,   // a missing file is created
+    kRead,     // a missing file is a failure (kMissing)
+    kInspect,  // as kRead, opened read-only and never brought forward
   };
 
   // Opens the history at path. A failure names path and says why, and
@@ -48,6 +51,8 @@ class HistoryDatabase {
   HistoryStatus open(const std::string& path, Use use);
 
   SqliteConnection& connection() { return connection_; }
+  // The schema version the file had when it was opened.
+  int64_t openedVersion() const { return version_; }
   const std::string& path() const { return path_; }
 
   // The status for the connection's first failure, naming the file.
@@ -59,6 +64,7 @@ class HistoryDatabase {
 
   SqliteConnection connection_;
   std::string path_;
+  int64_t version_ = 0;
 };
 
 // The file a program should open for the history, after the checks on

@@ -193,6 +193,14 @@ HistoryStatus HistoryReader::lastRun(std::optional<RunSummary>& run) {
   return outcome(history_);
 }
 
+HistoryStatus HistoryReader::runCount(int64_t& count) {
+  SqliteConnection& db = history_.connection();
+  db.clearFailure();
+  SqliteStatement statement = db.prepare("SELECT count(*) FROM runs");
+  count = statement.step() ? statement.integer(0) : 0;
+  return outcome(history_);
+}
+
 HistoryStatus HistoryReader::lowestCallerNumber(std::optional<int64_t>& number) {
   SqliteConnection& db = history_.connection();
   db.clearFailure();

@@ -101,6 +101,8 @@ class HistoryReader {
   HistoryStatus top(TopList list, const DateRange& range, size_t limit, std::vector<TopRow>& rows);
   // None in an empty history.
   HistoryStatus lastRun(std::optional<RunSummary>& run);
+  // How many runs the history holds.
+  HistoryStatus runCount(int64_t& count);
   // The lowest caller number of any recorded call; none without calls.
   HistoryStatus lowestCallerNumber(std::optional<int64_t>& number);
 

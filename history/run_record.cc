@@ -21,14 +21,14 @@ int32_t twoDigits(std::string_view text, size_t start) {
 
 }  // namespace
 
-std::string_view resumeRuleName(ResumeRule rule) {
+std::string_view resumeRuleName(RecordedResumeRule rule) {
   const auto value = static_cast<size_t>(rule);
   return value < kRuleNames.size() ? kRuleNames[value] : std::string_view();
 }
 
-std::optional<ResumeRule> resumeRuleFromValue(uint8_t value) {
+std::optional<RecordedResumeRule> resumeRuleFromValue(uint8_t value) {
   if (value < 1 || value >= kRuleNames.size()) return std::nullopt;
-  return static_cast<ResumeRule>(value);
+  return static_cast<RecordedResumeRule>(value);
 }
 
 std::optional<std::string> isoDateOf(std::string_view logDate) {

@@ -12,7 +12,7 @@
 namespace kestrel {
 
 // Where the run began in the caller log.
-enum class ResumeRule : uint8_t {
+enum class RecordedResumeRule : uint8_t {
   kFirstRun = 1,     // no tally yet: the log from its start
   kSameLog = 2,      // the same log, grown, from the stored position
   kReplacedLog = 3,  // another log than last time, from its start
@@ -24,8 +24,8 @@ enum class ResumeRule : uint8_t {
 // The rule's name as the runs table holds it ("first-run", "same-log",
 // "replaced-log", "marker", "history", "import"); empty for a value that
 // is no rule.
-std::string_view resumeRuleName(ResumeRule rule);
-std::optional<ResumeRule> resumeRuleFromValue(uint8_t value);
+std::string_view resumeRuleName(RecordedResumeRule rule);
+std::optional<RecordedResumeRule> resumeRuleFromValue(uint8_t value);
 
 // The call an event belongs to: an index into RunRecord::calls, or kNoCall
 // for the lines before the run's first caller record.
@@ -92,7 +92,7 @@ struct RunRecord {
   std::string runDate;  // YYYY-MM-DD; the date of lines before any call
   std::string boardName;
   std::string programVersion;
-  ResumeRule resumeRule = ResumeRule::kFirstRun;
+  RecordedResumeRule resumeRule = RecordedResumeRule::kFirstRun;
   uint64_t logFrom = 0;  // the span of the log the run took, in bytes
   uint64_t logTo = 0;
   uint64_t logSize = 0;

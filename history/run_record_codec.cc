@@ -213,7 +213,7 @@ std::optional<RunRecord> decodeBody(std::string_view body) {
     *t = in.text();
   const auto rule = resumeRuleFromValue(in.u8());
   if (!rule) in.fail();
-  r.resumeRule = rule.value_or(ResumeRule::kFirstRun);
+  r.resumeRule = rule.value_or(RecordedResumeRule::kFirstRun);
   r.logFrom = in.u64();
   r.logTo = in.u64();
   r.logSize = in.u64();

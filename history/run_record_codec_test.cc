@@ -16,7 +16,7 @@ RunRecord fullRecord() {
       "THE \x8e"
       "BOARD";
   r.programVersion = "2.10";
-  r.resumeRule = ResumeRule::kSameLog;
+  r.resumeRule = RecordedResumeRule::kSameLog;
   r.logFrom = 1234;
   r.logTo = 5678;
   r.logSize = 6000;
@@ -48,7 +48,7 @@ TEST(RunRecordCodec, ReadsBackWhatItWrote) {
 TEST(RunRecordCodec, WritesTheDocumentedBytes) {
   RunRecord r;
   r.runKey = "K";
-  r.resumeRule = ResumeRule::kMarker;
+  r.resumeRule = RecordedResumeRule::kMarker;
   r.logTo = 0x0102;
   std::string body;
   body += std::string("\x01\0\0\0K", 5);           // runKey
@@ -115,7 +115,7 @@ TEST(RunRecordCodec, RefusesImpossibleContent) {
   noSuchCall.downloads.push_back({2, "1993-01-05", "X.ZIP", false});
   EXPECT_FALSE(decodeRunRecord(encodeRunRecord(noSuchCall)));
   RunRecord noSuchRule = fullRecord();
-  noSuchRule.resumeRule = static_cast<ResumeRule>(9);
+  noSuchRule.resumeRule = static_cast<RecordedResumeRule>(9);
   EXPECT_FALSE(decodeRunRecord(encodeRunRecord(noSuchRule)));
 }
 

@@ -9,6 +9,7 @@
 #include "bulletins/uploads_text.h"
 #include "kestrel/caller_log_fields.h"
 #include "kestrel/log_classifier.h"
+#include "kestrel/run_history.h"
 #include "text/saturating.h"
 
 namespace kestrel {
@@ -21,6 +22,7 @@ struct Pass {
   DosLineReader& log;
   BulletinPair& uploads;
   TallyKeeper& tally;
+  RunHistory* history;
   Console& console;
   LineTargets targets;
   PassResult result;
@@ -60,17 +62,26 @@ void takeCallerRecord(Pass& pass, std::string_view line) {
   pass.console.moveTo(kCallerNumberColumn, kStatusRow);
   pass.console.writeProgress("#" + number);
   pass.tally.callerRecord(number);
+  const LineShare share = pass.tally.shareOfLine();
   pass.recordLine.assign(readFollowingLine(pass));
   pass.userName.reset();
+  if (pass.history != nullptr) pass.history->callerRecord(share, number, pass.recordLine);
 }
 
 void takeUpload(Pass& pass, std::string_view line) {
   const std::string fileName = uploadedFileName(line);
+  const LineShare share = pass.tally.shareOfLine();
   const std::string description = uploadDescription(readFollowingLine(pass));
+  if (pass.history != nullptr) pass.history->upload(share, fileName, description);
   const std::string& userName = userNameOfRecord(pass);
   pass.uploads.writeEach(
       [&](BulletinForm form) { return uploadRow(form, fileName, description, userName); });
   countOne(pass.result.counters.filesUploaded);
+}
+
+void takeNewUser(Pass& pass) {
+  countOne(pass.result.counters.newUsers);
+  if (pass.history != nullptr) pass.history->newUser(pass.tally.shareOfLine());
 }
 
 void takeLine(Pass& pass, std::string_view line) {
@@ -81,7 +92,7 @@ void takeLine(Pass& pass, std::string_view line) {
   else if (scan.holds(PassText::kUpload))
     takeUpload(pass, line);
   else if (scan.holds(PassText::kNewUser))
-    countOne(pass.result.counters.newUsers);
+    takeNewUser(pass);
 }
 
 void writeUploadsSummary(Pass& pass, const std::string& periodStartDate) {
@@ -108,9 +119,11 @@ Result<CallerLog> openCallerLog(const RunConfiguration& configuration) {
 }
 
 Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool countEvents,
-                                    TallyKeeper& tally, Console& console) {
-  Pass pass{*log.reader, uploads, tally, console, {}, {}, {}, {}};
-  pass.targets = {countEvents ? &pass.result.counters : nullptr, tally.isOn() ? &tally : nullptr};
+                                    TallyKeeper& tally, Console& console, RunHistory* history) {
+  if (!tally.isOn()) history = nullptr;
+  Pass pass{*log.reader, uploads, tally, history, console, {}, {}, {}, {}};
+  pass.targets = {countEvents ? &pass.result.counters : nullptr, tally.isOn() ? &tally : nullptr,
+                  history};
   uploads.writeEach(uploadsHeader);
   showStatusRowOnly(console, 5, "Processing Caller ");
   // A log cut or rotated so that it begins with a caller record: that

@@ -19,6 +19,8 @@
 
 namespace kestrel {
 
+class RunHistory;
+
 // Characters of one caller-log read, the line end included: a longer line
 // is read in parts, each a line of the pass.
 constexpr size_t kCallerLogLineLimit = 256;
@@ -51,8 +53,11 @@ struct PassResult {
 // its header, a row for each upload as the pass meets it (so that nothing
 // of the log is held in memory) and its summary at the end. A log that
 // failed to read is its read failure: what was read is not the whole log.
+// With history (and the tally on), what the tally takes is gathered for
+// the board's history too.
 Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool countEvents,
-                                    TallyKeeper& tally, Console& console);
+                                    TallyKeeper& tally, Console& console,
+                                    RunHistory* history = nullptr);
 
 }  // namespace kestrel
 

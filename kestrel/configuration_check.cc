@@ -1,12 +1,15 @@
 #include "kestrel/configuration_check.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "board/config.h"
 #include "board/configured_files.h"
 #include "board/dos_path.h"
 #include "board/state_files.h"
+#include "history/history_database.h"
 #include "kestrel/run_lock.h"
+#include "kestrel/run_recording.h"
 #include "platform/exit_codes.h"
 #include "platform/file_probe.h"
 #include "platform/process.h"
@@ -234,6 +237,15 @@ void reportLock(Report& report) {
   }
 }
 
+void reportHistory(Report& report) {
+  const HistoryProbe probe = probeHistory(historyFileSetting(std::getenv("KESTREL_HISTORY")));
+  if (probe.usable) {
+    report.line(probe.line);
+  } else {
+    report.problem(probe.line);
+  }
+}
+
 // kesorder's exit code is not looked at, so its absence costs only the
 // sorting; the other two are part of the run.
 void reportCompanions(Report& report, const Views& views) {
@@ -283,6 +295,7 @@ CheckReport checkConfiguration(const std::string& configurationPath) {
   for (const LineUse& use : kLineUses) reportLine(report, views, use);
   reportCollisions(report, views.raw, configurationPath);
   reportStateDirectory(report);
+  reportHistory(report);
   reportCompanions(report, views);
   reportLock(report);
   return report.done(true);

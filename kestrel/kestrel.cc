@@ -1,9 +1,11 @@
 #include "kestrel/kestrel.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "board/version.h"
+#include "history/history_database.h"
 #include "kestrel/configuration_check.h"
 #include "kestrel/run_driver.h"
 
@@ -42,7 +44,8 @@ const std::string_view kKestrelHelp =
     "Example: kestrel KESTREL.CFG S\n"
     "Exit code 0 for a complete run, 1 for a file that could not be opened,\n"
     "read or written, another run working in the directory, memory running\n"
-    "out, or a companion program that failed.\n"
+    "out, a companion program that failed, or a history (KESTREL_HISTORY,\n"
+    "default keshist.db) that could not record the run.\n"
     "  kestrel --check CONFIGURATION\n"
     "shows, for each line of CONFIGURATION, what it is for, its value, the path\n"
     "it resolves to and whether a run could read or write it, then the lock\n"
@@ -65,7 +68,11 @@ int runKestrel(const Arguments& arguments, Console& console) {
   }
   const char first = arguments[1].empty() ? '\0' : arguments[1][0];
   const bool sort = std::toupper(static_cast<unsigned char>(first)) == 'S';
-  const RunOutcome outcome = runBoard({.configurationPath = arguments[0], .sort = sort}, console);
+  const RunOutcome outcome =
+      runBoard({.configurationPath = arguments[0],
+                .sort = sort,
+                .historyFile = historyFileSetting(std::getenv("KESTREL_HISTORY"))},
+               console);
   console.keepForAfterScreen(outcome.companionFailures);
   return outcome.exitCode;
 }

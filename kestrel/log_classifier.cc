@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kestrel/caller_log_fields.h"
+#include "kestrel/run_history.h"
 #include "kestrel/tally_keeper.h"
 #include "text/saturating.h"
 
@@ -86,6 +87,12 @@ const Classifier kClassifier;
 
 bool LogLineScan::holds(PassText text) const { return (found_ & kClassifier.passBit(text)) != 0; }
 
+bool LogLineScan::isDownloadLine() const { return (found_ & kClassifier.downloadBit()) != 0; }
+
+void raiseCounters(ActivityCounters& counters, const LogLineScan& scan) {
+  kClassifier.raiseCounters(counters, scan.found());
+}
+
 LogLineScan scanLogLine(std::string_view line) { return LogLineScan(kClassifier.find(line)); }
 
 void classifyLogLine(const LineTargets& targets, std::string_view line) {
@@ -93,8 +100,8 @@ void classifyLogLine(const LineTargets& targets, std::string_view line) {
 }
 
 void classifyLogLine(const LineTargets& targets, std::string_view line, const LogLineScan& scan) {
-  if (targets.tally != nullptr && (scan.found() & kClassifier.downloadBit()) != 0)
-    targets.tally->downloadLine(line);
+  if (targets.history != nullptr) targets.history->line(targets.tally->shareOfLine(), line, scan);
+  if (targets.tally != nullptr && scan.isDownloadLine()) targets.tally->downloadLine(line);
   if (targets.counters != nullptr) kClassifier.raiseCounters(*targets.counters, scan.found());
 }
 

@@ -14,13 +14,16 @@
 namespace kestrel {
 
 class TallyKeeper;
+class RunHistory;
 
 // Where a classified line goes: the counters while the statistics
-// bulletin is on, the tally's download lines while the tally is on; null
-// for what is off.
+// bulletin is on, the tally's download lines while the tally is on, the
+// run's record for the history while the board keeps one (only with the
+// tally); null for what is off.
 struct LineTargets {
   ActivityCounters* counters = nullptr;
   TallyKeeper* tally = nullptr;
+  RunHistory* history = nullptr;
 };
 
 // The texts that the caller log pass looks for itself.
@@ -31,6 +34,8 @@ class LogLineScan {
  public:
   explicit LogLineScan(TextMask found) : found_(found) {}
   bool holds(PassText text) const;
+  // The line holds "  Downloaded ".
+  bool isDownloadLine() const;
   TextMask found() const { return found_; }
 
  private:
@@ -39,6 +44,9 @@ class LogLineScan {
 
 // One pass over the line finds all the texts at once.
 LogLineScan scanLogLine(std::string_view line);
+
+// Raises counters by the rules that the scanned line meets.
+void raiseCounters(ActivityCounters& counters, const LogLineScan& scan);
 
 // Classifies one caller-log line, its end of line included, as the pass
 // read it: hands a line holding "  Downloaded " to targets.tally and

@@ -38,7 +38,7 @@ NetMailCapture captureNetMailLog(ByteSource& log, Console& console, const std::s
 }  // namespace
 
 Status writeNetMailBulletin(BulletinPair& netMail, const RunConfiguration& configuration,
-                            Console& console) {
+                            Console& console, NetMailCapture* captured) {
   const std::string& logPath = configuration.value(ConfigLine::kNetMailLog);
   Result<std::unique_ptr<ByteSource>> opened = openConfiguredInput(logPath);
   if (!opened.isOk()) return opened.status().fromLine(ConfigLine::kNetMailLog);
@@ -47,6 +47,7 @@ Status writeNetMailBulletin(BulletinPair& netMail, const RunConfiguration& confi
   if (log->failed())
     return Status::readFailure(logPath, log->failureReason()).fromLine(ConfigLine::kNetMailLog);
   log.reset();
+  if (captured != nullptr) *captured = capture;
 
   showStatus(console, 1,
              formatText("Creating Net-Mail Files %s and %s...",

@@ -6,6 +6,7 @@
 #include "board/status.h"
 #include "console/console.h"
 #include "kestrel/bulletin_pair.h"
+#include "kestrel/netmail_capture.h"
 #include "kestrel/run_configuration.h"
 
 namespace kestrel {
@@ -14,8 +15,9 @@ namespace kestrel {
 // end, showing the line number on row 13, and writes each open form of
 // netMail. When the log cannot be opened or read nothing is written and
 // the failure names line 11's path.
+// With captured, what the log said is kept there for the board's history.
 Status writeNetMailBulletin(BulletinPair& netMail, const RunConfiguration& configuration,
-                            Console& console);
+                            Console& console, NetMailCapture* captured = nullptr);
 
 }  // namespace kestrel
 

@@ -1,14 +1,18 @@
 #include "kestrel/run_driver.h"
 
+#include <memory>
 #include <string>
 
 #include "board/failure_rows.h"
+#include "history/run_record_codec.h"
 #include "kestrel/bulletin_pair.h"
 #include "kestrel/caller_log_pass.h"
 #include "kestrel/downloads_bulletin.h"
 #include "kestrel/netmail_bulletin.h"
 #include "kestrel/run_configuration.h"
+#include "kestrel/run_history.h"
 #include "kestrel/run_lock.h"
+#include "kestrel/run_recording.h"
 #include "kestrel/statistics_bulletin.h"
 #include "platform/exit_codes.h"
 #include "platform/process.h"
@@ -56,7 +60,7 @@ Result<BulletinPair> runDownloadsSteps(const RunConfiguration& configuration,
 // The steps over the caller log of line 2, in their order.
 Result<CallerLogBulletins> runCallerLogSteps(const RunConfiguration& configuration,
                                              const RunRequest& request, TallyKeeper& tally,
-                                             Console& console) {
+                                             RunHistory* history, Console& console) {
   Result<CallerLog> log = openCallerLog(configuration);
   if (!log.isOk()) return log.status();
   CallerLogBulletins made;
@@ -69,7 +73,7 @@ Result<CallerLogBulletins> runCallerLogSteps(const RunConfiguration& configurati
   Result<BulletinPair> uploads = BulletinPair::open(configuration, kUploadsBulletin);
   if (!uploads.isOk()) return uploads.status();
   const Result<PassResult> pass =
-      runCallerLogPass(*log, *uploads, statistics->isOn(), tally, console);
+      runCallerLogPass(*log, *uploads, statistics->isOn(), tally, console, history);
   if (!pass.isOk()) return pass.status();
   writeStatisticsBulletin(
       *statistics, configuration, pass->counters,
@@ -88,13 +92,36 @@ Result<CallerLogBulletins> runCallerLogSteps(const RunConfiguration& configurati
 
 // Opens the net-mail bulletin and writes it when line 11 names a log and
 // a form is on (a form of an unused log stays empty).
-Result<BulletinPair> runNetMailStep(const RunConfiguration& configuration, Console& console) {
+Result<BulletinPair> runNetMailStep(const RunConfiguration& configuration, Console& console,
+                                    std::optional<NetMailCapture>& captured) {
   Result<BulletinPair> netMail = BulletinPair::open(configuration, kNetMailBulletin);
   if (!netMail.isOk() || !configuration.isOn(ConfigLine::kNetMailLog) || !netMail->isOn())
     return netMail;
-  if (Status written = writeNetMailBulletin(*netMail, configuration, console); !written.isOk())
+  NetMailCapture capture;
+  if (Status written = writeNetMailBulletin(*netMail, configuration, console, &capture);
+      !written.isOk())
     return written;
+  captured = std::move(capture);
   return netMail;
+}
+
+// The run's record joins the runs waiting for the history, staged with
+// the tally: a failure leaves the tally uncommitted.
+Status stageRunRecord(RunHistory* history, TallyKeeper& tally,
+                      const RunConfiguration& configuration,
+                      const std::optional<NetMailCapture>& netMail) {
+  if (history == nullptr || !tally.isOn()) return Status::ok();
+  return tally.stageRuns(encodeRunRecord(runRecordOf(*history, tally, configuration, netMail)));
+}
+
+// Records what waits for the history; a failure is shown as its one line.
+std::string recordHistory(const RunRequest& request, Console& console) {
+  if (!request.historyFile) return {};
+  const HistoryStatus recorded = recordWaitingRuns(*request.historyFile);
+  if (recorded.isOk()) return {};
+  const std::string line = historyFailureLine(recorded);
+  showStopMessage(console, line);
+  return line;
 }
 
 // A companion draws on the same screen: what kestrel has drawn so far
@@ -137,28 +164,36 @@ RunOutcome runBoard(const RunRequest& request, Console& console) {
   const std::unique_ptr<FileLock> lock = acquireRunLock();
   if (!lock) return stopped(console, Status::lockFailure(kRunLockFile));
   TallyKeeper tally;
+  std::unique_ptr<RunHistory> history;
+  if (request.historyFile) history = std::make_unique<RunHistory>(localDateToday());
   const auto stop = [&](const Status& failure) {
     tally.abandon();
     return stopped(console, failure);
   };
   Result<CallerLogBulletins> fromLog = CallerLogBulletins{};
   if (configuration.isOn(ConfigLine::kCallerLog))
-    fromLog = runCallerLogSteps(configuration, request, tally, console);
+    fromLog = runCallerLogSteps(configuration, request, tally, history.get(), console);
   if (!fromLog.isOk()) return stop(fromLog.status());
-  Result<BulletinPair> netMail = runNetMailStep(configuration, console);
+  std::optional<NetMailCapture> netMailRead;
+  Result<BulletinPair> netMail = runNetMailStep(configuration, console, netMailRead);
   if (!netMail.isOk()) return stop(netMail.status());
+  const bool staged =
+      goOnAfter(console, stageRunRecord(history.get(), tally, configuration, netMailRead));
   // A tally that cannot be put in place costs the next run this run's
   // counts (it counts them again), but this run's bulletins are complete:
   // the run goes on to start the companions and ends with exit code 1.
-  bool wroteAll = fromLog->wroteAll && goOnAfter(console, tally.commit());
+  bool wroteAll = fromLog->wroteAll && staged && goOnAfter(console, tally.commit());
   RunOutcome outcome;
+  outcome.historyFailure = recordHistory(request, console);
   outcome.companionFailures = startCompanions(configuration, console);
   outcome.rule = tally.rule();
   outcome.downloadTotal = tally.downloadTotal();
   wroteAll &= publishedAll(console, publishBulletins({&fromLog->uploads, &fromLog->statistics,
                                                       &*netMail, &fromLog->downloads}));
   outcome.wroteAll = wroteAll;
-  outcome.exitCode = wroteAll && outcome.companionFailures.empty() ? kExitSuccess : kExitFailure;
+  outcome.exitCode = wroteAll && outcome.companionFailures.empty() && outcome.historyFailure.empty()
+                         ? kExitSuccess
+                         : kExitFailure;
   return outcome;
 }
 

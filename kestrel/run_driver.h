@@ -17,7 +17,12 @@
 //                   and the new marker and position staged beside it;
 //   net-mail        its bulletin opened and, when line 11 is on, written;
 //   commit          the tally with its marker and position
-//                   (TallyKeeper::commit), after the last input was read;
+//                   (TallyKeeper::commit), after the last input was read,
+//                   and when the board keeps a history the run's record
+//                   staged with them (TallyKeeper::stageRuns);
+//   history         the runs waiting in "kestrel.run" recorded in the
+//                   history (recordWaitingRuns): one that cannot be costs
+//                   the run its exit code 0, and waits for the next;
 //   companions      kesfresh, then kesrecnt;
 //   publish         every bulletin put in place together
 //                   (publishBulletins), in one fixed order.
@@ -34,6 +39,7 @@
 #ifndef KESTREL_KESTREL_RUN_DRIVER_H_
 #define KESTREL_KESTREL_RUN_DRIVER_H_
 
+#include <optional>
 #include <string>
 
 #include "board/status.h"
@@ -49,6 +55,8 @@ struct RunRequest {
   // The option's first character was S (upper or lower case).
   bool sort = false;
   TallySorter sorter = sortWithKesorder;
+  // The board's history file (KESTREL_HISTORY); none keeps no history.
+  std::optional<std::string> historyFile = std::nullopt;
 };
 
 // What a run did.
@@ -62,6 +70,9 @@ struct RunOutcome {
   // One line for each companion that could not be started or ended with a
   // non-zero code.
   std::string companionFailures;
+  // The history could not record the run (which waits for the next run):
+  // the line naming the history file and why. Empty when it could.
+  std::string historyFailure;
   // The tally as the run left it.
   ResumeRule rule = ResumeRule::kMarkerCaller;
   int32_t downloadTotal = 0;

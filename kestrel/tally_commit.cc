@@ -44,6 +44,17 @@ Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
   return Status::writeFailure(kMarkerFile, reason);
 }
 
+Status stageRuns(std::string_view runRecord) {
+  const Result<std::string> waiting = readWholeInput(kWaitingRunsFile);
+  if (waiting.status().is(Status::Kind::kReadFailure)) return waiting.status();
+  const std::string before = waiting.isOk() ? *waiting : std::string();
+  std::string reason;
+  if (writeFileAtomically(kStagedRunsFile, before + std::string(runRecord),
+                          OutputFile::Mode::kBinary, kNewFileMode, &reason))
+    return Status::ok();
+  return Status::writeFailure(kWaitingRunsFile, reason);
+}
+
 Status putTallyInPlace() {
   std::string reason;
   if (replaceFile(kWorkingTallyFile, kTallyFile, &reason)) return Status::ok();
@@ -53,6 +64,7 @@ Status putTallyInPlace() {
 Status finishCommit() {
   std::string reason;
   if (!moveIntoPlace(kPendingPositionFile, kPositionFile, &reason) ||
+      !moveIntoPlace(kStagedRunsFile, kWaitingRunsFile, &reason) ||
       !moveIntoPlace(kPendingMarkerFile, kMarkerFile, &reason))
     return Status::openFailure(kMarkerFile, Direction::kOutput, reason);
   removeFile(kMarkerCheckFile);
@@ -62,7 +74,7 @@ Status finishCommit() {
 void discardStaged() {
   // The marker first and the fingerprint last, so that a stop in between
   // leaves files that the next run discards in turn.
-  for (const char* staged : {kPendingMarkerFile, kPendingPositionFile}) {
+  for (const char* staged : {kPendingMarkerFile, kStagedRunsFile, kPendingPositionFile}) {
     if (fileExists(staged) && !removeFile(staged)) return;
   }
   removeFile(kMarkerCheckFile);

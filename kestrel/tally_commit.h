@@ -10,8 +10,13 @@
 //      marker, each flushed to disk;
 //   3. the working tally "kestally.new" (whole and flushed before step 1)
 //      is renamed over "kestally.dat";
-//   4. "kestrel.pos.new" and "kestrel.new" are renamed into place, then
+//   4. "kestrel.pos.new", "kestrel.run.new" (when the board keeps a
+//      history) and "kestrel.new" are renamed into place, then
 //      "kestrel.chk" is removed.
+// "kestrel.run.new" is staged between steps 2 and 3 (stageRuns): the runs
+// that wait for the history, this one last. It is put in place with the
+// marker or discarded with it, so a run's record exists exactly when its
+// tally was committed.
 // A run stopped anywhere leaves either nothing staged, or files that the
 // next run's recoverCommit settles by what is on disk: when "kestally.dat"
 // is the tally of the fingerprint, step 3 happened and what is staged is
@@ -44,6 +49,10 @@ Status saveWorkingTally(std::string_view tallyBytes);
 // write failure, with the reason; nothing is then left staged.
 Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
                    const ResumePosition& position);
+// Writes "kestrel.run.new": what "kestrel.run" holds, then runRecord. On
+// a failure nothing of it is left, and the failure is the write failure
+// of "kestrel.run".
+Status stageRuns(std::string_view runRecord);
 // Step 3. A failed rename is the tally's open failure (Output), with the
 // reason: what is staged stays, and the next run settles it (a rename
 // whose directory flush failed may have happened after all).

@@ -64,23 +64,39 @@ void TallyKeeper::callerRecord(std::string_view numberText) {
   if (!active_ && currentCaller_ == markerNumber_) active_ = true;
 }
 
-TallyKeeper::Counts* TallyKeeper::countsForLine() {
-  if (lineUnfinished_) return nullptr;
+LineShare TallyKeeper::shareOfLine() const {
+  if (lineUnfinished_) return LineShare::kNotTaken;
   // Before the first caller record no line counts under the caller-number
   // rule (both numbers are still 0 there) nor in the same log (the lines
   // after the position follow its first caller record). In another log
   // they may be the end of a call that went on across a rotation.
-  if (!seenCaller_) return rule_ == ResumeRule::kMarkerOrRotation ? &leadIn_ : nullptr;
+  if (!seenCaller_)
+    return rule_ == ResumeRule::kMarkerOrRotation ? LineShare::kLeadIn : LineShare::kNotTaken;
   switch (rule_) {
     case ResumeRule::kFromPosition:
-      return lineOffset_ >= resumeOffset_ ? &main_ : nullptr;
+      return lineOffset_ >= resumeOffset_ ? LineShare::kTaken : LineShare::kNotTaken;
     case ResumeRule::kMarkerOrRotation:
-      if (!active_) return currentCaller_ > markerNumber_ ? &heldApart_ : nullptr;
+      if (!active_)
+        return currentCaller_ > markerNumber_ ? LineShare::kHeldApart : LineShare::kNotTaken;
       [[fallthrough]];
     case ResumeRule::kMarkerCaller:
-      return active_ && currentCaller_ != markerNumber_ ? &main_ : nullptr;
+      return active_ && currentCaller_ != markerNumber_ ? LineShare::kTaken : LineShare::kNotTaken;
   }
-  return nullptr;
+  return LineShare::kNotTaken;
+}
+
+TallyKeeper::Counts* TallyKeeper::countsForLine() {
+  switch (shareOfLine()) {
+    case LineShare::kTaken:
+      return &main_;
+    case LineShare::kHeldApart:
+      return &heldApart_;
+    case LineShare::kLeadIn:
+      return &leadIn_;
+    case LineShare::kNotTaken:
+    default:
+      return nullptr;
+  }
 }
 
 void TallyKeeper::count(Counts& counts, std::string_view line) {
@@ -117,7 +133,9 @@ Status TallyKeeper::endPass(ByteSource& log, uint64_t endOffset, const std::stri
     // backup, counted already.
     sumTotalOnce();
     addCounts(heldApart_);
-    if (!seenCaller_ || firstCaller_ > markerNumber_) addCounts(leadIn_);
+    tookHeldApart_ = true;
+    tookLeadIn_ = !seenCaller_ || firstCaller_ > markerNumber_;
+    if (tookLeadIn_) addCounts(leadIn_);
   }
   heldApart_.table.clear();
   leadIn_.table.clear();
@@ -148,6 +166,15 @@ Status TallyKeeper::stageMarker() {
   if (!saved_) return Status::ok();
   const Status staged = stageCommit(main_.table.fileBytes(), lastCallerText_, *newPosition_);
   staged_ = staged.isOk();
+  return staged;
+}
+
+Status TallyKeeper::stageRuns(std::string_view runRecord) {
+  if (!staged_) return Status::ok();
+  const Status staged = kestrel::stageRuns(runRecord);
+  if (staged.isOk()) return staged;
+  discardStaged();
+  staged_ = false;
   return staged;
 }
 

@@ -67,6 +67,11 @@ enum class ResumeRule {
   kMarkerOrRotation,  // another log
 };
 
+// Where the line the pass is at goes: taken by this run, held apart until
+// the end of the pass (the callers above the marker before its record, or
+// the lines before the log's first caller record), or not taken.
+enum class LineShare { kNotTaken, kTaken, kHeldApart, kLeadIn };
+
 // Sorts the tally file at the path (kesorder, as a companion program).
 using TallySorter = std::function<void(const std::string& path)>;
 void sortWithKesorder(const std::string& path);
@@ -111,12 +116,30 @@ class TallyKeeper {
   // not run leaves it in its order; one that lost it is the working
   // copy's write failure.
   Status sortWorkingCopy(const TallySorter& sorter = sortWithKesorder);
+  // The share of the line the pass is at, as its download lines count.
+  LineShare shareOfLine() const;
+  // After endPass: the held-apart lines and the lead-in were taken.
+  bool tookHeldApart() const { return tookHeldApart_; }
+  bool tookLeadIn() const { return tookLeadIn_; }
+  bool isFirstRun() const { return firstRun_; }
+  // The marker's caller was met in this log.
+  bool metMarkerCaller() const { return active_; }
+  // Where a run over the same log began.
+  uint64_t resumeOffset() const { return resumeOffset_; }
+  // After endPass: the position this run stores.
+  const std::optional<ResumePosition>& newPosition() const { return newPosition_; }
+
   // Stages the new marker and position beside the working copy. Does
   // nothing after a failure of the two above; a failure is the marker's
   // write failure, and nothing is left staged. After any of the three
   // failures the last run's files stay and this run's bulletin lists this
   // run's counts in file order.
   Status stageMarker();
+  // Stages this run's record for the history with the marker
+  // ("kestrel.run.new", see tally_commit.h). Does nothing when nothing is
+  // staged; a failure is the write failure of "kestrel.run", and then
+  // nothing is left staged: the run commits nothing.
+  Status stageRuns(std::string_view runRecord);
   // Puts the tally, then the marker and the position in place, when all
   // three were staged. A failure is the open failure (Output) of the file
   // that could not be put in place; what is staged then stays for the
@@ -167,6 +190,8 @@ class TallyKeeper {
   Counts heldApart_;  // callers above the marker before its record
   Counts leadIn_;     // lines before the first caller record
   bool totalSummed_ = false;
+  bool tookHeldApart_ = false;
+  bool tookLeadIn_ = false;
 
   std::optional<ResumePosition> newPosition_;
   bool saved_ = false;  // the working copy on disk is this run's tally

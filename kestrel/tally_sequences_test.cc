@@ -5,7 +5,8 @@
 // every sequence the tally must hold the true count: each download line
 // of every log that ever existed counted exactly once. Every download in
 // these logs is of a name of its own, so the true count is every name that
-// ever stood in a log, once.
+// ever stood in a log, once. The board's history, kept from the first
+// run, must hold for each name as many downloads as the tally counts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "board/state_files.h"
+#include "history/history_reader.h"
 #include "kestrel/test_board.h"
 #include "kestrel/test_tally_run.h"
 
@@ -87,6 +89,20 @@ void collectNames(const std::string& log, std::set<std::string>& names) {
   }
 }
 
+// The downloads of each file name that the board's history recorded.
+std::vector<testing::NameCount> historyDownloads(const TestBoard& board) {
+  HistoryDatabase history;
+  EXPECT_TRUE(
+      history.open(board.dir().file(kDefaultHistoryFile), HistoryDatabase::Use::kRead).isOk());
+  std::vector<TopRow> rows;
+  EXPECT_TRUE(HistoryReader(history).top(TopList::kFiles, {}, 0, rows).isOk());
+  std::vector<testing::NameCount> counts;
+  for (const TopRow& row : rows) counts.push_back({row.name, static_cast<int>(row.count)});
+  std::sort(counts.begin(), counts.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  return counts;
+}
+
 struct Sequence {
   const char* name;
   std::vector<Step> steps;  // each followed by a run
@@ -155,6 +171,8 @@ TEST(TallySequences, EveryDownloadOfEveryLogIsCountedOnce) {
     std::vector<testing::NameCount> got = testing::tallyOf(board.read(kTallyFile));
     std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     EXPECT_EQ(got, want) << sequence.name;
+    EXPECT_EQ(historyDownloads(board), got) << sequence.name;
+    EXPECT_FALSE(std::filesystem::exists(board.dir().file(kWaitingRunsFile))) << sequence.name;
   }
 }
 

@@ -16,17 +16,22 @@ inline const char kFakeTimeLibrary[] = "/usr/lib/x86_64-linux-gnu/faketime/libfa
 // Copies the board's configuration and input files into dir and runs
 // "kestrel KESTREL.CFG S" there, which writes every bulletin under
 // dir/bulletins. With libfaketime the run is dated on the board's last
-// day, so that the new users bulletin has rows; without it, today.
+// day, so that the new users bulletin has rows; without it, today. It
+// keeps no history (KESTREL_HISTORY=none).
 inline RunResult runSampleBoard(const TempDir& dir) {
   const std::string board = std::string(KESTREL_SOURCE_DIR) + "/examples/";
   for (const char* name : {"KESTREL.CFG", "CALLERS.LOG", "CNACT.LOG", "SFUSERS.DAT"}) {
     writeFile(dir.file(name), readFile(board + name));
   }
   std::filesystem::create_directory(dir.file("bulletins"));
-  std::vector<std::string> environment;
+  // The run keeps no history: the tests that need one record their own
+  // nights into the board's keshist.db.
+  std::vector<std::string> environment = {"KESTREL_HISTORY=none"};
   if (std::filesystem::exists(kFakeTimeLibrary)) {
-    environment = {std::string("LD_PRELOAD=") + kFakeTimeLibrary, "FAKETIME=@1993-01-06 12:00:00",
-                   "TZ=UTC", "ASAN_OPTIONS=verify_asan_link_order=0"};
+    for (std::string setting : {std::string("LD_PRELOAD=") + kFakeTimeLibrary,
+                                std::string("FAKETIME=@1993-01-06 12:00:00"), std::string("TZ=UTC"),
+                                std::string("ASAN_OPTIONS=verify_asan_link_order=0")})
+      environment.push_back(std::move(setting));
   }
   return runProgram({programPath("kestrel"), "KESTREL.CFG", "S"}, dir.path(), "", environment);
 }

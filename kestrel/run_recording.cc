@@ -1,0 +1,120 @@
+#include "kestrel/run_recording.h"
+
+#include <ctime>
+
+#include "board/configured_files.h"
+#include "board/state_files.h"
+#include "board/version.h"
+#include "history/history_database.h"
+#include "history/history_reader.h"
+#include "history/pending_run.h"
+#include "history/record_run.h"
+#include "history/run_record_codec.h"
+#include "history/schema.h"
+#include "platform/file_kind.h"
+#include "platform/file_probe.h"
+#include "platform/files.h"
+
+namespace kestrel {
+namespace {
+
+std::string localTime(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  char text[32] = "";
+  if (const std::tm* local = std::localtime(&now)) std::strftime(text, sizeof text, format, local);
+  return text;
+}
+
+}  // namespace
+
+std::string localDateToday() { return localTime("%Y-%m-%d"); }
+
+std::string localTimeNow() { return localTime("%Y-%m-%d %H:%M:%S"); }
+
+RecordedResumeRule historyRuleOf(const TallyKeeper& tally) {
+  if (tally.isFirstRun()) return RecordedResumeRule::kFirstRun;
+  switch (tally.rule()) {
+    case ResumeRule::kFromPosition:
+      return RecordedResumeRule::kSameLog;
+    case ResumeRule::kMarkerOrRotation:
+      return tally.metMarkerCaller() ? RecordedResumeRule::kMarker
+                                     : RecordedResumeRule::kReplacedLog;
+    case ResumeRule::kMarkerCaller:
+    default:
+      return RecordedResumeRule::kMarker;
+  }
+}
+
+RunRecord runRecordOf(RunHistory& history, const TallyKeeper& tally,
+                      const RunConfiguration& configuration,
+                      const std::optional<NetMailCapture>& netMail) {
+  RunRecord record = history.finish(tally.tookLeadIn(), tally.tookHeldApart());
+  record.runKey = newRunKey();
+  record.ranAt = localTimeNow();
+  record.boardName = configuration.value(ConfigLine::kBbsName);
+  record.programVersion = kVersion;
+  record.resumeRule = historyRuleOf(tally);
+  if (record.resumeRule == RecordedResumeRule::kSameLog) record.logFrom = tally.resumeOffset();
+  if (const auto& position = tally.newPosition()) {
+    record.logTo = position->offset;
+    record.logSize = position->logSize;
+    record.resumePosition = encodePosition(*position);
+  }
+  record.lastCaller = tally.lastCallerText();
+  if (netMail)
+    record.netMail =
+        RecordedNetMail{netMail->lastRunDate,  netMail->lastRunTotal, netMail->importedLine,
+                        netMail->rejectedLine, netMail->routedLine,   netMail->passedOnLine};
+  return record;
+}
+
+HistoryStatus recordWaitingRuns(const std::string& historyFile) {
+  // Nothing waits: the history is not even opened (nor made).
+  if (!fileExists(kWaitingRunsFile)) return HistoryStatus::ok();
+  HistoryDatabase history;
+  if (HistoryStatus opened = history.open(historyFile, HistoryDatabase::Use::kRecord);
+      !opened.isOk())
+    return opened;
+  return recordPendingRun(history, kWaitingRunsFile);
+}
+
+namespace {
+
+// "; N runs wait in kestrel.run", or nothing.
+std::string waitingRuns() {
+  const Result<std::string> waiting = readWholeInput(kWaitingRunsFile);
+  if (!waiting.isOk()) return {};
+  const auto records = decodeRunRecords(*waiting);
+  if (!records) return std::string("; ") + kWaitingRunsFile + " is damaged";
+  return "; " + std::to_string(records->size()) + " run" + (records->size() == 1 ? "" : "s") +
+         " wait in " + kWaitingRunsFile;
+}
+
+}  // namespace
+
+HistoryProbe probeHistory(const std::optional<std::string>& historyFile) {
+  if (!historyFile) return {true, "History: none kept (KESTREL_HISTORY=none)"};
+  const std::string where = *historyFile + " (" + absolutePath(*historyFile) + "): ";
+  const std::string name = "History " + where;
+  const std::string problem = "PROBLEM history " + where;
+  if (fileKindAt(*historyFile).kind == FileKind::Kind::kMissing)
+    return {true, name + "none yet, the first run makes it" + waitingRuns()};
+  HistoryDatabase history;
+  const HistoryStatus opened = history.open(*historyFile, HistoryDatabase::Use::kInspect);
+  if (!opened.isOk()) return {false, problem + opened.reason() + waitingRuns()};
+  if (history.openedVersion() < currentSchemaVersion())
+    return {true, name + "schema version " + std::to_string(history.openedVersion()) +
+                      ", the next run brings it forward" + waitingRuns()};
+  int64_t runs = 0;
+  std::optional<RunSummary> last;
+  HistoryReader reader(history);
+  if (HistoryStatus read = reader.runCount(runs); !read.isOk())
+    return {false, problem + read.reason()};
+  if (HistoryStatus read = reader.lastRun(last); !read.isOk())
+    return {false, problem + read.reason()};
+  std::string text = name + std::to_string(runs) + " run" + (runs == 1 ? "" : "s") + " recorded";
+  if (last) text += ", the last at " + last->ranAt;
+  return {true, text + waitingRuns()};
+}
+
+}  // namespace kestrel

@@ -1,0 +1,50 @@
+// The board's history at the end of a run: the run's record made from
+// what the pass gathered and what the tally decided, staged with the
+// tally, and the waiting runs recorded once the tally is committed.
+#ifndef KESTREL_KESTREL_RUN_RECORDING_H_
+#define KESTREL_KESTREL_RUN_RECORDING_H_
+
+#include <optional>
+#include <string>
+
+#include "history/history_status.h"
+#include "history/run_record.h"
+#include "kestrel/netmail_capture.h"
+#include "kestrel/run_configuration.h"
+#include "kestrel/run_history.h"
+#include "kestrel/tally_keeper.h"
+
+namespace kestrel {
+
+// Today's date, YYYY-MM-DD, and the time now, YYYY-MM-DD HH:MM:SS, by the
+// local clock.
+std::string localDateToday();
+std::string localTimeNow();
+
+// The rule of the history's runs table for the tally's resume rule.
+RecordedResumeRule historyRuleOf(const TallyKeeper& tally);
+
+// This run's record, after the pass's end: what history gathered, the
+// span and rule of the tally, the board's name and the net-mail figures
+// as the run read them (none when it read no net-mail log).
+RunRecord runRecordOf(RunHistory& history, const TallyKeeper& tally,
+                      const RunConfiguration& configuration,
+                      const std::optional<NetMailCapture>& netMail);
+
+// Records the runs waiting in "kestrel.run" into the history at
+// historyFile, and removes the file when all are in; without the file,
+// does nothing. A failure leaves
+// the file for the next run and names the history file and the reason.
+HistoryStatus recordWaitingRuns(const std::string& historyFile);
+
+// For kestrel --check: the line that tells the history's state, without
+// changing anything; usable is false when a run could not record in it.
+struct HistoryProbe {
+  bool usable = true;
+  std::string line;
+};
+HistoryProbe probeHistory(const std::optional<std::string>& historyFile);
+
+}  // namespace kestrel
+
+#endif

@@ -1,0 +1,150 @@
+// kestrel's runs as the board's history records them: what a run took,
+// once, and a run whose history cannot take its record keeping it for the
+// next.
+#include "kestrel/run_recording.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "board/state_files.h"
+#include "history/history_database.h"
+#include "history/history_reader.h"
+#include "kestrel/test_board.h"
+
+namespace kestrel {
+namespace {
+
+using testing::TestBoard;
+
+// Sets KESTREL_HISTORY for one test.
+class HistorySetting {
+ public:
+  explicit HistorySetting(const std::string& value) {
+    ::setenv("KESTREL_HISTORY", value.c_str(), 1);
+  }
+  ~HistorySetting() { ::unsetenv("KESTREL_HISTORY"); }
+};
+
+const std::string kHeader = "Spitfire log opened on 01-04-93\r\n";
+
+std::string call(int number, const std::string& name, const std::string& date,
+                 const std::string& more) {
+  return "CALLER # " + std::to_string(number) + "\r\n   " + name + " called at 09:14 on " + date +
+         "\r\n" + more;
+}
+
+const std::string kDay1 =
+    call(1, "ANN BELL", "12-31-99",
+         "  NEW USER ADDED at 09:15\r\n  Executed Door #2 (TRADEWARS) at 09:20\r\n"
+         "  Downloaded C:\\FILES\\GAME.ZIP at 09:41\r\n") +
+    call(2, "BO CHU", "01-01-00",
+         "  Uploaded NEW.ZIP at 10:00\r\n      A new file\r\n"
+         "  Downloaded >> C:\\FILES\\GAME.ZIP at 10:02\r\n  Requested CHAT at 10:03\r\n");
+const std::string kDay2 = call(3, "ANN BELL", "01-02-00",
+                               "  Downloaded C:\\FILES\\UTIL.ZIP at 11:00\r\n"
+                               "  No activity log off at 11:20\r\n");
+
+class RunRecording : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    board_.setFile(2, "CALLERS.LOG");
+    board_.setFile(10, "DOWNLOAD.TXT");
+  }
+  std::string historyFile() const { return board_.dir().file("keshist.db"); }
+  std::vector<PeriodFigures> days() {
+    HistoryDatabase history;
+    EXPECT_TRUE(history.open(historyFile(), HistoryDatabase::Use::kRead).isOk());
+    std::vector<PeriodFigures> rows;
+    EXPECT_TRUE(HistoryReader(history).periodFigures(Period::kDay, {}, rows).isOk());
+    return rows;
+  }
+  TestBoard board_;
+};
+
+TEST_F(RunRecording, RecordsWhatEachRunTookOnItsCallsDays) {
+  board_.write("CALLERS.LOG", kHeader + kDay1);
+  ASSERT_EQ(board_.run("N"), 0);
+  board_.write("CALLERS.LOG", kHeader + kDay1 + kDay2);
+  ASSERT_EQ(board_.run("N"), 0);
+  ASSERT_EQ(board_.run("N"), 0);  // nothing new: a run that took nothing
+  PeriodFigures dec31{.period = "1999-12-31", .callers = 1, .newUsers = 1, .downloads = 1};
+  dec31.doors = 1;
+  PeriodFigures jan1{.period = "2000-01-01", .callers = 1, .uploads = 1, .downloads = 1};
+  jan1.pages = 1;
+  PeriodFigures jan2{.period = "2000-01-02", .callers = 1, .downloads = 1};
+  jan2.timeOuts = 1;
+  EXPECT_EQ(days(), (std::vector<PeriodFigures>{dec31, jan1, jan2}));
+
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(historyFile(), HistoryDatabase::Use::kRead).isOk());
+  std::vector<TopRow> callers;
+  ASSERT_TRUE(HistoryReader(history).top(TopList::kCallers, {}, 0, callers).isOk());
+  EXPECT_EQ(callers, (std::vector<TopRow>{{"ANN BELL", 2}, {"BO CHU", 1}}));
+  SqliteStatement runs = history.connection().prepare(
+      "SELECT resume_rule, log_from, log_to, last_caller, board_name FROM runs ORDER BY run_id");
+  std::vector<std::string> rules;
+  uint64_t lastEnd = 0;
+  while (runs.step()) {
+    rules.push_back(runs.bytes(0));
+    EXPECT_EQ(static_cast<uint64_t>(runs.integer(1)), lastEnd) << "runs take the log in turn";
+    lastEnd = static_cast<uint64_t>(runs.integer(2));
+    EXPECT_EQ(runs.bytes(4), "Harbour Light BBS");
+  }
+  EXPECT_EQ(rules, (std::vector<std::string>{"first-run", "same-log", "same-log"}));
+  EXPECT_EQ(lastEnd, (kHeader + kDay1 + kDay2).size());
+}
+
+TEST_F(RunRecording, AHistoryThatCannotTakeTheRunKeepsItForTheNext) {
+  std::filesystem::create_directory(board_.dir().file("busy.db"));
+  board_.write("CALLERS.LOG", kHeader + kDay1);
+  {
+    const HistorySetting setting(board_.dir().file("busy.db"));
+    EXPECT_EQ(board_.run("N"), 1);
+  }
+  EXPECT_NE(board_.shownOnRows(7, 8).find("History file " + board_.dir().file("busy.db") +
+                                          ": it is a directory"),
+            std::string::npos)
+      << board_.shownOnRows(1, 25);
+  // The tally and its marker went in all the same; the record waits.
+  EXPECT_EQ(board_.read(kMarkerFile), "2\r\n");
+  EXPECT_NE(board_.read(kWaitingRunsFile), "<missing>");
+  board_.write("CALLERS.LOG", kHeader + kDay1 + kDay2);
+  ASSERT_EQ(board_.run("N"), 0);
+  EXPECT_EQ(board_.read(kWaitingRunsFile), "<missing>");
+  EXPECT_EQ(days().size(), 3u);
+  int64_t runs = 0;
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(historyFile(), HistoryDatabase::Use::kRead).isOk());
+  ASSERT_TRUE(HistoryReader(history).runCount(runs).isOk());
+  EXPECT_EQ(runs, 2);
+}
+
+TEST_F(RunRecording, NoneKeepsNoHistory) {
+  const HistorySetting setting("none");
+  board_.write("CALLERS.LOG", kHeader + kDay1);
+  ASSERT_EQ(board_.run("N"), 0);
+  EXPECT_FALSE(std::filesystem::exists(historyFile()));
+  EXPECT_FALSE(std::filesystem::exists(board_.dir().file(kWaitingRunsFile)));
+}
+
+TEST(ProbeHistory, TellsTheStateWithoutChangingIt) {
+  testing::TempDir dir;
+  std::filesystem::create_directory(dir.file("dir.db"));
+  testing::writeFile(dir.file("text.db"), std::string(4096, 'x'));
+  EXPECT_EQ(probeHistory(std::nullopt).line, "History: none kept (KESTREL_HISTORY=none)");
+  const HistoryProbe missing = probeHistory(dir.file("none.db"));
+  EXPECT_TRUE(missing.usable);
+  EXPECT_NE(missing.line.find("none yet, the first run makes it"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("none.db")));
+  for (const char* bad : {"dir.db", "text.db"}) {
+    const HistoryProbe probe = probeHistory(dir.file(bad));
+    EXPECT_FALSE(probe.usable) << bad;
+    EXPECT_EQ(probe.line.rfind("PROBLEM history " + dir.file(bad), 0), 0u) << probe.line;
+  }
+  EXPECT_EQ(testing::readFile(dir.file("text.db")), std::string(4096, 'x'));
+}
+
+}  // namespace
+}  // namespace kestrel
