@@ -17,9 +17,11 @@ using TextMask = uint64_t;
 class TextMatcher {
  public:
   static constexpr size_t kMaxTexts = 64;
-  // The skip table has 2^kHashBits entries, few enough to stay in a
-  // near cache, as every step of a scan looks into it.
-  static constexpr unsigned kHashBits = 12;
+  // The skip table has 2^kHashBits entries of a byte: few enough to stay
+  // in the nearest cache, as every step of a scan looks into it, and
+  // enough that blocks of other text seldom share a value with a block
+  // of the texts, which would shorten their shift.
+  static constexpr unsigned kHashBits = 14;
   static constexpr size_t kHashSize = size_t{1} << kHashBits;
 
   // texts: at most kMaxTexts, each of at least four bytes. The shortest
