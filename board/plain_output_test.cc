@@ -27,7 +27,8 @@ TEST(PlainOutput, CommandLineErrorGoesToStandardErrorAndTheTitleToStandardOutput
       runProgramStreams({programPath("kestrel"), "KESTREL.CFG"}, dir.path(), kNoLocale);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.standardError,
-            "Command Line Incorrect! ....ABORTING....\nExample: KESTREL KESTREL.CFG S\n");
+            "Command Line Incorrect! ....ABORTING....\nExample: KESTREL KESTREL.CFG S\n"
+            "Try 'kestrel --help'\n");
   EXPECT_NE(run.standardOutput.find("Orv Software Presents!\n"), std::string::npos);
   EXPECT_EQ(run.standardOutput.find("ABORTING"), std::string::npos);
   EXPECT_EQ(run.standardOutput.back(), '\n');

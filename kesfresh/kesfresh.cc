@@ -99,7 +99,9 @@ const std::string_view kKesfreshHelp =
     "Usage: kesfresh CONFIGURATION\n"
     "Writes the bulletin of the users whose first call falls in the current\n"
     "month by the local clock (configuration lines 5 and 6) from the host's\n"
-    "user file (line 14). kestrel runs it at the end of every run.\n"
+    "user file (line 14). kestrel runs it at the end of every run. Off a\n"
+    "terminal a failure's reason is followed by a line naming the\n"
+    "configuration line and the path in quotes.\n"
     "  kesfresh --help     this text\n"
     "  kesfresh --version  the version\n";
 

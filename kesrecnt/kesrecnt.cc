@@ -97,7 +97,8 @@ const std::string_view kKesrecntHelp =
     "Writes the last ten callers bulletin (configuration lines 15 and 16) from\n"
     "the host's user file (line 14), titled with the BBS name (line 1), and the\n"
     "operator's log kesrecnt.log in the current directory. kestrel runs it at\n"
-    "the end of every run.\n"
+    "the end of every run. Off a terminal a failure's reason is followed by a\n"
+    "line naming the configuration line and the path in quotes.\n"
     "  kesrecnt --help     this text\n"
     "  kesrecnt --version  the version\n";
 

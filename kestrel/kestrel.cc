@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/program_info.h"
 #include "board/version.h"
 #include "history/history_database.h"
 #include "kestrel/configuration_check.h"
@@ -25,6 +26,9 @@ void showStartUpScreen(Console& console) {
 void showCommandLineError(Console& console) {
   writeAt(console, 20, 7, "Command Line Incorrect! ....ABORTING....");
   writeAt(console, 25, 8, "Example: KESTREL KESTREL.CFG S");
+  // Off a terminal (a log, cron mail) the example is followed by where
+  // the whole usage is.
+  console.setPlainForm(8, "Example: KESTREL KESTREL.CFG S\n" + tryHelpText("kestrel"));
 }
 
 // "kestrel --check CONFIGURATION": answered without a console.
@@ -50,7 +54,10 @@ const std::string_view kKestrelHelp =
     "shows, for each line of CONFIGURATION, what it is for, its value, the path\n"
     "it resolves to and whether a run could read or write it, then the lock\n"
     "and the companions; it writes and starts nothing, and ends with 0 when a\n"
-    "run would find every file, 1 otherwise.\n"
+    "run would find every file, 1 otherwise. It also says when CONFIGURATION\n"
+    "has fewer than 16 lines or began with a byte-order mark (dropped).\n"
+    "Off a terminal every failure ends with a line naming the program, the\n"
+    "configuration line and the path in quotes. An unknown --option is refused.\n"
     "  kestrel --help     this text\n"
     "  kestrel --version  the version\n";
 

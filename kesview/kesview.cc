@@ -90,7 +90,8 @@ const std::string_view kKesviewHelp =
     "Usage: kesview [--html] FILE\n"
     "Shows a bulletin as the board's callers see it: on a terminal, the\n"
     "80-column screen in colour (UTF-8); off one, its text alone; with --html,\n"
-    "one standalone web page on standard output.\n"
+    "one standalone web page on standard output. A file that cannot be read\n"
+    "is named on standard error with the system's reason.\n"
     "  kesview --help     this text\n"
     "  kesview --version  the version\n";
 
