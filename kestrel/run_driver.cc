@@ -68,7 +68,9 @@ Result<CallerLogBulletins> runCallerLogSteps(const RunConfiguration& configurati
   if (!statistics.isOk()) return statistics.status();
   const bool tallyOn = configuration.isOn(ConfigLine::kDownloadsAnsi) ||
                        configuration.isOn(ConfigLine::kDownloadsPlain);
-  if (Status prepared = tally.prepare(tallyOn, *log->source, log->path); !prepared.isOk())
+  if (Status prepared = tally.prepare(tallyOn, *log->source, log->path,
+                                      recordedResumeSource(request.historyFile));
+      !prepared.isOk())
     return prepared;
   Result<BulletinPair> uploads = BulletinPair::open(configuration, kUploadsBulletin);
   if (!uploads.isOk()) return uploads.status();

@@ -31,8 +31,26 @@ std::string localDateToday() { return localTime("%Y-%m-%d"); }
 
 std::string localTimeNow() { return localTime("%Y-%m-%d %H:%M:%S"); }
 
+RecordedResumeSource recordedResumeSource(const std::optional<std::string>& historyFile) {
+  if (!historyFile) return {};
+  return [file = *historyFile]() -> std::optional<RecordedResume> {
+    const Result<std::string> waiting = readWholeInput(kWaitingRunsFile);
+    if (waiting.isOk()) {
+      if (const auto records = decodeRunRecords(*waiting))
+        return RecordedResume{records->back().lastCaller, records->back().resumePosition};
+    }
+    HistoryDatabase history;
+    std::optional<RunSummary> last;
+    if (!history.open(file, HistoryDatabase::Use::kRead).isOk() ||
+        !HistoryReader(history).lastRun(last).isOk() || !last)
+      return std::nullopt;
+    return RecordedResume{last->lastCaller, last->resumePosition};
+  };
+}
+
 RecordedResumeRule historyRuleOf(const TallyKeeper& tally) {
   if (tally.isFirstRun()) return RecordedResumeRule::kFirstRun;
+  if (tally.resumedFromHistory()) return RecordedResumeRule::kHistory;
   switch (tally.rule()) {
     case ResumeRule::kFromPosition:
       return RecordedResumeRule::kSameLog;
@@ -54,7 +72,7 @@ RunRecord runRecordOf(RunHistory& history, const TallyKeeper& tally,
   record.boardName = configuration.value(ConfigLine::kBbsName);
   record.programVersion = kVersion;
   record.resumeRule = historyRuleOf(tally);
-  if (record.resumeRule == RecordedResumeRule::kSameLog) record.logFrom = tally.resumeOffset();
+  if (tally.rule() == ResumeRule::kFromPosition) record.logFrom = tally.resumeOffset();
   if (const auto& position = tally.newPosition()) {
     record.logTo = position->offset;
     record.logSize = position->logSize;

@@ -24,6 +24,11 @@ std::string localTimeNow();
 // The rule of the history's runs table for the tally's resume rule.
 RecordedResumeRule historyRuleOf(const TallyKeeper& tally);
 
+// Where the last recorded run ended, for a tally whose marker and
+// position are gone: the newest run waiting in "kestrel.run", else the
+// history's last run. Empty (no source) without a history.
+RecordedResumeSource recordedResumeSource(const std::optional<std::string>& historyFile);
+
 // This run's record, after the pass's end: what history gathered, the
 // span and rule of the tally, the board's name and the net-mail figures
 // as the run read them (none when it read no net-mail log).

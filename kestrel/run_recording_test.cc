@@ -121,6 +121,27 @@ TEST_F(RunRecording, AHistoryThatCannotTakeTheRunKeepsItForTheNext) {
   EXPECT_EQ(runs, 2);
 }
 
+TEST_F(RunRecording, LostMarkerAndPositionResumeAfterTheLastRecordedRun) {
+  board_.write("CALLERS.LOG", kHeader + kDay1);
+  ASSERT_EQ(board_.run("N"), 0);
+  std::filesystem::remove(board_.dir().file(kMarkerFile));
+  std::filesystem::remove(board_.dir().file(kPositionFile));
+  board_.write("CALLERS.LOG", kHeader + kDay1 + kDay2);
+  ASSERT_EQ(board_.run("N"), 0);
+  EXPECT_EQ(board_.read(kMarkerFile), "3\r\n");
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(historyFile(), HistoryDatabase::Use::kRead).isOk());
+  std::optional<RunSummary> last;
+  ASSERT_TRUE(HistoryReader(history).lastRun(last).isOk());
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->resumeRule, "history");
+  EXPECT_EQ(last->logFrom, (kHeader + kDay1).size());  // where the first run ended
+  EXPECT_EQ(days().size(), 3u);                        // the second run took only the new day
+  std::vector<TopRow> files;
+  ASSERT_TRUE(HistoryReader(history).top(TopList::kFiles, {}, 0, files).isOk());
+  EXPECT_EQ(files, (std::vector<TopRow>{{"GAME.ZIP", 2}, {"UTIL.ZIP", 1}}));
+}
+
 TEST_F(RunRecording, NoneKeepsNoHistory) {
   const HistorySetting setting("none");
   board_.write("CALLERS.LOG", kHeader + kDay1);

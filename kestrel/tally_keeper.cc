@@ -18,11 +18,17 @@ void sortWithKesorder(const std::string& path) { runCompanion("kesorder", path);
 
 Status TallyKeeper::settleEarlierCommit() { return recoverCommit(); }
 
-Status TallyKeeper::prepare(bool tallyOn, ByteSource& log, const std::string& logPath) {
+Status TallyKeeper::prepare(bool tallyOn, ByteSource& log, const std::string& logPath,
+                            const RecordedResumeSource& recorded) {
   if (Status settled = settleEarlierCommit(); !settled.isOk()) return settled;
+  // Both files lost while the tally stays: this run could not tell what
+  // was counted, but the history can.
+  if (tallyOn && recorded && fileExists(kTallyFile) && !fileExists(kMarkerFile) &&
+      !fileExists(kPositionFile))
+    fromHistory_ = recorded();
   const Result<std::string> marker = readMarkerText();
   if (!marker.isOk()) return marker.status();
-  markerText_ = *marker;
+  markerText_ = fromHistory_ ? fromHistory_->markerText : *marker;
   markerNumber_ = decimalValue(markerText_);
   on_ = tallyOn;
   return on_ ? prepareTally(log, logPath) : Status::ok();
@@ -46,7 +52,7 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
     active_ = true;
     return Status::ok();
   }
-  const Result<std::optional<ResumePosition>> position = readResumePosition();
+  const Result<std::optional<ResumePosition>> position = resumePosition();
   if (!position.isOk()) return position.status();
   if (!*position) return Status::ok();
   const bool same = isSameLog(log, **position);
@@ -54,6 +60,11 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
   rule_ = same ? ResumeRule::kFromPosition : ResumeRule::kMarkerOrRotation;
   resumeOffset_ = (*position)->offset;
   return Status::ok();
+}
+
+Result<std::optional<ResumePosition>> TallyKeeper::resumePosition() const {
+  if (!fromHistory_) return readResumePosition();
+  return parsePosition(fromHistory_->positionText);
 }
 
 void TallyKeeper::callerRecord(std::string_view numberText) {

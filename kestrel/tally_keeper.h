@@ -54,6 +54,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/result.h"
 #include "board/status.h"
 #include "kestrel/resume_position.h"
 #include "kestrel/tally_table.h"
@@ -72,6 +73,16 @@ enum class ResumeRule {
 // the lines before the log's first caller record), or not taken.
 enum class LineShare { kNotTaken, kTaken, kHeldApart, kLeadIn };
 
+// Where the last run that the board's history recorded ended: the marker
+// and the position's text it stored.
+struct RecordedResume {
+  std::string markerText;
+  std::string positionText;
+};
+// Asked only when the marker and the position are both gone while the
+// tally stays; none when the history has no run to tell.
+using RecordedResumeSource = std::function<std::optional<RecordedResume>()>;
+
 // Sorts the tally file at the path (kesorder, as a companion program).
 using TallySorter = std::function<void(const std::string& path)>;
 void sortWithKesorder(const std::string& path);
@@ -83,7 +94,12 @@ class TallyKeeper {
   // one), checks that the working copy can be made and decides by the
   // resume position and log which lines count. A failure names the file
   // that could not be opened or read.
-  Status prepare(bool tallyOn, ByteSource& log, const std::string& logPath);
+  //
+  // With a history (recorded), a later run whose marker and position are
+  // both gone takes them from the last recorded run instead: it resumes
+  // after that run's span and last caller, as if the files were there.
+  Status prepare(bool tallyOn, ByteSource& log, const std::string& logPath,
+                 const RecordedResumeSource& recorded = {});
   // The first step of prepare: what a run stopped in the middle of its
   // commit left staged is put in place or removed (tally_commit.h).
   static Status settleEarlierCommit();
@@ -122,6 +138,8 @@ class TallyKeeper {
   bool tookHeldApart() const { return tookHeldApart_; }
   bool tookLeadIn() const { return tookLeadIn_; }
   bool isFirstRun() const { return firstRun_; }
+  // The marker and position came from the history (both files were gone).
+  bool resumedFromHistory() const { return fromHistory_.has_value(); }
   // The marker's caller was met in this log.
   bool metMarkerCaller() const { return active_; }
   // Where a run over the same log began.
@@ -168,6 +186,7 @@ class TallyKeeper {
   static void count(Counts& counts, std::string_view line);
   void addCounts(const Counts& counts);
   Status prepareTally(ByteSource& log, const std::string& logPath);
+  Result<std::optional<ResumePosition>> resumePosition() const;
   void sumTotalOnce();
 
   bool on_ = false;
@@ -190,6 +209,7 @@ class TallyKeeper {
   Counts heldApart_;  // callers above the marker before its record
   Counts leadIn_;     // lines before the first caller record
   bool totalSummed_ = false;
+  std::optional<RecordedResume> fromHistory_;
   bool tookHeldApart_ = false;
   bool tookLeadIn_ = false;
 

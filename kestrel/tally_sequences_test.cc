@@ -142,6 +142,13 @@ TEST(TallySequences, EveryDownloadOfEveryLogIsCountedOnce) {
        {writeLog(logOf({{1, {"G1"}}})),
         both(deleteFile(kMarkerFile), appendLog(callerText({2, {"G2"}}))),
         appendLog(callerText({3, {"G3"}}))}},
+      {"kestrel.dat and kestrel.pos both lost: the history tells where to resume",
+       {writeLog(logOf({{1, {"L1"}}, {2, {"L2"}}})),
+        both(both(deleteFile(kMarkerFile), deleteFile(kPositionFile)),
+             appendLog(callerText({3, {"L3"}}))),
+        appendLog(callerText({4, {"L4"}})),
+        both(both(deleteFile(kMarkerFile), deleteFile(kPositionFile)),
+             writeLog(logOf({{5, {"L5"}}})))}},
       {"the host's caller counter reset, so the marker's number recurs",
        {writeLog(logOf({{1, {"H1"}}, {2, {"H2"}}, {3, {"H3"}}})),
         appendLog(callerText({1, {"H4"}}) + callerText({2, {"H5"}}) + callerText({3, {"H6"}}) +
