@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "board/status.h"
 #include "platform/file_lock.h"
 
 namespace kestrel {
@@ -32,8 +33,20 @@ std::string boardLockPathFor(const std::string& keptFilePath);
 std::unique_ptr<FileLock> takeBoardLockFor(const std::string& keptFilePath);
 
 // Takes the lock at lockPath for a kestrel run and passes it on to the
-// programs the run starts. nullptr as FileLock::acquire.
-std::unique_ptr<FileLock> takeBoardLockForRun(const std::string& lockPath);
+// programs the run starts. nullptr as FileLock::acquire, with *why.
+std::unique_ptr<FileLock> takeBoardLockForRun(const std::string& lockPath,
+                                              LockRefusal* why = nullptr);
+
+// What a run stops on when its lock at lockPath is refused. Only another
+// process's lock is kRunLockMessage, with the holder on the line under it
+// where the system tells ("Process 1234 (kestrel) holds kestrel.lck"); a
+// lock file that cannot be opened or made (another user's, a read-only
+// file system, a directory this user may not write) is the open failure
+// of lockPath for Output, with the system's reason.
+Status lockRefusalStatus(const std::string& lockPath, const LockRefusal& why);
+// The line under kRunLockMessage for a lock that process holder holds;
+// empty when the holder is not known.
+std::string lockHolderText(const std::string& lockPath, const LockRefusal& why);
 
 }  // namespace kestrel
 

@@ -47,8 +47,9 @@ class [[nodiscard]] Status {
   static Status collision(std::string path, std::string reason) {
     return Status(Kind::kCollision, std::move(path), Direction::kOutput, std::move(reason));
   }
-  static Status lockFailure(std::string path) {
-    return Status(Kind::kLockFailure, std::move(path), Direction::kOutput, {});
+  // Another process holds the lock at path; reason names it where known.
+  static Status lockFailure(std::string path, std::string reason = {}) {
+    return Status(Kind::kLockFailure, std::move(path), Direction::kOutput, std::move(reason));
   }
 
   // The same failure, named by the path as the configuration or command

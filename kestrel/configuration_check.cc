@@ -12,6 +12,7 @@
 #include "kestrel/run_recording.h"
 #include "platform/exit_codes.h"
 #include "platform/file_probe.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/standard_output.h"
 #include "text/text_format.h"
@@ -211,6 +212,17 @@ void reportCollisions(Report& report, const Configuration& raw, const std::strin
   }
 }
 
+// A kept file of another user's is what a run as root leaves behind: the
+// next run as the board's user may not be able to replace it.
+void reportOwners(Report& report) {
+  for (const StateFile& kept : kStateFiles) {
+    const std::string owner = otherOwnerOf(kept.name);
+    if (owner.empty()) continue;
+    report.line(std::string("WARNING ") + kept.name + " belongs to " + owner + ", not to " +
+                runningUser() + " who runs this: run kestrel as the board's user only");
+  }
+}
+
 void reportStateDirectory(Report& report) {
   const ProbeResult tally = probeOutput(kTallyFile);
   const std::string text = "Current directory " + absolutePath("") + " (" + kTallyFile + ", " +
@@ -220,20 +232,23 @@ void reportStateDirectory(Report& report) {
   } else {
     report.problem("PROBLEM " + text + tally.state);
   }
+  reportOwners(report);
 }
 
+// The lock opened and let go as a run takes it: a run stops on the same.
 void reportLock(Report& report) {
-  switch (probeRunLock()) {
-    case FileLockState::kFree:
-      report.line(std::string("Lock ") + kRunLockFile + ": free");
-      return;
-    case FileLockState::kHeld:
-      report.problem(std::string("PROBLEM lock ") + kRunLockFile +
-                     ": held, another kestrel run is working in this directory");
-      return;
-    case FileLockState::kUnusable:
-      report.problem(std::string("PROBLEM lock ") + kRunLockFile + ": cannot be opened or locked");
-      return;
+  const std::string name = kRunLockFile;
+  const std::optional<LockRefusal> refused = tryRunLock();
+  if (!refused) {
+    report.line("Lock " + name + ": free");
+  } else if (refused->held) {
+    const std::string holder = lockHolderText(name, *refused);
+    report.problem("PROBLEM lock " + name +
+                   ": held, another kestrel run is working in this directory" +
+                   (holder.empty() ? "" : " (" + holder + ")"));
+  } else {
+    report.problem("PROBLEM lock " + name + ": cannot be opened or made: " +
+                   systemErrorText(refused->error) + "; a run would stop on it");
   }
 }
 

@@ -282,7 +282,7 @@ TEST(ConfigurationCheck, AHeldLockAndAMissingConfigurationAreProblems) {
     fs::current_path(board.directory());
     const auto lock = acquireRunLock();
     fs::current_path(saved);
-    ASSERT_NE(lock, nullptr);
+    ASSERT_TRUE(lock.isOk());
     const auto result = board.check();
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(

@@ -163,8 +163,8 @@ RunOutcome runBoard(const RunRequest& request, Console& console) {
   if (!read.isOk()) return stopped(console, read.status());
   const RunConfiguration& configuration = *read;
   // Held until the run has ended, its companions included.
-  const std::unique_ptr<FileLock> lock = acquireRunLock();
-  if (!lock) return stopped(console, Status::lockFailure(kRunLockFile));
+  const Result<std::unique_ptr<FileLock>> lock = acquireRunLock();
+  if (!lock.isOk()) return stopped(console, lock.status());
   TallyKeeper tally;
   std::unique_ptr<RunHistory> history;
   if (request.historyFile) history = std::make_unique<RunHistory>(localDateToday());

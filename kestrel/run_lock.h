@@ -10,19 +10,27 @@
 #include <memory>
 
 #include "board/board_lock.h"
+#include "board/result.h"
 #include "board/state_files.h"
 #include "platform/file_lock.h"
 
 namespace kestrel {
 
-// The board's lock, or nullptr when another run holds it or "kestrel.lck"
-// cannot be opened or locked (then Status::lockFailure(kRunLockFile)
-// shows kRunLockMessage).
-// The programs the run starts are given it (board/board_lock.h).
-inline std::unique_ptr<FileLock> acquireRunLock() { return takeBoardLockForRun(kRunLockFile); }
+// The board's lock, or the failure the run stops on: another run holds
+// it (kRunLockMessage), or "kestrel.lck" cannot be opened or made (its
+// open failure); see lockRefusalStatus. The programs the run starts are
+// given it (board/board_lock.h).
+inline Result<std::unique_ptr<FileLock>> acquireRunLock() {
+  LockRefusal why;
+  if (auto lock = takeBoardLockForRun(kRunLockFile, &why)) return lock;
+  return lockRefusalStatus(kRunLockFile, why);
+}
 
-// The board's lock looked at without taking it, for kestrel --check.
+// The board's lock looked at without taking it.
 inline FileLockState probeRunLock() { return probeFileLock(kRunLockFile); }
+// The board's lock opened and locked as a run does it, and let go at once
+// (kestrel --check): nothing when a run would take it.
+inline std::optional<LockRefusal> tryRunLock() { return tryFileLock(kRunLockFile); }
 
 }  // namespace kestrel
 

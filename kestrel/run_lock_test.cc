@@ -1,6 +1,7 @@
 #include "kestrel/run_lock.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -28,10 +29,14 @@ void setUpTallyBoard(TestBoard& board) {
   board.write("kestrel.dat", "5\r\n");
 }
 
-// Centred on row 7 like an open failure.
+// Centred on row 7 like an open failure, the holder under it.
 void expectLockMessage(const TestBoard& board) {
   const std::string message = kRunLockMessage;
   EXPECT_EQ(board.screen().textAt(16, 7, message.size()), message);
+  const std::string holder = "Process " + std::to_string(::getpid());
+  EXPECT_NE(board.screen().rowText(8).find(holder), std::string::npos) << board.screen().rowText(8);
+  EXPECT_NE(board.screen().rowText(8).find(" holds kestrel.lck"), std::string::npos)
+      << board.screen().rowText(8);
 }
 
 // The lock as a run in the board's directory sees it.
@@ -50,10 +55,11 @@ TEST(RunLock, ASecondRunChangesNothingAndEndsWithOne) {
   {
     InDirectory in(board.dir().path());
     EXPECT_EQ(probeRunLock(), FileLockState::kFree);
-    held = acquireRunLock();
-    ASSERT_NE(held, nullptr);
+    auto taken = acquireRunLock();
+    ASSERT_TRUE(taken.isOk());
+    held = std::move(*taken);
     EXPECT_EQ(probeRunLock(), FileLockState::kHeld);
-    EXPECT_EQ(acquireRunLock(), nullptr) << "one holder at a time";
+    EXPECT_TRUE(acquireRunLock().status().is(Status::Kind::kLockFailure)) << "one holder at a time";
   }
   EXPECT_EQ(board.run(), 1);
   expectLockMessage(board);
@@ -70,12 +76,18 @@ TEST(RunLock, ASecondRunChangesNothingAndEndsWithOne) {
   EXPECT_EQ(probeRunLock(), FileLockState::kFree) << "released at the end of the run";
 }
 
-TEST(RunLock, ALockFileThatCannotBeLockedStopsTheRun) {
+// Not another run's lock: the lock file's own open failure, with why.
+TEST(RunLock, ALockFileThatCannotBeOpenedIsItsOpenFailure) {
   TestBoard board;
   setUpTallyBoard(board);
   std::filesystem::create_directory(board.dir().file(kRunLockFile));
   EXPECT_EQ(board.run(), 1);
-  expectLockMessage(board);
+  EXPECT_NE(
+      board.screen().rowText(7).find("Error Opening kestrel.lck file for Output ...... Aborting!"),
+      std::string::npos)
+      << board.screen().rowText(7);
+  EXPECT_NE(board.screen().rowText(8).find("Is a directory"), std::string::npos)
+      << board.screen().rowText(8);
   EXPECT_EQ(board.read("kestrel.dat"), "5\r\n");
   EXPECT_EQ(board.read("DOWNLOAD.TXT"), "<missing>");
   InDirectory in(board.dir().path());

@@ -6,18 +6,30 @@
 #define KESTREL_PLATFORM_FILE_LOCK_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kestrel {
+
+// Why a lock was not taken: another process holds it, or the file could
+// not be opened, created or locked (error says why: a directory there,
+// a directory or file this user may not write, a read-only file system).
+struct LockRefusal {
+  bool held = false;
+  int error = 0;  // the system's error number when not held
+  // The process that holds it, where the system tells (0: not known).
+  long holder = 0;
+  std::string holderName;  // its command name ("kestrel"), where known
+};
 
 class FileLock {
  public:
   // The lock on path, or nullptr when another process holds it or path
   // cannot be opened or locked (a directory, a read-only directory, a
-  // symbolic link, which is never followed). The descriptor is inherited
-  // by the programs this process starts, so the lock lasts until they have
-  // ended too.
-  static std::unique_ptr<FileLock> acquire(const std::string& path);
+  // symbolic link, which is never followed); then *why, when given, says
+  // which. The descriptor is inherited by the programs this process
+  // starts, so the lock lasts until they have ended too.
+  static std::unique_ptr<FileLock> acquire(const std::string& path, LockRefusal* why = nullptr);
   // The lock on a lock file that exists, opened for reading only (in a
   // directory, or of a file, that this user may not write). nullptr as
   // acquire, and when there is no file at path.
@@ -51,6 +63,12 @@ enum class FileLockState {
 // Looks at the lock on path without keeping it and without creating the
 // file.
 FileLockState probeFileLock(const std::string& path);
+
+// The lock on path tried as acquire tries it (an existing file opened for
+// reading and writing and locked), and let go at once; a missing file is
+// not made: its directory is asked whether it could be. Nothing when
+// acquire would take the lock; otherwise what it would refuse.
+std::optional<LockRefusal> tryFileLock(const std::string& path);
 
 }  // namespace kestrel
 

@@ -19,6 +19,13 @@ ProbeResult probeInput(const std::string& path);
 // renamed over it, so its directory must exist and be writable.
 ProbeResult probeOutput(const std::string& path);
 
+// Who owns the file at path (a link itself, not what it names), as
+// "root (uid 0)"; empty when there is no file there or the user running
+// owns it.
+std::string otherOwnerOf(const std::string& path);
+// The user running, as "bbs (uid 4321)".
+std::string runningUser();
+
 // The absolute form of path (the current directory before a relative
 // one; the current directory itself for the empty path); the path itself
 // when the current directory is not known.

@@ -1,9 +1,11 @@
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/directory_safety.h"
@@ -15,7 +17,23 @@ namespace {
 
 ProbeResult problem(std::string state) { return ProbeResult{false, std::move(state)}; }
 
+// "name (uid N)", or "uid N" for a user without an account.
+std::string userText(uid_t uid) {
+  const std::string number = "uid " + std::to_string(uid);
+  const passwd* account = ::getpwuid(uid);
+  if (account == nullptr || account->pw_name == nullptr) return number;
+  return std::string(account->pw_name) + " (" + number + ")";
+}
+
 }  // namespace
+
+std::string otherOwnerOf(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 || info.st_uid == ::geteuid()) return {};
+  return userText(info.st_uid);
+}
+
+std::string runningUser() { return userText(::geteuid()); }
 
 ProbeResult probeInput(const std::string& path) {
   struct stat info;

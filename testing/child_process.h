@@ -23,6 +23,10 @@ namespace kestrel::testing {
 // whose program could not be started (127).
 constexpr int kSetupFailed = 125;
 
+// The exit code of a child that the system did not let switch to
+// ChildOptions::user: the test that needs it is skipped.
+constexpr int kUserSwitchRefused = 124;
+
 struct ChildOptions {
   std::vector<std::string> argv = {};  // argv[0] a path
   // Run in the child instead of argv; what it returns is the exit code.
@@ -51,6 +55,9 @@ struct ChildOptions {
   // default, as a shell's child has it); standard error is still
   // collected.
   bool brokenOutput = false;
+  // Other than -1: the child runs as this user and group, with no other
+  // groups (a board's own user rather than root).
+  long user = -1;
 };
 
 struct ChildResult {

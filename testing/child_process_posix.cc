@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -40,6 +41,11 @@ constexpr double kOutputGrace = 0.5;
     const auto limit = static_cast<rlim_t>(options.fileSizeLimit);
     const rlimit fileSize{limit, limit};
     if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) ::_exit(kSetupFailed);
+  }
+  if (options.user >= 0) {
+    const auto id = static_cast<uid_t>(options.user);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0)
+      ::_exit(kUserSwitchRefused);
   }
   if (options.body) ::_exit(options.body());
   std::vector<char*> args;
