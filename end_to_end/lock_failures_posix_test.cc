@@ -42,11 +42,11 @@ struct Case {
 };
 
 ChildResult runAs(const Case& c, const TempDir& dir, const std::string& argument) {
-  return runChild({.argv = {programPath("kestrel"), argument, argument == "--check" ? "KESTREL.CFG"
-                                                                                    : "S"},
-                   .directory = dir.path(),
-                   .separateError = true,
-                   .user = c.asBoardUser ? kBoardUser : -1});
+  return runChild(
+      {.argv = {programPath("kestrel"), argument, argument == "--check" ? "KESTREL.CFG" : "S"},
+       .directory = dir.path(),
+       .separateError = true,
+       .user = c.asBoardUser ? kBoardUser : -1});
 }
 
 TEST(LockFailures, OnlyAnotherProcesssLockIsAnotherRunAndCheckSaysTheSame) {
@@ -116,7 +116,7 @@ TEST(LockFailures, OnlyAnotherProcesssLockIsAnotherRunAndCheckSaysTheSame) {
     const ChildResult check = runAs(c, dir, "--check");
     EXPECT_EQ(check.exitCode, 1) << c.name << ":\n" << check.output;
     EXPECT_NE(check.output.find(c.checkProblem), std::string::npos) << c.name << ":\n"
-                                                                     << check.output;
+                                                                    << check.output;
     if (c.checkWarning.empty()) {
       EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << c.name << check.output;
     } else {
