@@ -1,8 +1,8 @@
 #include "fuzz/tally_model.h"
 
+#include "board/caller_log_fields.h"
 #include "board/tally_record.h"
 #include "fuzz/dos_text_model.h"
-#include "kestrel/caller_log_fields.h"
 #include "text/decimal.h"
 
 namespace kestrel::fuzz {

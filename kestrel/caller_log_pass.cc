@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "board/caller_log_fields.h"
 #include "board/configured_files.h"
 #include "board/dos_path.h"
 #include "bulletins/uploads_text.h"
-#include "kestrel/caller_log_fields.h"
 #include "kestrel/log_classifier.h"
 #include "kestrel/run_history.h"
 #include "text/saturating.h"

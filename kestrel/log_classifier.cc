@@ -1,99 +1,9 @@
 #include "kestrel/log_classifier.h"
 
-#include <algorithm>
-#include <array>
-#include <bit>
-#include <limits>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "kestrel/caller_log_fields.h"
 #include "kestrel/run_history.h"
 #include "kestrel/tally_keeper.h"
-#include "text/saturating.h"
 
 namespace kestrel {
-namespace {
-
-// The pass's own texts, in the order of PassText.
-constexpr std::array<std::string_view, 3> kPassTexts = {kCallerRecordText, kUploadText,
-                                                        kNewUserText};
-
-// Every text of the rules and of the pass, each once, in one matcher;
-// each rule and pass text as the set of matcher bits it needs.
-class Classifier {
- public:
-  Classifier() : rules_(classifierRules()) {
-    for (size_t i = 0; i < rules_.size(); ++i) {
-      const ClassifierRule& rule = rules_[i];
-      const TextMask first = bitOf(rule.text);
-      TextMask need = first;
-      if (!rule.alsoText.empty()) need |= bitOf(rule.alsoText);
-      ruleNeeds_.push_back(need);
-      ruleOfText_[static_cast<size_t>(std::countr_zero(first))] = i;
-      (rule.change < 0 ? loweringTexts_ : raisingTexts_) |= first;
-    }
-    downloadBit_ = bitOf(kDownloadedText);
-    for (size_t i = 0; i < kPassTexts.size(); ++i) passBits_[i] = bitOf(kPassTexts[i]);
-    matcher_ = std::make_unique<TextMatcher>(texts_);
-  }
-
-  TextMask find(std::string_view line) const { return matcher_->find(line); }
-  TextMask passBit(PassText text) const { return passBits_[static_cast<size_t>(text)]; }
-  TextMask downloadBit() const { return downloadBit_; }
-
-  // The rules whose first text the line holds are met when their second
-  // text is there too. Each rule's first text is its own, so the rules
-  // are found from the bits alone. A lowering rule is applied before the
-  // raising ones of its line, so that a counter held at its limit comes
-  // out right.
-  void raiseCounters(ActivityCounters& counters, TextMask found) const {
-    applyRules(counters, found, found & loweringTexts_);
-    applyRules(counters, found, found & raisingTexts_);
-  }
-
- private:
-  void applyRules(ActivityCounters& counters, TextMask found, TextMask firstTexts) const {
-    for (; firstTexts != 0; firstTexts &= firstTexts - 1) {
-      const size_t rule = ruleOfText_[static_cast<size_t>(std::countr_zero(firstTexts))];
-      if ((found & ruleNeeds_[rule]) == ruleNeeds_[rule])
-        addSaturating(counters.*rules_[rule].counter, rules_[rule].change);
-    }
-  }
-
-  TextMask bitOf(std::string_view text) {
-    auto at = std::find(texts_.begin(), texts_.end(), text);
-    if (at == texts_.end()) at = texts_.insert(texts_.end(), std::string(text));
-    return TextMask{1} << (at - texts_.begin());
-  }
-
-  std::span<const ClassifierRule> rules_;  // constant data, ready before any constructor
-  std::vector<std::string> texts_;
-  std::vector<TextMask> ruleNeeds_;
-  std::array<size_t, TextMatcher::kMaxTexts> ruleOfText_{};
-  TextMask loweringTexts_ = 0;
-  TextMask raisingTexts_ = 0;
-  std::array<TextMask, kPassTexts.size()> passBits_{};
-  TextMask downloadBit_ = 0;
-  std::unique_ptr<TextMatcher> matcher_;
-};
-
-// Built while the program starts, before any line is read; a namespace
-// object spares every line the guard of a function-local one.
-const Classifier kClassifier;
-
-}  // namespace
-
-bool LogLineScan::holds(PassText text) const { return (found_ & kClassifier.passBit(text)) != 0; }
-
-bool LogLineScan::isDownloadLine() const { return (found_ & kClassifier.downloadBit()) != 0; }
-
-void raiseCounters(ActivityCounters& counters, const LogLineScan& scan) {
-  kClassifier.raiseCounters(counters, scan.found());
-}
-
-LogLineScan scanLogLine(std::string_view line) { return LogLineScan(kClassifier.find(line)); }
 
 void classifyLogLine(const LineTargets& targets, std::string_view line) {
   classifyLogLine(targets, line, scanLogLine(line));
@@ -102,7 +12,7 @@ void classifyLogLine(const LineTargets& targets, std::string_view line) {
 void classifyLogLine(const LineTargets& targets, std::string_view line, const LogLineScan& scan) {
   if (targets.history != nullptr) targets.history->line(targets.tally->shareOfLine(), line, scan);
   if (targets.tally != nullptr && scan.isDownloadLine()) targets.tally->downloadLine(line);
-  if (targets.counters != nullptr) kClassifier.raiseCounters(*targets.counters, scan.found());
+  if (targets.counters != nullptr) raiseCounters(*targets.counters, scan);
 }
 
 }  // namespace kestrel

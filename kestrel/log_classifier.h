@@ -3,13 +3,10 @@
 #ifndef KESTREL_KESTREL_LOG_CLASSIFIER_H_
 #define KESTREL_KESTREL_LOG_CLASSIFIER_H_
 
-#include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "bulletins/activity_counters.h"
-#include "bulletins/classifier_rules.h"
-#include "kestrel/text_matcher.h"
+#include "bulletins/log_scan.h"
 
 namespace kestrel {
 
@@ -25,28 +22,6 @@ struct LineTargets {
   TallyKeeper* tally = nullptr;
   RunHistory* history = nullptr;
 };
-
-// The texts that the caller log pass looks for itself.
-enum class PassText { kCallerRecord, kUpload, kNewUser };
-
-// What one scan found in a line: every rule text and every pass text.
-class LogLineScan {
- public:
-  explicit LogLineScan(TextMask found) : found_(found) {}
-  bool holds(PassText text) const;
-  // The line holds "  Downloaded ".
-  bool isDownloadLine() const;
-  TextMask found() const { return found_; }
-
- private:
-  TextMask found_;
-};
-
-// One pass over the line finds all the texts at once.
-LogLineScan scanLogLine(std::string_view line);
-
-// Raises counters by the rules that the scanned line meets.
-void raiseCounters(ActivityCounters& counters, const LogLineScan& scan);
 
 // Classifies one caller-log line, its end of line included, as the pass
 // read it: hands a line holding "  Downloaded " to targets.tally and

@@ -2,25 +2,18 @@
 
 #include <algorithm>
 
-#include "kestrel/caller_log_fields.h"
+#include "board/caller_log_fields.h"
+#include "bulletins/classifier_rules.h"
 #include "kestrel/tally_keeper.h"
 #include "text/decimal.h"
 
 namespace kestrel {
 namespace {
 
-constexpr std::string_view kCalledAt = "called at ";
-constexpr size_t kTimeLength = 5;
-
 std::string_view nameOf(int32_t ActivityCounters::*counter) {
   for (const NamedCounter& named : namedCounters())
     if (named.counter == counter) return named.name;
   return {};
-}
-
-std::string withoutLineEnd(std::string_view text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
-  return std::string(text);
 }
 
 // Appends the lists of from to to, its calls' indexes moved past to's.
@@ -37,12 +30,6 @@ void append(RunRecord& to, RunRecord& from) {
 }
 
 }  // namespace
-
-std::string callTimeOf(std::string_view secondLine) {
-  const size_t at = secondLine.find(kCalledAt);
-  if (at == std::string_view::npos) return {};
-  return withoutLineEnd(secondLine.substr(at + kCalledAt.size(), kTimeLength));
-}
 
 RunHistory::RunHistory(std::string runDate) : runDate_(std::move(runDate)) {
   for (auto& part : parts_) {

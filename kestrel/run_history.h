@@ -52,10 +52,6 @@ class RunHistory {
   std::array<std::unique_ptr<Part>, 3> parts_;
 };
 
-// The time of a caller record's second line: the five characters after
-// "called at ", fewer where the line ends; empty without "called at ".
-std::string callTimeOf(std::string_view secondLine);
-
 }  // namespace kestrel
 
 #endif

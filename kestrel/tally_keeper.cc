@@ -206,16 +206,4 @@ void TallyKeeper::abandon() {
   if (on_) removeFile(kWorkingTallyFile);
 }
 
-std::optional<std::string_view> downloadedFileName(std::string_view line) {
-  const size_t backslash = line.rfind('\\');
-  if (backslash == std::string_view::npos) return std::nullopt;
-  std::string_view name = line.substr(backslash + 1);
-  // At most 13 bytes are looked at: the name ends at a blank, the line's
-  // end or a zero byte, or there.
-  size_t end = 0;
-  const size_t most = std::min(name.size(), TallyRecord::kNameSize);
-  while (end < most && name[end] != ' ' && name[end] != '\n' && name[end] != '\0') ++end;
-  return name.substr(0, end);
-}
-
 }  // namespace kestrel

@@ -54,6 +54,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/caller_log_fields.h"
 #include "board/result.h"
 #include "board/status.h"
 #include "kestrel/resume_position.h"
@@ -217,11 +218,6 @@ class TallyKeeper {
   bool saved_ = false;  // the working copy on disk is this run's tally
   bool staged_ = false;
 };
-
-// The file name of a download line: after its last backslash, up to a
-// blank, the line end or a zero byte, at most 13 characters. None when
-// the line holds no backslash.
-std::optional<std::string_view> downloadedFileName(std::string_view line);
 
 }  // namespace kestrel
 

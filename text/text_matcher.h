@@ -1,7 +1,7 @@
 // Finding which of a fixed set of texts a line holds, in one pass over
 // the line: plain, case-sensitive substring searches made together.
-#ifndef KESTREL_KESTREL_TEXT_MATCHER_H_
-#define KESTREL_KESTREL_TEXT_MATCHER_H_
+#ifndef KESTREL_TEXT_TEXT_MATCHER_H_
+#define KESTREL_TEXT_TEXT_MATCHER_H_
 
 #include <array>
 #include <cstdint>

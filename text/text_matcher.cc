@@ -1,4 +1,4 @@
-#include "kestrel/text_matcher.h"
+#include "text/text_matcher.h"
 
 #include <algorithm>
 #include <cstdlib>

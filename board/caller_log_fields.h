@@ -1,8 +1,9 @@
 // The values that the caller log pass takes out of single log lines. A
 // line may end with its "\n"; the line end is never part of a value.
-#ifndef KESTREL_KESTREL_CALLER_LOG_FIELDS_H_
-#define KESTREL_KESTREL_CALLER_LOG_FIELDS_H_
+#ifndef KESTREL_BOARD_CALLER_LOG_FIELDS_H_
+#define KESTREL_BOARD_CALLER_LOG_FIELDS_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,15 @@ std::string uploadedFileName(std::string_view line);
 // An upload's description line less the blanks among its first ten
 // characters, cut to kDescriptionLimit.
 std::string uploadDescription(std::string_view line);
+
+// The file name of a download line: after its last backslash, up to a
+// blank, the line end or a zero byte, at most 13 characters. None when
+// the line holds no backslash.
+std::optional<std::string_view> downloadedFileName(std::string_view line);
+
+// The time of a caller record's second line: the five characters after
+// "called at ", fewer where the line ends; empty without "called at ".
+std::string callTimeOf(std::string_view secondLine);
 
 }  // namespace kestrel
 

@@ -1,6 +1,8 @@
-#include "kestrel/caller_log_fields.h"
+#include "board/caller_log_fields.h"
 
 #include <algorithm>
+
+#include "board/tally_record.h"
 
 namespace kestrel {
 namespace {
@@ -66,6 +68,31 @@ std::string uploadedFileName(std::string_view line) {
 
 std::string uploadDescription(std::string_view line) {
   return cut(dropLeadingBlanks(withoutLineEnd(line), 10), kDescriptionLimit);
+}
+
+namespace {
+
+constexpr std::string_view kCalledAt = "called at ";
+constexpr size_t kTimeLength = 5;
+
+}  // namespace
+
+std::optional<std::string_view> downloadedFileName(std::string_view line) {
+  const size_t backslash = line.rfind('\\');
+  if (backslash == std::string_view::npos) return std::nullopt;
+  std::string_view name = line.substr(backslash + 1);
+  // At most 13 bytes are looked at: the name ends at a blank, the line's
+  // end or a zero byte, or there.
+  size_t end = 0;
+  const size_t most = std::min(name.size(), TallyRecord::kNameSize);
+  while (end < most && name[end] != ' ' && name[end] != '\n' && name[end] != '\0') ++end;
+  return name.substr(0, end);
+}
+
+std::string callTimeOf(std::string_view secondLine) {
+  const size_t at = secondLine.find(kCalledAt);
+  if (at == std::string_view::npos) return {};
+  return std::string(withoutLineEnd(secondLine.substr(at + kCalledAt.size(), kTimeLength)));
 }
 
 }  // namespace kestrel

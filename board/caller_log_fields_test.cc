@@ -1,4 +1,4 @@
-#include "kestrel/caller_log_fields.h"
+#include "board/caller_log_fields.h"
 
 #include <gtest/gtest.h>
 

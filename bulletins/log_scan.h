@@ -1,0 +1,39 @@
+// What a caller-log line holds, found in one scan: the texts of the
+// classifier's rules (which raise the activity counters) and the texts by
+// which the caller log pass knows its own lines. kestrel's pass and
+// keshist's import of past logs read lines by this one scan.
+#ifndef KESTREL_BULLETINS_LOG_SCAN_H_
+#define KESTREL_BULLETINS_LOG_SCAN_H_
+
+#include <string_view>
+
+#include "bulletins/activity_counters.h"
+#include "text/text_matcher.h"
+
+namespace kestrel {
+
+// The texts that the caller log pass looks for itself.
+enum class PassText { kCallerRecord, kUpload, kNewUser };
+
+// What one scan found in a line: every rule text and every pass text.
+class LogLineScan {
+ public:
+  explicit LogLineScan(TextMask found) : found_(found) {}
+  bool holds(PassText text) const;
+  // The line holds "  Downloaded ".
+  bool isDownloadLine() const;
+  TextMask found() const { return found_; }
+
+ private:
+  TextMask found_;
+};
+
+// One pass over the line finds all the texts at once.
+LogLineScan scanLogLine(std::string_view line);
+
+// Raises counters by the rules that the scanned line meets.
+void raiseCounters(ActivityCounters& counters, const LogLineScan& scan);
+
+}  // namespace kestrel
+
+#endif
