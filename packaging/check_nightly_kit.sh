@@ -22,6 +22,7 @@ prefix=$work/prefix
 bin=$prefix/bin
 kit=$prefix/share/kestrel
 rotation=$prefix/libexec/kestrel/rotate-caller-log.sh
+history_bulletins=$prefix/libexec/kestrel/history-bulletins.sh
 # The PATH cron gives its commands: nothing of the install is on it.
 cron_path=/usr/bin:/bin
 
@@ -29,7 +30,8 @@ for file in kestrel.service kestrel.timer kestrel.cron kestrel.logrotate; do
   [ -f "$kit/$file" ] || fail "share/kestrel/$file is not installed"
 done
 [ -x "$rotation" ] || fail "libexec/kestrel/rotate-caller-log.sh is not installed as a program"
-if grep -n '@[A-Z_]*@' "$kit"/* "$rotation"; then fail "a kit file kept a placeholder"; fi
+[ -x "$history_bulletins" ] || fail "libexec/kestrel/history-bulletins.sh is not installed as a program"
+if grep -n '@[A-Z_]*@' "$kit"/* "$rotation" "$history_bulletins"; then fail "a kit file kept a placeholder"; fi
 
 new_board() {
   mkdir -p "$1/bulletins"
@@ -54,6 +56,7 @@ expect_line() {
 }
 expect_line kestrel.service "ExecStart=$bin/kestrel KESTREL.CFG S"
 expect_line kestrel.service 'WorkingDirectory=/srv/bbs'
+expect_line kestrel.service "ExecStartPost=$history_bulletins bulletins"
 expect_line kestrel.service "ExecStartPost=$bin/kesweb KESTREL.CFG /srv/bbs/site"
 expect_line kestrel.service '#Environment=KESTREL_DRIVE_C=/srv/dos/drive_c'
 expect_line kestrel.logrotate '    su bbs bbs'
@@ -62,7 +65,7 @@ expect_line kestrel.logrotate '    su bbs bbs'
 # streams appended to the log.
 line=$(grep -v '^#' "$kit/kestrel.cron" | grep .)
 [ "$(printf '%s\n' "$line" | wc -l)" -eq 1 ] || fail "kestrel.cron holds more than one line"
-expected="30 4 * * *  bbs  cd /srv/bbs && $bin/kestrel KESTREL.CFG S >>kestrel.log 2>&1 && $bin/kesweb KESTREL.CFG /srv/bbs/site >>kestrel.log 2>&1"
+expected="30 4 * * *  bbs  cd /srv/bbs && $bin/kestrel KESTREL.CFG S >>kestrel.log 2>&1 && $history_bulletins bulletins >>kestrel.log 2>&1 && $bin/kesweb KESTREL.CFG /srv/bbs/site >>kestrel.log 2>&1"
 [ "$line" = "$expected" ] || fail "the cron line is '$line', not '$expected'"
 
 # Its command, run as cron would (sh -c, cron's PATH, no terminal, from
@@ -77,6 +80,10 @@ cron_run || { cat "$work/cron.out"; fail "the cron line's command failed"; }
 grep -q 'Now Creating bulletins/LASTTEN.TXT file!' "$work/cron-board/kestrel.log" ||
   { cat "$work/cron-board/kestrel.log"; fail "the log lacks the run's progress"; }
 expect_configured_file "$work/cron-board" 7
+for name in TOPDOWN TOPCALL TOPUP ACTIVITY; do
+  [ -s "$work/cron-board/bulletins/$name.ANS" ] && [ -s "$work/cron-board/bulletins/$name.BBS" ] ||
+    fail "the cron line wrote no history bulletin bulletins/$name"
+done
 [ -s "$work/cron-board/site/index.html" ] || fail "the cron line's kesweb built no site"
 mv "$work/cron-board/CALLERS.LOG" "$work/cron-board/CALLERS.OLD"
 if cron_run; then fail "a night without its caller log succeeded"; fi

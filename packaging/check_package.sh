@@ -60,6 +60,7 @@ for kit in kestrel.service kestrel.timer kestrel.cron kestrel.logrotate; do
   expect_entry "./usr/share/kestrel/$kit"
 done
 expect_entry ./usr/libexec/kestrel/rotate-caller-log.sh
+expect_entry ./usr/libexec/kestrel/history-bulletins.sh
 
 dpkg -x "$package" "$work/root"
 # The kit names the programs where the package puts them, not where cpack
@@ -68,6 +69,8 @@ grep -qx 'ExecStart=/usr/bin/kestrel KESTREL.CFG S' "$work/root/usr/share/kestre
   fail "the packaged service does not run /usr/bin/kestrel"
 grep -qx 'kestrel=${KESTREL:-/usr/bin/kestrel}' "$work/root/usr/libexec/kestrel/rotate-caller-log.sh" ||
   fail "the packaged caller log rotation does not run /usr/bin/kestrel"
+grep -qx 'keshist=${KESHIST:-/usr/bin/keshist}' "$work/root/usr/libexec/kestrel/history-bulletins.sh" ||
+  fail "the packaged history bulletins do not run /usr/bin/keshist"
 cp -R "$work/root/usr/share/doc/kestrel/examples" "$work/board"
 run_sample_board "$work/root/usr/bin" "$work/board" "$@"
 run_other_programs "$work/root/usr/bin" "$work/board" "$@"

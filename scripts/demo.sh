@@ -5,7 +5,10 @@
 # fresh scratch directory demo/, runs "kestrel KESTREL.CFG S" there, lists
 # the bulletins it wrote, builds the board's web site in demo/site with
 # kesweb and prints the path of its index.html, and, on a terminal, shows
-# one bulletin with kesview.
+# one bulletin with kesview. Then it runs a generated board (kesgen
+# --nights) night after night for 45 nights in demo/month, as the nightly
+# kit would, and shows its history: the keshist months table and the
+# activity bulletin of the last 14 days.
 #
 #   scripts/demo.sh
 set -euo pipefail
@@ -15,7 +18,7 @@ scripts/install-packages.sh build
 
 cmake --preset release >/dev/null
 mapfile -t programs <build-bench/programs.txt
-cmake --build --preset release -j8 --target "${programs[@]}" >/dev/null
+cmake --build --preset release -j8 --target "${programs[@]}" kesgen >/dev/null
 
 rm -rf demo
 mkdir -p demo/bulletins
@@ -59,4 +62,27 @@ if [ -t 1 ] && [ -f "$statistics" ]; then
   echo "The statistics bulletin, $statistics, as callers see it:"
   ../build-bench/bin/kesview "$statistics"
 fi
+
+# A month and a half of history: a generated board, its caller log
+# rotated at each month's end, run night after night up to today (kestrel
+# dates each run by the clock, and the history bulletins show the period
+# of the last run).
+../build-bench/bin/kesgen --nights 45 --callers 2000 --names 300 --local-config \
+  --today "$(date +%F)" month >/dev/null
+echo
+nights=0
+# shellcheck disable=SC2016  # expanded by the night's own shell
+KESTREL=$(pwd)/../build-bench/bin/kestrel ../scripts/play-nights.sh month \
+  sh -c '"$KESTREL" ALONE.CFG S >>kestrel.log 2>&1' || nights=$?
+if [ "$nights" != 0 ]; then
+  echo "a night of the generated board failed (exit code $nights); see demo/month/kestrel.log"
+  exit "$nights"
+fi
+cd month
+echo "45 nights of a generated board in $(pwd), its history by month (keshist months):"
+../../build-bench/bin/keshist months
+../../build-bench/bin/keshist bulletin activity --ansi ACTIVITY.ANS --plain ACTIVITY.BBS
+echo
+echo "Its activity bulletin, ACTIVITY.ANS (keshist bulletin activity), as callers see it:"
+../../build-bench/bin/kesview ACTIVITY.ANS
 exit "$status"
