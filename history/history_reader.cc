@@ -201,6 +201,24 @@ HistoryStatus HistoryReader::runCount(int64_t& count) {
   return outcome(history_);
 }
 
+HistoryStatus HistoryReader::firstDay(std::optional<std::string>& day) {
+  SqliteConnection& db = history_.connection();
+  db.clearFailure();
+  // Each min() alone, so that SQLite takes it from the index's first entry.
+  SqliteStatement statement = db.prepare(
+      "SELECT min((SELECT min(call_date) FROM calls), (SELECT min(run_date) FROM runs)),"
+      " (SELECT min(run_date) FROM runs)");
+  day.reset();
+  if (statement.step()) {
+    if (!statement.isNull(0)) {
+      day = statement.bytes(0);
+    } else if (!statement.isNull(1)) {
+      day = statement.bytes(1);
+    }
+  }
+  return outcome(history_);
+}
+
 HistoryStatus HistoryReader::lowestCallerNumber(std::optional<int64_t>& number) {
   SqliteConnection& db = history_.connection();
   db.clearFailure();

@@ -103,6 +103,9 @@ class HistoryReader {
   HistoryStatus lastRun(std::optional<RunSummary>& run);
   // How many runs the history holds.
   HistoryStatus runCount(int64_t& count);
+  // The first day that holds a call or an event (the earliest call date
+  // or run date); none in an empty history. Read from the date indexes.
+  HistoryStatus firstDay(std::optional<std::string>& day);
   // The lowest caller number of any recorded call; none without calls.
   HistoryStatus lowestCallerNumber(std::optional<int64_t>& number);
 

@@ -203,6 +203,9 @@ TEST_F(HistoryReaderTest, TellsTheLastRunAndTheLowestCaller) {
   std::optional<int64_t> lowest;
   ASSERT_TRUE(HistoryReader(history_).lowestCallerNumber(lowest).isOk());
   EXPECT_EQ(lowest, 0);
+  std::optional<std::string> first;
+  ASSERT_TRUE(HistoryReader(history_).firstDay(first).isOk());
+  EXPECT_EQ(first, iso(calls_.front().day));
 }
 
 TEST(HistoryReader, AnEmptyHistoryHasNoRows) {
@@ -218,6 +221,9 @@ TEST(HistoryReader, AnEmptyHistoryHasNoRows) {
   EXPECT_TRUE(reader.top(TopList::kCallers, {}, 0, top).isOk());
   EXPECT_TRUE(reader.lastRun(last).isOk());
   EXPECT_TRUE(reader.lowestCallerNumber(lowest).isOk());
+  std::optional<std::string> first;
+  EXPECT_TRUE(reader.firstDay(first).isOk());
+  EXPECT_FALSE(first);
   EXPECT_TRUE(figures.empty());
   EXPECT_TRUE(top.empty());
   EXPECT_FALSE(last);
