@@ -155,19 +155,21 @@ void writeTopPage(HistorySource& history, const HistoryPageSetting& setting, con
   });
 }
 
-// Each page of a month or year is made as its period is listed; the
-// links to them go on the page of all time, after its own lists.
+// The page of each month and year, in the history's order.
 bool writePeriodTopPages(HistorySource& history, const HistoryPageSetting& setting,
-                         const PageMaker& make, const TextOut& allTime) {
+                         const PageMaker& make) {
+  return history.topPeriods(
+      [&](const TopPeriod& period) { writeTopPage(history, setting, make, period); });
+}
+
+void writePeriodLinks(HistorySource& history, const TextOut& out) {
   bool listed = false;
-  const bool read = history.topPeriods([&](const TopPeriod& period) {
-    writeTopPage(history, setting, make, period);
-    if (!listed) allTime("<h2>Other periods</h2>\n<ul class=\"periods\">\n");
+  history.topPeriods([&](const TopPeriod& period) {
+    if (!listed) out("<h2>Other periods</h2>\n<ul class=\"periods\">\n");
     listed = true;
-    allTime(topPageItem(period));
+    out(topPageItem(period));
   });
-  if (listed) allTime("</ul>\n");
-  return read;
+  if (listed) out("</ul>\n");
 }
 
 }  // namespace
@@ -208,13 +210,17 @@ void writePeriodPages(HistorySource* history, const HistoryPageSetting& setting,
 
 void writeTopPages(HistorySource* history, const HistoryPageSetting& setting,
                    const PageMaker& make) {
+  // The months' and years' pages first: the lists of all time are added
+  // up from theirs.
+  const bool periodsRead = history == nullptr || writePeriodTopPages(*history, setting, make);
   make(topPageName(0, 0), [&](const TextOut& out) {
     writePageHead(out, periodTitle({}), setting.boardHtml);
     if (history == nullptr) {
       out(missingNote(setting.unavailable));
     } else {
       writeTopBody(out, *history, setting, {});
-      if (!writePeriodTopPages(*history, setting, make, out)) out(missingNote(kReadFailure));
+      writePeriodLinks(*history, out);
+      if (!periodsRead) out(missingNote(kReadFailure));
     }
     writePageTail(out);
   });

@@ -75,15 +75,23 @@ class SpilledRows {
   SpilledRows& operator=(const SpilledRows&) = delete;
 
   void add(const PeriodFigures& row) {
-    if (file_ == nullptr) return;
+    if (file_ == nullptr || std::fseek(file_, 0, SEEK_END) != 0) return;
     const Packed packed = pack(row);
     failed_ = std::fwrite(&packed, sizeof packed, 1, file_) != 1 || failed_;
   }
+  // Goes over the rows from the first; a pass made from inside another
+  // (a row's reader asking again) leaves the outer one where it was.
   bool each(const PeriodRows& rows) {
-    if (file_ == nullptr || failed_ || std::fseek(file_, 0, SEEK_SET) != 0) return false;
+    if (file_ == nullptr || failed_) return false;
+    const long outer = std::ftell(file_);
+    if (outer < 0 || std::fseek(file_, 0, SEEK_SET) != 0) return false;
     Packed packed;
-    while (std::fread(&packed, sizeof packed, 1, file_) == 1) rows(unpack(packed));
-    return std::ferror(file_) == 0 && std::fseek(file_, 0, SEEK_END) == 0;
+    for (long at = 0; std::fread(&packed, sizeof packed, 1, file_) == 1;) {
+      at += static_cast<long>(sizeof packed);
+      rows(unpack(packed));
+      if (std::fseek(file_, at, SEEK_SET) != 0) return false;
+    }
+    return std::ferror(file_) == 0 && std::fseek(file_, outer, SEEK_SET) == 0;
   }
 
  private:
@@ -110,10 +118,50 @@ class SpilledRows {
   bool failed_ = false;
 };
 
-// Weeks and months are asked for a stretch at a time, each stretch whole
-// weeks or whole years, so that no more than a year of rows is held
-// however long the history is.
-constexpr int kStretchDays = 52 * 7;
+// The Monday that begins the week of a day.
+std::string weekOf(const std::string& iso) {
+  const std::chrono::sys_days day = dayOf(iso);
+  return isoOf(day - (std::chrono::weekday(day) - std::chrono::Monday));
+}
+
+void addFigures(PeriodFigures& sum, const PeriodFigures& day) {
+  sum.callers += day.callers;
+  sum.newUsers += day.newUsers;
+  sum.uploads += day.uploads;
+  sum.downloads += day.downloads;
+  sum.messages += day.messages;
+  sum.timeOuts += day.timeOuts;
+  sum.droppedCarriers += day.droppedCarriers;
+  sum.doors += day.doors;
+  sum.pages += day.pages;
+}
+
+// Days in order added up into their periods (weeks, months or years), each
+// period written to its scratch file once its last day has gone by.
+class Gathering {
+ public:
+  explicit Gathering(std::unique_ptr<SpilledRows>& rows) : rows_(rows) {
+    rows_ = std::make_unique<SpilledRows>();
+  }
+  ~Gathering() {
+    if (!sum_.period.empty()) rows_->add(sum_);
+  }
+  Gathering(const Gathering&) = delete;
+  Gathering& operator=(const Gathering&) = delete;
+
+  void add(const std::string& period, const PeriodFigures& day) {
+    if (period != sum_.period) {
+      if (!sum_.period.empty()) rows_->add(sum_);
+      sum_ = PeriodFigures{};
+      sum_.period = period;
+    }
+    addFigures(sum_, day);
+  }
+
+ private:
+  std::unique_ptr<SpilledRows>& rows_;
+  PeriodFigures sum_;
+};
 
 class DatabaseHistory : public HistorySource {
  public:
@@ -123,13 +171,18 @@ class DatabaseHistory : public HistorySource {
     std::optional<RunSummary> run;
     status = reader_.lastRun(run);
     if (status.isOk() && run.has_value()) last_ = *run;
-    if (status.isOk()) status = reader_.periodFigures(Period::kYear, {}, years_);
+    if (status.isOk()) status = reader_.firstDay(first_);
     return status;
   }
 
   std::string lastRunTime() override { return last_.ranAt; }
 
   bool periods(Period kind, int lastDays, const PeriodRows& each) override {
+    if (kind != Period::kDay) {
+      if (!gathered_) gatheredWhole_ = gather();
+      gathered_ = true;
+      return gatheredWhole_ && spilled_.at({kind, 0})->each(each);
+    }
     const auto key = std::make_pair(kind, lastDays);
     auto kept = spilled_.find(key);
     if (kept == spilled_.end()) {
@@ -151,63 +204,138 @@ class DatabaseHistory : public HistorySource {
     return range.has_value() && reader_.totals(*range, figures).isOk();
   }
 
+  // From the months of the history, kept once read: each month, and each
+  // year after its last month.
   bool topPeriods(const PeriodList& each) override {
-    for (const PeriodFigures& year : years_) {
-      Rows months;
-      const DateRange range = yearRange(year.period).value_or(DateRange{});
-      if (!reader_.periodFigures(Period::kMonth, range, months).isOk()) return false;
-      const int number = std::atoi(year.period.c_str());
-      for (const PeriodFigures& month : months) {
-        each({number, std::atoi(month.period.c_str() + 5)});
-      }
-      each({number, 0});
-    }
-    return true;
+    int year = 0;
+    const bool read = periods(Period::kMonth, 0, [&](const PeriodFigures& month) {
+      const int number = std::atoi(month.period.c_str());
+      if (year != 0 && number != year) each({year, 0});
+      year = number;
+      each({number, std::atoi(month.period.c_str() + 5)});
+    });
+    if (read && year != 0) each({year, 0});
+    return read;
   }
 
+  // A month's list is read whole and its counts added up towards its
+  // year's and all time's, which are then ranked here without asking the
+  // history again, when every month of the year (every year) was asked
+  // for first, as the site asks; otherwise the history answers.
   bool top(TopList kind, TopPeriod period, int limit, const TopRows& each) override {
-    std::vector<TopRow> rows;
-    if (!reader_.top(kind, rangeOf(period), static_cast<size_t>(limit), rows).isOk()) {
-      return false;
+    Totals& totals = totals_[kind];
+    if (period.month != 0) return monthTop(totals, kind, period, limit, each);
+    if (period.year != 0 && totals.year == period.year &&
+        totals.monthsAdded == monthsOf(period.year)) {
+      for (const auto& [name, count] : totals.yearCounts) totals.allCounts[name] += count;
+      ++totals.yearsAdded;
+      totals.year = 0;
+      hand(ranked(totals.yearCounts, limit), each);
+      totals.yearCounts.clear();
+      return true;
     }
-    for (const TopRow& row : rows) each(row);
-    return true;
+    if (period.year == 0 && totals.yearsAdded == yearsOf()) {
+      hand(ranked(totals.allCounts, limit), each);
+      return true;
+    }
+    return asked(kind, rangeOf(period), limit, each);
   }
 
  private:
-  bool read(Period kind, int lastDays, const PeriodRows& each) {
-    if (years_.empty()) return true;
-    if (kind == Period::kDay) {
-      return hand(Period::kDay, {shiftedDay(last_.runDate, 1 - lastDays), last_.runDate}, each);
+  // The counts of one list added up from the months read so far.
+  struct Totals {
+    int year = 0;  // the year whose months yearCounts holds
+    int monthsAdded = 0;
+    int yearsAdded = 0;
+    std::map<std::string, int64_t> yearCounts;
+    std::map<std::string, int64_t> allCounts;
+  };
+
+  bool monthTop(Totals& totals, TopList kind, TopPeriod period, int limit, const TopRows& each) {
+    std::vector<TopRow> rows;
+    if (!reader_.top(kind, rangeOf(period), 0, rows).isOk()) return false;
+    if (totals.year != period.year) {
+      totals.year = period.year;
+      totals.monthsAdded = 0;
+      totals.yearCounts.clear();
     }
-    if (kind == Period::kYear) {
-      for (const PeriodFigures& year : years_) each(year);
-      return true;
-    }
-    if (kind == Period::kMonth) {
-      for (const PeriodFigures& year : years_) {
-        if (!hand(Period::kMonth, yearRange(year.period).value_or(DateRange{}), each)) return false;
-      }
-      return true;
-    }
-    return weeks(each);
+    ++totals.monthsAdded;
+    for (const TopRow& row : rows) totals.yearCounts[row.name] += row.count;
+    if (rows.size() > static_cast<size_t>(limit)) rows.resize(static_cast<size_t>(limit));
+    hand(rows, each);
+    return true;
   }
 
-  bool hand(Period period, const DateRange& range, const PeriodRows& each) {
+  // The largest counts first, equal counts by name byte by byte, as the
+  // history ranks them.
+  static std::vector<TopRow> ranked(const std::map<std::string, int64_t>& counts, int limit) {
+    std::vector<TopRow> rows;
+    rows.reserve(counts.size());
+    for (const auto& [name, count] : counts) rows.push_back({name, count});
+    const auto first = [](const TopRow& a, const TopRow& b) {
+      return a.count != b.count ? a.count > b.count : a.name < b.name;
+    };
+    const size_t kept = std::min(rows.size(), static_cast<size_t>(limit));
+    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end(),
+                      first);
+    rows.resize(kept);
+    return rows;
+  }
+
+  static void hand(const std::vector<TopRow>& rows, const TopRows& each) {
+    for (const TopRow& row : rows) each(row);
+  }
+
+  bool asked(TopList kind, const DateRange& range, int limit, const TopRows& each) {
+    std::vector<TopRow> rows;
+    if (!reader_.top(kind, range, static_cast<size_t>(limit), rows).isOk()) return false;
+    hand(rows, each);
+    return true;
+  }
+
+  int yearsOf() {
+    int years = 0;
+    const bool read = periods(Period::kYear, 0, [&years](const PeriodFigures&) { ++years; });
+    return read ? years : -1;
+  }
+
+  int monthsOf(int year) {
+    int months = 0;
+    const bool read = periods(Period::kMonth, 0, [&](const PeriodFigures& month) {
+      months += std::atoi(month.period.c_str()) == year ? 1 : 0;
+    });
+    return read ? months : -1;
+  }
+
+  // The last days, read from the history as they are.
+  bool read(Period, int lastDays, const PeriodRows& each) {
+    if (!first_.has_value() || last_.runDate.empty()) return true;
     Rows rows;
-    if (!reader_.periodFigures(period, range, rows).isOk()) return false;
+    const DateRange range{shiftedDay(last_.runDate, 1 - lastDays), last_.runDate};
+    if (!reader_.periodFigures(Period::kDay, range, rows).isOk()) return false;
     for (const PeriodFigures& row : rows) each(row);
     return true;
   }
 
-  // From the Monday of the history's first week to its last run's day.
-  bool weeks(const PeriodRows& each) {
-    const std::optional<DateRange> first = yearRange(years_.front().period);
-    const std::optional<DateRange> start = first ? weekRange(first->from) : std::nullopt;
-    if (!start) return false;
-    for (std::string from = start->from; from <= years_.back().period + "-12-31";
-         from = shiftedDay(from, kStretchDays)) {
-      if (!hand(Period::kWeek, {from, shiftedDay(from, kStretchDays - 1)}, each)) return false;
+  // One pass over the history's days, a year of them at a time, adds up
+  // every week, month and year into its scratch file.
+  bool gather() {
+    Gathering weeks(spilled_[{Period::kWeek, 0}]);
+    Gathering months(spilled_[{Period::kMonth, 0}]);
+    Gathering years(spilled_[{Period::kYear, 0}]);
+    if (!first_.has_value() || last_.runDate.empty()) return true;
+    const int lastYear = std::atoi(last_.runDate.c_str());
+    for (int year = std::atoi(first_->c_str()); year <= lastYear + 1; ++year) {
+      // The last stretch is open: days dated after the last run count too.
+      const DateRange range{formatText("%04d-01-01", year),
+                            year > lastYear ? "" : formatText("%04d-12-31", year)};
+      Rows days;
+      if (!reader_.periodFigures(Period::kDay, range, days).isOk()) return false;
+      for (const PeriodFigures& day : days) {
+        weeks.add(weekOf(day.period), day);
+        months.add(day.period.substr(0, 7), day);
+        years.add(day.period.substr(0, 4), day);
+      }
     }
     return true;
   }
@@ -215,8 +343,11 @@ class DatabaseHistory : public HistorySource {
   HistoryDatabase database_;
   HistoryReader reader_{database_};
   RunSummary last_;
-  Rows years_;
+  std::optional<std::string> first_;
+  bool gathered_ = false;
+  bool gatheredWhole_ = false;
   std::map<std::pair<Period, int>, std::unique_ptr<SpilledRows>> spilled_;
+  std::map<TopList, Totals> totals_;
 };
 
 }  // namespace

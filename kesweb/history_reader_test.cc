@@ -124,6 +124,40 @@ TEST_F(HistoryReaderAdapterTest, DaysAreTheLastSixtyMonthsAndYearsEveryOne) {
   EXPECT_EQ(callers, (std::vector<std::string>{"ANN", "BOB"}));
 }
 
+// The site asks for every month's lists, then its year's, then all
+// time's, from inside the walk over the periods: the lists added up from
+// the months must be the history's own.
+TEST_F(HistoryReaderAdapterTest, TopListsAddedUpFromTheMonthsAreTheHistorysOwn) {
+  open();
+  HistoryDatabase database;
+  ASSERT_TRUE(database.open(path(), HistoryDatabase::Use::kRead).isOk());
+  HistoryReader reader(database);
+  const auto direct = [&](TopList list, TopPeriod period) {
+    std::vector<TopRow> rows;
+    const std::string year = std::to_string(period.year);
+    const char month[3] = {static_cast<char>('0' + period.month / 10),
+                           static_cast<char>('0' + period.month % 10), 0};
+    const DateRange range = period.year == 0    ? DateRange{}
+                            : period.month == 0 ? *yearRange(year)
+                                                : *monthRange(year + "-" + month);
+    EXPECT_TRUE(reader.top(list, range, 3, rows).isOk());
+    return rows;
+  };
+  int periods = 0;
+  for (TopList list : {TopList::kFiles, TopList::kCallers, TopList::kDownloaders}) {
+    ASSERT_TRUE(source_->topPeriods([&](const TopPeriod& period) {
+      std::vector<TopRow> rows;
+      ASSERT_TRUE(source_->top(list, period, 3, [&](const TopRow& row) { rows.push_back(row); }));
+      EXPECT_EQ(rows, direct(list, period)) << period.year << "-" << period.month;
+      ++periods;
+    }));
+    std::vector<TopRow> all;
+    ASSERT_TRUE(source_->top(list, {}, 3, [&](const TopRow& row) { all.push_back(row); }));
+    EXPECT_EQ(all, direct(list, {}));
+  }
+  EXPECT_EQ(periods, 3 * 6);
+}
+
 TEST(HistoryReaderAdapter, AHistoryThatCannotBeReadIsNamedWithoutItsPath) {
   testing::TempDir dir;
   testing::writeFile(dir.file("junk.db"), std::string(4096, 'x'));
