@@ -88,7 +88,7 @@ void writePeriodBody(const TextOut& out, HistorySource& history, const PeriodPag
   Extent extent;
   bool read = measure(history, page.kind, extent);
   if (read && extent.count == 0) {
-    out(missingNote("The board's history holds no run yet."));
+    out(missingNote("The board's history holds no call yet."));
     return;
   }
   for (size_t figure = 0; read && figure < kFigures.size(); ++figure) {

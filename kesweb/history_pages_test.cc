@@ -76,7 +76,7 @@ TEST(HistoryPagesTest, ThePeriodPagesChartEveryFigureOfTheLastSixtyDaysAndTabula
             std::string::npos);
   EXPECT_NE(days.find("<tr><th scope=\"row\">2027-031</th><td>31</td><td>1</td>"),
             std::string::npos);
-  EXPECT_NE(pages.at("weeks.html").find("holds no run yet"), std::string::npos);
+  EXPECT_NE(pages.at("weeks.html").find("holds no call yet"), std::string::npos);
 }
 
 TEST(HistoryPagesTest, TopListsEscapeTheNamesAndLeaveCallersOutWhenAsked) {

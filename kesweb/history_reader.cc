@@ -178,11 +178,8 @@ class DatabaseHistory : public HistorySource {
   std::string lastRunTime() override { return last_.ranAt; }
 
   bool periods(Period kind, int lastDays, const PeriodRows& each) override {
-    if (kind != Period::kDay) {
-      if (!gathered_) gatheredWhole_ = gather();
-      gathered_ = true;
-      return gatheredWhole_ && spilled_.at({kind, 0})->each(each);
-    }
+    if (!gatheredAll()) return false;
+    if (kind != Period::kDay) return spilled_.at({kind, 0})->each(each);
     const auto key = std::make_pair(kind, lastDays);
     auto kept = spilled_.find(key);
     if (kept == spilled_.end()) {
@@ -195,9 +192,12 @@ class DatabaseHistory : public HistorySource {
     return kept->second->each(each);
   }
 
+  // The periods that hold the last day with a call or an event: the
+  // night before a run in the small hours, not the run's own date.
   bool latest(Period kind, PeriodFigures& figures) override {
-    if (last_.runDate.empty()) return true;
-    const std::string& day = last_.runDate;
+    if (!gatheredAll()) return false;
+    if (latestDay_.empty()) return true;
+    const std::string& day = latestDay_;
     const std::optional<DateRange> range = kind == Period::kDay    ? dayRange(day)
                                            : kind == Period::kWeek ? weekRange(day)
                                                                    : monthRange(day.substr(0, 7));
@@ -307,11 +307,18 @@ class DatabaseHistory : public HistorySource {
     return read ? months : -1;
   }
 
-  // The last days, read from the history as they are.
+  bool gatheredAll() {
+    if (!gathered_) gatheredWhole_ = gather();
+    gathered_ = true;
+    return gatheredWhole_;
+  }
+
+  // The last days up to the last one with a call or an event, read from
+  // the history as they are.
   bool read(Period, int lastDays, const PeriodRows& each) {
-    if (!first_.has_value() || last_.runDate.empty()) return true;
+    if (latestDay_.empty()) return true;
     Rows rows;
-    const DateRange range{shiftedDay(last_.runDate, 1 - lastDays), last_.runDate};
+    const DateRange range{shiftedDay(latestDay_, 1 - lastDays), latestDay_};
     if (!reader_.periodFigures(Period::kDay, range, rows).isOk()) return false;
     for (const PeriodFigures& row : rows) each(row);
     return true;
@@ -335,6 +342,7 @@ class DatabaseHistory : public HistorySource {
         weeks.add(weekOf(day.period), day);
         months.add(day.period.substr(0, 7), day);
         years.add(day.period.substr(0, 4), day);
+        latestDay_ = day.period;
       }
     }
     return true;
@@ -344,6 +352,7 @@ class DatabaseHistory : public HistorySource {
   HistoryReader reader_{database_};
   RunSummary last_;
   std::optional<std::string> first_;
+  std::string latestDay_;  // the last day with a call or an event
   bool gathered_ = false;
   bool gatheredWhole_ = false;
   std::map<std::pair<Period, int>, std::unique_ptr<SpilledRows>> spilled_;

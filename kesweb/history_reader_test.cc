@@ -158,6 +158,28 @@ TEST_F(HistoryReaderAdapterTest, TopListsAddedUpFromTheMonthsAreTheHistorysOwn) 
   EXPECT_EQ(periods, 3 * 6);
 }
 
+// A run long after the calls it took (a board whose log dates lag, or a
+// run in the small hours): the site's last day is the last day of calls.
+TEST_F(HistoryReaderAdapterTest, TheLastDayIsTheLastOneWithCallsNotTheRunsDate) {
+  {
+    HistoryDatabase history;
+    ASSERT_TRUE(history.open(path(), HistoryDatabase::Use::kRecord).isOk());
+    RunRecord late;
+    late.runKey = "late";
+    late.runDate = "2030-06-01";
+    late.ranAt = "2030-06-01 04:30:00";
+    ASSERT_TRUE(recordRun(history, late).isOk());
+  }
+  open();
+  EXPECT_EQ(source_->lastRunTime(), "2030-06-01 04:30:00");
+  const auto days60 = rows(Period::kDay, 60);
+  ASSERT_EQ(days60.size(), 60u);
+  EXPECT_EQ(days60.back().period, iso(kFirst + days(kNights - 1)));
+  PeriodFigures tonight;
+  ASSERT_TRUE(source_->latest(Period::kDay, tonight));
+  EXPECT_EQ(tonight.callers, callsOn(kNights - 1));
+}
+
 TEST(HistoryReaderAdapter, AHistoryThatCannotBeReadIsNamedWithoutItsPath) {
   testing::TempDir dir;
   testing::writeFile(dir.file("junk.db"), std::string(4096, 'x'));

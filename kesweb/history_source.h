@@ -29,10 +29,11 @@ class HistorySource {
   // empty when none is.
   virtual std::string lastRunTime() = 0;
   // The periods of one kind, oldest first. Days: the last `lastDays`
-  // days up to the last recorded run; the other kinds: every one. Each
-  // method is true when it read its rows whole.
+  // days up to the last one with a call or an event; the other kinds:
+  // every one. Each method is true when it read its rows whole.
   virtual bool periods(Period kind, int lastDays, const PeriodRows& each) = 0;
-  // The period of one kind that holds the last recorded run.
+  // The period of one kind that holds the last day with a call or an
+  // event (for a run in the small hours, the night before it).
   virtual bool latest(Period kind, PeriodFigures& figures) = 0;
   // Every month and every year that holds a run, oldest first.
   virtual bool topPeriods(const PeriodList& each) = 0;
