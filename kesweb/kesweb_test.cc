@@ -280,7 +280,7 @@ TEST_F(SampleSite, ARebuildReplacesTheSiteWholeAndLeavesNoBuildBehind) {
   writeFile(board_.file(".site.kes-build-Ab12Cd/index.html"), "half");
   std::filesystem::create_directory(board_.file(".other.kes-build-Ab12Cd"));
   setLine(1, "Renamed BBS");
-  ASSERT_EQ(kesweb(board_, {"KESTREL.CFG", "site"}).exitCode, 0);
+  ASSERT_EQ(kesweb(board_, {"KESTREL.CFG", "site/"}).exitCode, 0);
   EXPECT_FALSE(std::filesystem::exists(site("old-only.html")));
   EXPECT_NE(page("index.html").find("<h1>Renamed BBS</h1>"), std::string::npos);
   EXPECT_EQ(builds(), std::vector<std::string>{".other.kes-build-Ab12Cd"});

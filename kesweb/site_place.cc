@@ -26,7 +26,14 @@ bool within(const std::filesystem::path& inside, const std::filesystem::path& ou
   return true;
 }
 
-SitePlace placeOf(const std::string& outDir) {
+// "site/" and "site//" name the directory "site": its build goes beside it.
+std::string withoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+SitePlace placeOf(const std::string& given) {
+  const std::string outDir = withoutTrailingSlashes(given);
   if (outDir.empty()) return refused("names no directory");
   const PathEntry entry = pathEntry(outDir);
   if (!entry.exists) return SitePlace{outDir, ""};
