@@ -9,6 +9,10 @@
 
 namespace kestrel {
 
+// Characters of one caller-log read, the line end included: a longer line
+// is read in parts, each a line of the pass.
+inline constexpr size_t kCallerLogLineLimit = 256;
+
 // The texts by which the caller log pass knows its lines: the first line
 // of a caller record, an upload line and a new user line.
 inline constexpr std::string_view kCallerRecordText = "CALLER #";

@@ -120,10 +120,15 @@ void insertRows(SqliteConnection& db, const RunRecord& r) {
 }  // namespace
 
 HistoryStatus recordRun(HistoryDatabase& history, const RunRecord& record) {
+  return recordRuns(history, {record});
+}
+
+HistoryStatus recordRuns(HistoryDatabase& history, const std::vector<RunRecord>& records) {
   SqliteConnection& db = history.connection();
   db.clearFailure();
   if (!db.execute("BEGIN IMMEDIATE")) return history.failureStatus();
-  if (insertRun(db, record)) insertRows(db, record);
+  for (const RunRecord& record : records)
+    if (insertRun(db, record)) insertRows(db, record);
   db.execute("COMMIT");
   if (!db.failed()) return HistoryStatus::ok();
   HistoryStatus status = history.failureStatus();

@@ -3,6 +3,7 @@
 #define KESTREL_HISTORY_RECORD_RUN_H_
 
 #include <string>
+#include <vector>
 
 #include "history/history_database.h"
 #include "history/run_record.h"
@@ -14,6 +15,8 @@ namespace kestrel {
 // recorded already changes nothing and is no failure. On a failure
 // nothing of the record is written.
 HistoryStatus recordRun(HistoryDatabase& history, const RunRecord& record);
+// All of records in one transaction, in their order: all or none.
+HistoryStatus recordRuns(HistoryDatabase& history, const std::vector<RunRecord>& records);
 
 // A key that no other run has: 32 hexadecimal digits from the system's
 // random source.

@@ -23,6 +23,8 @@ struct KeshistContext {
 void addPeriodCommands(CLI::App& app, KeshistContext& context);
 // top files|callers|uploaders|downloaders.
 void addTopCommand(CLI::App& app, KeshistContext& context);
+// import LOG...
+void addImportCommand(CLI::App& app, KeshistContext& context);
 // bulletin top-downloads|top-callers|top-uploaders|activity.
 void addBulletinCommand(CLI::App& app, KeshistContext& context);
 

@@ -10,6 +10,7 @@ namespace {
 void addCommands(CLI::App& app, KeshistContext& context) {
   addPeriodCommands(app, context);
   addTopCommand(app, context);
+  addImportCommand(app, context);
   addBulletinCommand(app, context);
 }
 

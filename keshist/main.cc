@@ -26,12 +26,16 @@ constexpr const char* kKeshistHelp =
     "      a bulletin for the board's callers, in its ANSI and plain forms, of the\n"
     "      period that holds the last run (the month by default); activity charts\n"
     "      the 14 days up to it\n"
+    "  keshist import LOG...\n"
+    "      fills the history from past caller logs, oldest first, all callers\n"
+    "      numbered below the first one it holds; the tally is not touched\n"
     "  Every listing takes --format table|csv|json. DATE is YYYY-MM-DD.\n"
     "  keshist COMMAND --help  the options of a command\n"
     "  keshist --help          this text\n"
     "  keshist --version       the version\n"
     "Exit status: 0 done; 1 the history is missing, damaged or cannot be read,\n"
-    "or holds no run for a bulletin, or a bulletin cannot be written;\n"
+    "or holds no run for a bulletin, or a bulletin cannot be written, or an\n"
+    "import would overlap what the history holds or a log cannot be read;\n"
     "2 options that do not parse.\n";
 
 }  // namespace

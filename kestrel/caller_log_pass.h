@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/caller_log_fields.h"
 #include "board/line_reader.h"
 #include "board/result.h"
 #include "bulletins/activity_counters.h"
@@ -20,10 +21,6 @@
 namespace kestrel {
 
 class RunHistory;
-
-// Characters of one caller-log read, the line end included: a longer line
-// is read in parts, each a line of the pass.
-constexpr size_t kCallerLogLineLimit = 256;
 
 // The caller log of line 2, open, with its first line read: that line
 // gives the period start date, and the pass takes it too only when it is
