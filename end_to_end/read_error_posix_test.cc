@@ -44,10 +44,19 @@ void writeSource(const TempDir& source) {
   for (const std::string& kept : kKeptFiles) fs::copy_file(earlier.file(kept), source.file(kept));
 }
 
-void writeBoardDirectory(const TempDir& board) {
+// The kept files are links into in/ or, with copiesFrom, copies of the
+// source's: a run follows the operator's own link when it replaces a
+// kept file, and in/ is read-only.
+void writeBoardDirectory(const TempDir& board, const TempDir* copiesFrom = nullptr) {
   fs::create_directory(board.file("in"));
   fs::create_directory(board.file("out"));
-  for (const std::string& kept : kKeptFiles) fs::create_symlink("in/" + kept, board.file(kept));
+  for (const std::string& kept : kKeptFiles) {
+    if (copiesFrom != nullptr) {
+      fs::copy_file(copiesFrom->file(kept), board.file(kept));
+    } else {
+      fs::create_symlink("in/" + kept, board.file(kept));
+    }
+  }
 }
 
 struct ReadErrorCase {
@@ -76,14 +85,15 @@ TEST(ReadErrors, EveryInputThatFailsStopsItsProgramWithNothingChanged) {
   // First the same board with nothing failing: the setup itself works.
   {
     TempDir board;
-    writeBoardDirectory(board);
+    writeBoardDirectory(board, &source);
     const TestMount mount = TestMount::failingReads(source.path(), "none", 0, board.file("in"));
     if (!mount.mounted()) GTEST_SKIP() << "no failing file system: " << mount.error();
     std::vector<std::string> argv = kestrel;
     argv[0] = programPath(argv[0]);
     const ChildResult whole = runChild({.argv = argv, .directory = board.path()});
     ASSERT_EQ(whole.exitCode, 0) << whole.output;
-    ASSERT_FALSE(fs::is_symlink(board.file("kestally.dat"))) << "the new tally is in place";
+    ASSERT_NE(readFile(board.file("kestally.dat")), readFile(source.file("kestally.dat")))
+        << "the new tally is in place";
   }
   for (const ReadErrorCase& c : cases) {
     const std::string where =

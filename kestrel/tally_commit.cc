@@ -10,8 +10,26 @@
 namespace kestrel {
 namespace {
 
-bool moveIntoPlace(const char* from, const char* to, std::string* reason) {
-  return !fileExists(from) || replaceFile(from, to, reason);
+// The staged file's bytes put in place at name (through a link of the
+// user's own, whose target is replaced and the link kept; another user's
+// link is refused), then the staged file removed. Nothing to do when
+// nothing is staged. A failure is name's open failure (Output).
+Status moveIntoPlace(const char* staged, const char* name) {
+  if (!fileExists(staged)) return Status::ok();
+  const Result<std::string> bytes = readWholeInput(staged);
+  if (!bytes.isOk()) return bytes.status();
+  std::string reason;
+  if (!writeFileAtomically(name, *bytes, OutputFile::Mode::kBinary, kNewFileMode, &reason))
+    return Status::openFailure(name, Direction::kOutput, reason);
+  removeFile(staged);
+  return Status::ok();
+}
+
+// Writes one staged file; a failure is its write failure.
+Status stage(const char* name, std::string_view bytes, OutputFile::Mode mode) {
+  std::string reason;
+  if (writeFileAtomically(name, bytes, mode, kNewFileMode, &reason)) return Status::ok();
+  return Status::writeFailure(name, reason);
 }
 
 }  // namespace
@@ -31,17 +49,14 @@ Status saveWorkingTally(std::string_view tallyBytes) {
 
 Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
                    const ResumePosition& position) {
-  std::string reason;
   // The fingerprint first: nothing staged ever exists without it.
-  const bool staged = writeFileAtomically(kMarkerCheckFile, tallyFingerprint(tallyBytes),
-                                          OutputFile::Mode::kBinary, kNewFileMode, &reason) &&
-                      writeFileAtomically(kPendingPositionFile, encodePosition(position),
-                                          OutputFile::Mode::kText, kNewFileMode, &reason) &&
-                      writeFileAtomically(kPendingMarkerFile, markerFileText(markerText),
-                                          OutputFile::Mode::kText, kNewFileMode, &reason);
-  if (staged) return Status::ok();
-  discardStaged();
-  return Status::writeFailure(kMarkerFile, reason);
+  Status staged = stage(kMarkerCheckFile, tallyFingerprint(tallyBytes), OutputFile::Mode::kBinary);
+  if (staged.isOk())
+    staged = stage(kPendingPositionFile, encodePosition(position), OutputFile::Mode::kText);
+  if (staged.isOk())
+    staged = stage(kPendingMarkerFile, markerFileText(markerText), OutputFile::Mode::kText);
+  if (!staged.isOk()) discardStaged();
+  return staged;
 }
 
 Status stageRuns(std::string_view runRecord) {
@@ -55,19 +70,23 @@ Status stageRuns(std::string_view runRecord) {
   return Status::writeFailure(kWaitingRunsFile, reason);
 }
 
-Status putTallyInPlace() {
-  std::string reason;
-  if (replaceFile(kWorkingTallyFile, kTallyFile, &reason)) return Status::ok();
-  return Status::openFailure(kTallyFile, Direction::kOutput, reason);
-}
+Status putTallyInPlace() { return moveIntoPlace(kWorkingTallyFile, kTallyFile); }
 
 Status finishCommit() {
-  std::string reason;
-  if (!moveIntoPlace(kPendingPositionFile, kPositionFile, &reason) ||
-      !moveIntoPlace(kStagedRunsFile, kWaitingRunsFile, &reason) ||
-      !moveIntoPlace(kPendingMarkerFile, kMarkerFile, &reason))
-    return Status::openFailure(kMarkerFile, Direction::kOutput, reason);
+  if (Status placed = moveIntoPlace(kPendingPositionFile, kPositionFile); !placed.isOk())
+    return placed;
+  if (Status placed = moveIntoPlace(kStagedRunsFile, kWaitingRunsFile); !placed.isOk())
+    return placed;
+  if (Status placed = moveIntoPlace(kPendingMarkerFile, kMarkerFile); !placed.isOk()) return placed;
   removeFile(kMarkerCheckFile);
+  return Status::ok();
+}
+
+Status checkKeptLinks() {
+  for (const char* kept : {kTallyFile, kMarkerFile, kPositionFile}) {
+    if (isAnotherUsersLink(kept))
+      return Status::openFailure(kept, Direction::kOutput, kAnotherUsersLink);
+  }
   return Status::ok();
 }
 
@@ -96,7 +115,8 @@ Status recoverCommit() {
     return Status::ok();
   }
   // The reason stays unshown here, as it always has.
-  if (!finishCommit().isOk()) return Status::openFailure(kMarkerFile, Direction::kOutput);
+  if (const Status finished = finishCommit(); !finished.isOk())
+    return Status::openFailure(finished.path(), Direction::kOutput);
   return Status::ok();
 }
 

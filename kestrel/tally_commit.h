@@ -45,21 +45,31 @@ std::string tallyFingerprint(std::string_view tallyBytes);
 // failure is its write failure, with the reason.
 Status saveWorkingTally(std::string_view tallyBytes);
 
-// Steps 1 and 2. A file that could not be written in full is the marker's
-// write failure, with the reason; nothing is then left staged.
+// Steps 1 and 2. A file that could not be written in full is its own
+// write failure ("kestrel.chk", "kestrel.pos.new", "kestrel.new"), with
+// the reason; nothing is then left staged.
 Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
                    const ResumePosition& position);
 // Writes "kestrel.run.new": what "kestrel.run" holds, then runRecord. On
 // a failure nothing of it is left, and the failure is the write failure
 // of "kestrel.run".
 Status stageRuns(std::string_view runRecord);
-// Step 3. A failed rename is the tally's open failure (Output), with the
-// reason: what is staged stays, and the next run settles it (a rename
-// whose directory flush failed may have happened after all).
+// Step 3: the working copy's bytes replace "kestally.dat" whole (a link
+// of the user's own there is followed: its target is replaced and the
+// link stays), then the working copy goes. A failure is the tally's open
+// failure (Output), with the reason: what is staged stays, and the next
+// run settles it (a rename whose directory flush failed may have
+// happened after all).
 Status putTallyInPlace();
-// Step 4. A failed rename is the marker's open failure (Output), with the
-// reason; the staged files stay for the next run.
+// Step 4, the same way for each staged file in turn. A failure is the
+// open failure (Output) of the kept file that could not be replaced
+// ("kestrel.pos", "kestrel.run" or "kestrel.dat"), with the reason; the
+// staged files stay for the next run.
 Status finishCommit();
+// The kept files a commit replaces may be links of the user's own, never
+// another user's: such a link is the open failure (Output) of that file,
+// and stops the run before anything is read through it.
+Status checkKeptLinks();
 // Removes the staged files, the fingerprint last.
 void discardStaged();
 

@@ -168,7 +168,8 @@ TEST_F(TallyCommit, MarkerThatCannotBeStagedLeavesTheOldTallyInPlace) {
   std::filesystem::create_symlink("no-such-directory/kestrel.new", "kestrel.new");
   const auto failed = runTally(kLog2);
   EXPECT_TRUE(failed.writeFailed);
-  EXPECT_NE(failed.screen.rowText(7).find("Error Writing kestrel.dat file"), std::string::npos);
+  EXPECT_NE(failed.screen.rowText(7).find("Error Writing kestrel.new file"), std::string::npos)
+      << "the file that failed is named";
   EXPECT_EQ(snapshot(), old);
   EXPECT_FALSE(fileExists(kMarkerCheckFile));
   EXPECT_FALSE(fileExists(kPendingPositionFile));

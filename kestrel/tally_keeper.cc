@@ -7,6 +7,7 @@
 #include "bulletins/classifier_rules.h"
 #include "kestrel/resume_marker.h"
 #include "kestrel/tally_commit.h"
+#include "platform/fatal_signal.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "text/decimal.h"
@@ -20,6 +21,9 @@ Status TallyKeeper::settleEarlierCommit() { return recoverCommit(); }
 
 Status TallyKeeper::prepare(bool tallyOn, ByteSource& log, const std::string& logPath,
                             const RecordedResumeSource& recorded) {
+  if (tallyOn) {
+    if (Status links = checkKeptLinks(); !links.isOk()) return links;
+  }
   if (Status settled = settleEarlierCommit(); !settled.isOk()) return settled;
   // Both files lost while the tally stays: this run could not tell what
   // was counted, but the history can.
@@ -43,7 +47,7 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
   firstRun_ = !read.isOk();
   // The working copy is written only at the end; whether the directory
   // takes it is known now. A first run names the tally it would make.
-  if (Status saved = saveWorkingTally(""); !saved.isOk()) {
+  if (Status saved = saveWorkingCopyWithCleanup(); !saved.isOk()) {
     return Status::openFailure(firstRun_ ? kTallyFile : kWorkingTallyFile, Direction::kOutput,
                                saved.reason());
   }
@@ -65,6 +69,21 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
 Result<std::optional<ResumePosition>> TallyKeeper::resumePosition() const {
   if (!fromHistory_) return readResumePosition();
   return parsePosition(fromHistory_->positionText);
+}
+
+Status TallyKeeper::saveWorkingCopyWithCleanup() {
+  // The working copy goes with the run's temporary files when a signal
+  // ends the run (a SIGKILL's is replaced by the next run): held back
+  // until it is on the list.
+  const FatalSignalsHeld held;
+  Status saved = saveWorkingTally("");
+  if (saved.isOk()) workingCopyCleanup_ = addCleanupPath(kWorkingTallyFile);
+  return saved;
+}
+
+void TallyKeeper::forgetWorkingCopy() {
+  removeCleanup(workingCopyCleanup_);
+  workingCopyCleanup_ = kNoCleanup;
 }
 
 void TallyKeeper::callerRecord(std::string_view numberText) {
@@ -196,6 +215,7 @@ Status TallyKeeper::commit() {
   // settle by what is on disk: a rename whose directory flush failed may
   // have happened after all.
   if (Status placed = putTallyInPlace(); !placed.isOk()) return placed;
+  forgetWorkingCopy();
   return finishCommit();
 }
 
@@ -204,6 +224,7 @@ void TallyKeeper::abandon() {
   staged_ = false;
   // The working copy made to check the directory, or saved for the commit.
   if (on_) removeFile(kWorkingTallyFile);
+  forgetWorkingCopy();
 }
 
 }  // namespace kestrel

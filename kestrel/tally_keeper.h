@@ -60,6 +60,7 @@
 #include "kestrel/resume_position.h"
 #include "kestrel/tally_table.h"
 #include "platform/byte_source.h"
+#include "platform/fatal_signal.h"
 
 namespace kestrel {
 
@@ -189,6 +190,10 @@ class TallyKeeper {
   Status prepareTally(ByteSource& log, const std::string& logPath);
   Result<std::optional<ResumePosition>> resumePosition() const;
   void sumTotalOnce();
+  // Saves the empty working copy and puts it on the fatal-signal cleanup
+  // list; forgetWorkingCopy takes it off once it is gone.
+  Status saveWorkingCopyWithCleanup();
+  void forgetWorkingCopy();
 
   bool on_ = false;
   bool firstRun_ = false;
@@ -217,6 +222,7 @@ class TallyKeeper {
   std::optional<ResumePosition> newPosition_;
   bool saved_ = false;  // the working copy on disk is this run's tally
   bool staged_ = false;
+  CleanupHandle workingCopyCleanup_ = kNoCleanup;
 };
 
 }  // namespace kestrel

@@ -122,6 +122,18 @@ class OutputFile {
   std::unique_ptr<Replacement> replacement_;
 };
 
+// Whether OutputFile::replace would take path, found out without making
+// anything: the user's own links followed, another user's refused, a
+// directory refused, an existing file that this user may not write
+// refused. When not, *reason (when given) says why, as replace says it.
+bool canReplaceFile(const std::string& path, std::string* reason = nullptr);
+
+// Whether path is a symbolic link that belongs to another user than the
+// one running (never followed where a file is replaced), and the reason
+// a refusal of one gives.
+bool isAnotherUsersLink(const std::string& path);
+constexpr const char* kAnotherUsersLink = "A symbolic link of another user's: not followed";
+
 bool fileExists(const std::string& path);
 bool removeFile(const std::string& path);
 // Renames from over to in one step, then flushes the directory entry to

@@ -100,6 +100,17 @@ FinalName findFinalName(const std::string& path) {
   return name;
 }
 
+// Why the file at name cannot be replaced; empty when it can.
+std::string refusalOf(const FinalName& name) {
+  if (!name.unsafeWay.empty()) return name.unsafeWay;
+  if (name.foreignLink) return kAnotherUsersLink;
+  if (name.error != 0) return systemErrorText(name.error);
+  if (name.exists && S_ISDIR(name.info.st_mode)) return systemErrorText(EISDIR);
+  if (name.exists && ::faccessat(AT_FDCWD, name.path.c_str(), W_OK, AT_EACCESS) != 0)
+    return systemErrorText(errno);
+  return {};
+}
+
 // A temporary file of an earlier run that was killed outright: it is
 // this user's, and no running program holds its lock.
 void removeIfAbandoned(const std::string& path) {
@@ -183,16 +194,11 @@ std::unique_ptr<OutputFile> OutputFile::replace(const std::string& path, Mode mo
   };
   if (!files_detail::namesAFile(path)) return refuse(systemErrorText(ENOENT));
   const FinalName name = findFinalName(path);
-  if (!name.unsafeWay.empty()) return refuse(name.unsafeWay);
-  if (name.foreignLink) return refuse("A symbolic link of another user's: not followed");
-  if (name.error != 0) return refuse(systemErrorText(name.error));
+  if (std::string why = refusalOf(name); !why.empty()) return refuse(why);
   auto replacement = std::make_unique<Replacement>();
   replacement->finalPath = name.path;
   replacement->newFileMode = newFileMode;
   int fd = -1;
-  if (name.exists && S_ISDIR(name.info.st_mode)) return refuse(systemErrorText(EISDIR));
-  if (name.exists && ::faccessat(AT_FDCWD, name.path.c_str(), W_OK, AT_EACCESS) != 0)
-    return refuse(systemErrorText(errno));
   if (name.exists && !S_ISREG(name.info.st_mode)) {
     // A device or a pipe has no content to keep whole.
     fd = ::open(name.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
@@ -206,6 +212,19 @@ std::unique_ptr<OutputFile> OutputFile::replace(const std::string& path, Mode mo
   std::unique_ptr<OutputFile> file(new OutputFile(fd, path, mode));
   file->replacement_ = std::move(replacement);
   return file;
+}
+
+bool isAnotherUsersLink(const std::string& path) {
+  struct stat info;
+  return files_detail::namesAFile(path) && ::lstat(path.c_str(), &info) == 0 &&
+         S_ISLNK(info.st_mode) && info.st_uid != ::geteuid();
+}
+
+bool canReplaceFile(const std::string& path, std::string* reason) {
+  std::string why =
+      files_detail::namesAFile(path) ? refusalOf(findFinalName(path)) : systemErrorText(ENOENT);
+  if (reason != nullptr) *reason = why;
+  return why.empty();
 }
 
 bool OutputFile::install() {
