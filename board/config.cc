@@ -34,12 +34,12 @@ std::string_view configLineLabel(ConfigLine line) {
 }
 
 Result<Configuration> readConfigurationFile(const std::string& path, size_t firstLineLimit) {
-  std::string reason;
-  auto source = openInputFile(path, &reason);
-  if (!source) return Status::openFailure(path, Direction::kInput, reason);
+  Result<std::unique_ptr<ByteSource>> opened = openInputFile(path);
+  if (!opened.isOk()) return opened.status();
+  ByteSource& source = **opened;
   Configuration out;
   // The limit is that of the longest line; line 1 is cut shorter below.
-  DosLineReader reader(*source, kConfigurationValueLimit + 1, LongLines::kCut);
+  DosLineReader reader(source, kConfigurationValueLimit + 1, LongLines::kCut);
   for (size_t i = 0; i < kConfigurationLines; ++i) {
     std::string_view text;
     if (!reader.next(text)) break;
@@ -52,7 +52,7 @@ Result<Configuration> readConfigurationFile(const std::string& path, size_t firs
     const size_t limit = i == 0 ? firstLineLimit : kConfigurationValueLimit;
     out.line[i] = std::string(text.substr(0, limit));
   }
-  if (reader.failed()) return Status::readFailure(path, source->failureReason());
+  if (reader.failed()) return Status::readFailure(path, source.failureReason());
   return out;
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "board/config_line.h"
-#include "board/result.h"
+#include "platform/result.h"
 
 namespace kestrel {
 

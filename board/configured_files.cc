@@ -9,14 +9,6 @@
 namespace kestrel {
 namespace {
 
-// What reading an input gave, as a status naming it by shownPath.
-Status inputStatus(ReadOutcome outcome, std::string shownPath, std::string reason) {
-  if (outcome == ReadOutcome::kRead) return Status::ok();
-  if (outcome == ReadOutcome::kFailed)
-    return Status::readFailure(std::move(shownPath), std::move(reason));
-  return Status::openFailure(std::move(shownPath), Direction::kInput, std::move(reason));
-}
-
 constexpr std::array kOutputLines = {
     ConfigLine::kUploadsAnsi,   ConfigLine::kUploadsPlain,    ConfigLine::kNewUsersAnsi,
     ConfigLine::kNewUsersPlain, ConfigLine::kStatisticsAnsi,  ConfigLine::kStatisticsPlain,
@@ -123,19 +115,11 @@ Result<Configuration> loadConfiguration(const std::string& configurationPath,
   return read;
 }
 
-Result<std::string> readWholeInput(const std::string& path) {
-  std::string bytes, reason;
-  const ReadOutcome outcome = readWholeFile(path, bytes, &reason);
-  if (outcome == ReadOutcome::kRead) return bytes;
-  return inputStatus(outcome, path, reason);
-}
-
 Result<std::unique_ptr<ByteSource>> openConfiguredInput(const std::string& configuredPath) {
   if (Status status = unresolvable(configuredPath, Direction::kInput); !status.isOk())
     return status;
-  std::string reason;
-  auto file = openInputFile(resolveConfiguredPath(configuredPath), &reason);
-  if (!file) return Status::openFailure(configuredPath, Direction::kInput, reason);
+  Result<std::unique_ptr<ByteSource>> file = openInputFile(resolveConfiguredPath(configuredPath));
+  if (!file.isOk()) return file.status().shownAs(configuredPath);
   return file;
 }
 

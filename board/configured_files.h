@@ -16,12 +16,12 @@
 
 #include "board/config.h"
 #include "board/failure_rows.h"
-#include "board/result.h"
 #include "board/state_files.h"
-#include "board/status.h"
 #include "console/console.h"
 #include "platform/byte_source.h"
 #include "platform/files.h"
+#include "platform/result.h"
+#include "platform/status.h"
 
 namespace kestrel {
 
@@ -59,11 +59,6 @@ std::optional<Collision> collisionOf(const Configuration& configuration,
 // failure for configurationPath with its reason.
 Result<Configuration> loadConfiguration(const std::string& configurationPath,
                                         size_t firstLineLimit);
-
-// Reads the file at path whole (a binary file, read as it is). A failure
-// is the open failure of path (missing, unreadable, not a regular file)
-// or its read failure, with the reason.
-Result<std::string> readWholeInput(const std::string& path);
 
 // Opens the input that configuredPath names. On failure, the open failure
 // for configuredPath with its reason; a path on a drive that no

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "board/status.h"
 #include "console/console.h"
+#include "platform/status.h"
 
 namespace kestrel {
 

@@ -6,8 +6,8 @@
 #include "board/configured_files.h"
 #include "board/failure_rows.h"
 #include "board/program_info.h"
-#include "board/status.h"
 #include "platform/exit_codes.h"
+#include "platform/status.h"
 
 namespace kestrel {
 namespace {

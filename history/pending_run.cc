@@ -7,18 +7,23 @@
 namespace kestrel {
 
 bool writePendingRun(const std::string& path, const RunRecord& record, std::string* reason) {
-  return writeFileAtomically(path, encodeRunRecord(record), OutputFile::Mode::kBinary, kNewFileMode,
-                             reason);
+  const Status written =
+      writeFileAtomically(path, encodeRunRecord(record), OutputFile::Mode::kBinary, kNewFileMode);
+  if (!written.isOk() && reason != nullptr) *reason = written.reason();
+  return written.isOk();
 }
 
 HistoryStatus recordPendingRun(HistoryDatabase& history, const std::string& pendingPath) {
   if (!fileExists(pendingPath)) return HistoryStatus::ok();
-  std::string bytes;
-  std::string reason;
-  if (readWholeFile(pendingPath, bytes, &reason) != ReadOutcome::kRead)
+  const Result<std::string> bytes = readWholeFile(pendingPath);
+  // Only a failed read has a reason to give here.
+  if (!bytes.isOk()) {
+    const bool readFailed = bytes.status().is(Status::Kind::kReadFailure);
     return HistoryStatus::failure(HistoryStatus::Kind::kBadRecord, pendingPath,
-                                  "the waiting run record cannot be read (" + reason + ")");
-  const auto records = decodeRunRecords(bytes);
+                                  "the waiting run record cannot be read (" +
+                                      (readFailed ? bytes.status().reason() : std::string()) + ")");
+  }
+  const auto records = decodeRunRecords(*bytes);
   if (!records)
     return HistoryStatus::failure(HistoryStatus::Kind::kBadRecord, pendingPath,
                                   "the waiting run record is damaged");

@@ -189,20 +189,17 @@ std::string sortTallyBytes(std::string bytes) {
 int sortTallyFile(const std::string& path, std::string& messages) {
   std::string sorted;
   try {
-    std::string bytes, reason;
-    const ReadOutcome read = readWholeFile(path, bytes, &reason);
-    if (read == ReadOutcome::kFailed) {
+    Result<std::string> read = readWholeFile(path);
+    if (read.status().is(Status::Kind::kReadFailure)) {
       messages += readFailureText(path) + "\n";
-      if (!reason.empty()) messages += reason + "\n";
+      if (!read.status().reason().empty()) messages += read.status().reason() + "\n";
       return kExitFailure;
     }
-    if (read != ReadOutcome::kRead) {
-      // The open's own reason: readWholeFile gives one for a failed read.
-      if (reason.empty()) openInputFile(path, &reason);
-      addFailure(messages, "access", path, reason);
+    if (!read.isOk()) {
+      addFailure(messages, "access", path, read.status().reason());
       return kExitFailure;
     }
-    sorted = sortTallyBytes(std::move(bytes));
+    sorted = sortTallyBytes(std::move(*read));
   } catch (const std::bad_alloc&) {
     messages += "out of memory\n";
     return kExitOutOfMemory;

@@ -8,7 +8,6 @@
 #include "board/configured_files.h"
 #include "board/host_user_record.h"
 #include "board/state_files.h"
-#include "board/status.h"
 #include "board/user_file_program.h"
 #include "board/user_file_scan.h"
 #include "console/console.h"
@@ -16,6 +15,7 @@
 #include "kesrecnt/recent_callers.h"
 #include "platform/exit_codes.h"
 #include "platform/files.h"
+#include "platform/status.h"
 #include "text/saturating.h"
 
 namespace kestrel {

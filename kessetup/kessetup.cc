@@ -112,13 +112,14 @@ struct BackupResult {
 BackupResult keepBackup(const std::string& path) {
   BackupResult result;
   if (!fileExists(path)) return result;
-  if (openInputFile(path, &result.reason) == nullptr) {
-    result.kept = result.reason == kNotARegularFile;
+  const Result<std::string> read = readWholeFile(path);
+  if (!read.isOk()) {
+    result.reason = read.status().reason();
+    result.kept = read.status().is(Status::Kind::kOpenFailure) && result.reason == kNotARegularFile;
     return result;
   }
-  std::string bytes;
-  result.kept = readWholeFile(path, bytes, &result.reason) == ReadOutcome::kRead;
-  if (!result.kept) return result;
+  const std::string& bytes = *read;
+  result.kept = true;
   BackupFailure failure;
   if (!makeRoomForBackup(path, failure)) return {false, failure.generation, failure.reason};
   auto backup = OutputFile::replace(backupName(path, 0), OutputFile::Mode::kBinary, &result.reason);

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "board/config.h"
-#include "board/result.h"
 #include "bulletins/bulletin_form.h"
 #include "kestrel/run_configuration.h"
 #include "platform/files.h"
+#include "platform/result.h"
 
 namespace kestrel {
 

@@ -10,13 +10,13 @@
 
 #include "board/caller_log_fields.h"
 #include "board/line_reader.h"
-#include "board/result.h"
 #include "bulletins/activity_counters.h"
 #include "console/console.h"
 #include "kestrel/bulletin_pair.h"
 #include "kestrel/run_configuration.h"
 #include "kestrel/tally_keeper.h"
 #include "platform/byte_source.h"
+#include "platform/result.h"
 
 namespace kestrel {
 

@@ -5,12 +5,12 @@
 
 #include <string_view>
 
-#include "board/result.h"
-#include "board/status.h"
 #include "console/console.h"
 #include "kestrel/bulletin_pair.h"
 #include "kestrel/run_configuration.h"
 #include "kestrel/tally_keeper.h"
+#include "platform/result.h"
+#include "platform/status.h"
 
 namespace kestrel {
 

@@ -3,11 +3,11 @@
 #ifndef KESTREL_KESTREL_NETMAIL_BULLETIN_H_
 #define KESTREL_KESTREL_NETMAIL_BULLETIN_H_
 
-#include "board/status.h"
 #include "console/console.h"
 #include "kestrel/bulletin_pair.h"
 #include "kestrel/netmail_capture.h"
 #include "kestrel/run_configuration.h"
+#include "platform/status.h"
 
 namespace kestrel {
 

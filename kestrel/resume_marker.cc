@@ -13,18 +13,19 @@ constexpr size_t kPositionLimit = 128;
 
 // The first line of path, cut at limit characters, without its line end.
 Result<std::string> readFirstLine(const char* path, size_t limit) {
-  auto source = openInputFile(path);
+  Result<std::unique_ptr<ByteSource>> opened = openInputFile(path);
   // A directory or a missing file holds nothing: an empty marker, which
   // reads as caller 0, or no resume position, so the caller number rules.
-  if (!source) return std::string();
-  DosLineReader reader(*source, limit, LongLines::kCut);
+  if (!opened.isOk()) return std::string();
+  ByteSource& source = **opened;
+  DosLineReader reader(source, limit, LongLines::kCut);
   std::string_view line;
   std::string text;
   if (reader.next(line)) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     text.assign(line);
   }
-  if (reader.failed()) return Status::readFailure(path, source->failureReason());
+  if (reader.failed()) return Status::readFailure(path, source.failureReason());
   return text;
 }
 

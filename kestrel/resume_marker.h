@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "board/result.h"
 #include "kestrel/resume_position.h"
+#include "platform/result.h"
 
 namespace kestrel {
 

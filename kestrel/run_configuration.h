@@ -7,7 +7,7 @@
 #include <string>
 
 #include "board/config.h"
-#include "board/result.h"
+#include "platform/result.h"
 
 namespace kestrel {
 

@@ -42,9 +42,9 @@
 #include <optional>
 #include <string>
 
-#include "board/status.h"
 #include "console/console.h"
 #include "kestrel/tally_keeper.h"
+#include "platform/status.h"
 
 namespace kestrel {
 

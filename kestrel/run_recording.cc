@@ -34,7 +34,7 @@ std::string localTimeNow() { return localTime("%Y-%m-%d %H:%M:%S"); }
 RecordedResumeSource recordedResumeSource(const std::optional<std::string>& historyFile) {
   if (!historyFile) return {};
   return [file = *historyFile]() -> std::optional<RecordedResume> {
-    const Result<std::string> waiting = readWholeInput(kWaitingRunsFile);
+    const Result<std::string> waiting = readWholeFile(kWaitingRunsFile);
     if (waiting.isOk()) {
       if (const auto records = decodeRunRecords(*waiting))
         return RecordedResume{records->back().lastCaller, records->back().resumePosition};
@@ -100,7 +100,7 @@ namespace {
 
 // "; N runs wait in kestrel.run", or nothing.
 std::string waitingRuns() {
-  const Result<std::string> waiting = readWholeInput(kWaitingRunsFile);
+  const Result<std::string> waiting = readWholeFile(kWaitingRunsFile);
   if (!waiting.isOk()) return {};
   const auto records = decodeRunRecords(*waiting);
   if (!records) return std::string("; ") + kWaitingRunsFile + " is damaged";

@@ -16,20 +16,23 @@ namespace {
 // nothing is staged. A failure is name's open failure (Output).
 Status moveIntoPlace(const char* staged, const char* name) {
   if (!fileExists(staged)) return Status::ok();
-  const Result<std::string> bytes = readWholeInput(staged);
+  const Result<std::string> bytes = readWholeFile(staged);
+  // A staged file that cannot be opened is shown without a reason.
+  if (bytes.status().is(Status::Kind::kOpenFailure))
+    return Status::openFailure(staged, Direction::kInput);
   if (!bytes.isOk()) return bytes.status();
-  std::string reason;
-  if (!writeFileAtomically(name, *bytes, OutputFile::Mode::kBinary, kNewFileMode, &reason))
-    return Status::openFailure(name, Direction::kOutput, reason);
+  const Status written = writeFileAtomically(name, *bytes, OutputFile::Mode::kBinary, kNewFileMode);
+  if (!written.isOk()) return Status::openFailure(name, Direction::kOutput, written.reason());
   removeFile(staged);
   return Status::ok();
 }
 
-// Writes one staged file; a failure is its write failure.
+// Writes one staged file (or the working copy); a failure is its write
+// failure.
 Status stage(const char* name, std::string_view bytes, OutputFile::Mode mode) {
-  std::string reason;
-  if (writeFileAtomically(name, bytes, mode, kNewFileMode, &reason)) return Status::ok();
-  return Status::writeFailure(name, reason);
+  const Status written = writeFileAtomically(name, bytes, mode, kNewFileMode);
+  if (written.isOk()) return written;
+  return Status::writeFailure(name, written.reason());
 }
 
 }  // namespace
@@ -40,11 +43,7 @@ std::string tallyFingerprint(std::string_view tallyBytes) {
 }
 
 Status saveWorkingTally(std::string_view tallyBytes) {
-  std::string reason;
-  if (writeFileAtomically(kWorkingTallyFile, tallyBytes, OutputFile::Mode::kBinary, kNewFileMode,
-                          &reason))
-    return Status::ok();
-  return Status::writeFailure(kWorkingTallyFile, reason);
+  return stage(kWorkingTallyFile, tallyBytes, OutputFile::Mode::kBinary);
 }
 
 Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
@@ -60,14 +59,13 @@ Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
 }
 
 Status stageRuns(std::string_view runRecord) {
-  const Result<std::string> waiting = readWholeInput(kWaitingRunsFile);
+  const Result<std::string> waiting = readWholeFile(kWaitingRunsFile);
   if (waiting.status().is(Status::Kind::kReadFailure)) return waiting.status();
   const std::string before = waiting.isOk() ? *waiting : std::string();
-  std::string reason;
-  if (writeFileAtomically(kStagedRunsFile, before + std::string(runRecord),
-                          OutputFile::Mode::kBinary, kNewFileMode, &reason))
-    return Status::ok();
-  return Status::writeFailure(kWaitingRunsFile, reason);
+  const Status staged = writeFileAtomically(kStagedRunsFile, before + std::string(runRecord),
+                                            OutputFile::Mode::kBinary, kNewFileMode);
+  if (staged.isOk()) return staged;
+  return Status::writeFailure(kWaitingRunsFile, staged.reason());
 }
 
 Status putTallyInPlace() { return moveIntoPlace(kWorkingTallyFile, kTallyFile); }
@@ -106,9 +104,9 @@ Status recoverCommit() {
     discardStaged();
     return Status::ok();
   }
-  const Result<std::string> fingerprint = readWholeInput(kMarkerCheckFile);
+  const Result<std::string> fingerprint = readWholeFile(kMarkerCheckFile);
   if (fingerprint.status().is(Status::Kind::kReadFailure)) return fingerprint.status();
-  const Result<std::string> tally = readWholeInput(kTallyFile);
+  const Result<std::string> tally = readWholeFile(kTallyFile);
   if (tally.status().is(Status::Kind::kReadFailure)) return tally.status();
   if (!fingerprint.isOk() || !tally.isOk() || tallyFingerprint(*tally) != *fingerprint) {
     discardStaged();

@@ -33,8 +33,8 @@
 #include <string>
 #include <string_view>
 
-#include "board/status.h"
 #include "kestrel/resume_position.h"
+#include "platform/status.h"
 
 namespace kestrel {
 

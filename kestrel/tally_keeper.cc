@@ -39,11 +39,13 @@ Status TallyKeeper::prepare(bool tallyOn, ByteSource& log, const std::string& lo
 }
 
 Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
-  const Result<std::string> read = readWholeInput(kTallyFile);
+  const Result<std::string> read = readWholeFile(kTallyFile);
   // An existing tally that cannot be read stops the run: taking it for a
-  // first run would empty it.
-  if (!read.isOk() && (read.status().is(Status::Kind::kReadFailure) || fileExists(kTallyFile)))
-    return read.status();
+  // first run would empty it. One that cannot be opened is shown without
+  // a reason, as it always was.
+  if (read.status().is(Status::Kind::kReadFailure)) return read.status();
+  if (!read.isOk() && fileExists(kTallyFile))
+    return Status::openFailure(kTallyFile, Direction::kInput);
   firstRun_ = !read.isOk();
   // The working copy is written only at the end; whether the directory
   // takes it is known now. A first run names the tally it would make.
@@ -185,7 +187,7 @@ Status TallyKeeper::stageWorkingCopy() {
 Status TallyKeeper::sortWorkingCopy(const TallySorter& sorter) {
   if (!saved_) return Status::ok();
   sorter(kWorkingTallyFile);
-  const Result<std::string> sorted = readWholeInput(kWorkingTallyFile);
+  const Result<std::string> sorted = readWholeFile(kWorkingTallyFile);
   saved_ = sorted.isOk();
   if (!saved_) return Status::writeFailure(kWorkingTallyFile);
   main_.table.load(*sorted);

@@ -55,12 +55,12 @@
 #include <vector>
 
 #include "board/caller_log_fields.h"
-#include "board/result.h"
-#include "board/status.h"
 #include "kestrel/resume_position.h"
 #include "kestrel/tally_table.h"
 #include "platform/byte_source.h"
 #include "platform/fatal_signal.h"
+#include "platform/result.h"
+#include "platform/status.h"
 
 namespace kestrel {
 

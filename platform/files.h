@@ -10,16 +10,17 @@
 #include <string_view>
 
 #include "platform/byte_source.h"
+#include "platform/result.h"
+#include "platform/status.h"
 
 namespace kestrel {
 
-// Opens path for reading only; nothing is locked. nullptr when the file
-// cannot be opened or is not a regular file (a directory, a FIFO, a
-// device); then *reason, when given, says why (the system's text for the
-// error, or kNotARegularFile). A path holding a zero byte names no
-// file, here and in OutputFile::create, OutputFile::replace and
-// fileExists.
-std::unique_ptr<ByteSource> openInputFile(const std::string& path, std::string* reason = nullptr);
+// Opens path for reading only; nothing is locked. A file that cannot be
+// opened or is not a regular file (a directory, a FIFO, a device) is the
+// open failure of path (Input), with the system's text for the error or
+// kNotARegularFile. A path holding a zero byte names no file, here and
+// in OutputFile::create, OutputFile::replace and fileExists.
+Result<std::unique_ptr<ByteSource>> openInputFile(const std::string& path);
 constexpr const char* kNotARegularFile = "Not a regular file";
 
 // Permission bits of a file replaced whole where no file stood before
@@ -140,25 +141,22 @@ bool removeFile(const std::string& path);
 // disk so that the rename survives a power cut. from first takes the
 // permission bits of the file at to, less the umask's bits, and its group
 // where allowed (from keeps its own bits when there is no file at to).
-// When the rename fails, *reason (when given) says why.
-bool replaceFile(const std::string& from, const std::string& to, std::string* reason = nullptr);
+// A rename that fails is the open failure of to (Output), with the reason
+// (none when only the directory's flush failed).
+Status replaceFile(const std::string& from, const std::string& to);
 
-enum class ReadOutcome {
-  kRead,       // bytes hold the whole file
-  kNotOpened,  // as openInputFile: missing, unreadable, not a regular file
-  kFailed,     // opened, but a read failed: bytes are not the whole file
-};
-// Reads a whole (binary) file.
-// With reason, a failed read also says why (the system's text).
-ReadOutcome readWholeFile(const std::string& path, std::string& bytes,
-                          std::string* reason = nullptr);
+// Reads a whole (binary) file. A failure is the open failure of path
+// (missing, unreadable, not a regular file, as openInputFile) or its read
+// failure (opened, but a read failed), with the system's text.
+Result<std::string> readWholeFile(const std::string& path);
 
 // Writes bytes as one file replaced whole (OutputFile::replace, then
 // commit): at every moment path holds the old content or the new one,
-// whole. False (and path untouched) when any step fails; then *reason,
-// when given, says why.
-bool writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode,
-                         unsigned newFileMode = kNewFileMode, std::string* reason = nullptr);
+// whole. When any step fails path is untouched, and the failure is the
+// open failure of path (it could not be made) or its write failure, with
+// the reason.
+Status writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode,
+                           unsigned newFileMode = kNewFileMode);
 
 // What tells whether two paths name one file: device and inode where the
 // file exists (links followed), otherwise the absolute path with the

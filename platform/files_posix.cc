@@ -95,10 +95,9 @@ using files_detail::syncDirectoryOf;
 
 std::string systemErrorText(int error) { return std::strerror(error); }
 
-std::unique_ptr<ByteSource> openInputFile(const std::string& path, std::string* reason) {
-  const auto refuse = [reason](std::string why) {
-    if (reason != nullptr) *reason = std::move(why);
-    return nullptr;
+Result<std::unique_ptr<ByteSource>> openInputFile(const std::string& path) {
+  const auto refuse = [&path](std::string why) {
+    return Status::openFailure(path, Direction::kInput, std::move(why));
   };
   if (!namesAFile(path)) return refuse(systemErrorText(ENOENT));
   // Non-blocking, so that a FIFO without a writer does not hold the open;
@@ -115,7 +114,7 @@ std::unique_ptr<ByteSource> openInputFile(const std::string& path, std::string* 
     if (S_ISDIR(info.st_mode)) return refuse(systemErrorText(EISDIR));
     return refuse(regular ? systemErrorText(error) : std::string(kNotARegularFile));
   }
-  return std::make_unique<FileSource>(fd);
+  return std::unique_ptr<ByteSource>(std::make_unique<FileSource>(fd));
 }
 
 std::unique_ptr<OutputFile> OutputFile::create(const std::string& path, Mode mode) {
@@ -200,7 +199,7 @@ bool fileExists(const std::string& path) {
 
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
-bool replaceFile(const std::string& from, const std::string& to, std::string* reason) {
+Status replaceFile(const std::string& from, const std::string& to) {
   // The file put in place takes the mode and group of the one it
   // replaces, as a file replaced whole does.
   const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -208,11 +207,10 @@ bool replaceFile(const std::string& from, const std::string& to, std::string* re
   if (fd >= 0 && ::fstat(fd, &own) == 0 && S_ISREG(own.st_mode))
     files_detail::giveMode(fd, to, static_cast<unsigned>(own.st_mode) & 0777u);
   if (fd >= 0) ::close(fd);
-  if (::rename(from.c_str(), to.c_str()) != 0) {
-    if (reason != nullptr) *reason = systemErrorText(errno);
-    return false;
-  }
-  return syncDirectoryOf(to);
+  if (::rename(from.c_str(), to.c_str()) != 0)
+    return Status::openFailure(to, Direction::kOutput, systemErrorText(errno));
+  if (!syncDirectoryOf(to)) return Status::openFailure(to, Direction::kOutput);
+  return Status::ok();
 }
 
 FileIdentity fileIdentity(const std::string& path) {
@@ -230,14 +228,15 @@ FileIdentity fileIdentity(const std::string& path) {
   return identity;
 }
 
-ReadOutcome readWholeFile(const std::string& path, std::string& bytes, std::string* reason) {
-  auto source = openInputFile(path);
-  if (!source) return ReadOutcome::kNotOpened;
+Result<std::string> readWholeFile(const std::string& path) {
+  Result<std::unique_ptr<ByteSource>> opened = openInputFile(path);
+  if (!opened.isOk()) return opened.status();
+  ByteSource* source = opened->get();
+  std::string bytes;
   // Read straight into bytes, made as long as the file first (and a byte,
   // for the read that finds the end): one allocation and one copy, also
   // for a file of many megabytes. A file that grows meanwhile is read on.
   constexpr size_t kBlock = 1 << 16;
-  bytes.clear();
   bytes.reserve(static_cast<size_t>(source->size()) + 1);
   for (;;) {
     if (bytes.capacity() == bytes.size()) bytes.reserve(bytes.size() + kBlock);
@@ -247,19 +246,18 @@ ReadOutcome readWholeFile(const std::string& path, std::string& bytes, std::stri
     bytes.resize(had + got);
     if (got == 0) break;
   }
-  if (!source->failed()) return ReadOutcome::kRead;
-  if (reason != nullptr) *reason = source->failureReason();
-  return ReadOutcome::kFailed;
+  if (source->failed()) return Status::readFailure(path, source->failureReason());
+  return bytes;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode,
-                         unsigned newFileMode, std::string* reason) {
-  auto out = OutputFile::replace(path, mode, reason, newFileMode);
-  if (!out) return false;
+Status writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode,
+                           unsigned newFileMode) {
+  std::string reason;
+  auto out = OutputFile::replace(path, mode, &reason, newFileMode);
+  if (!out) return Status::openFailure(path, Direction::kOutput, reason);
   out->write(bytes);
-  if (out->commit()) return true;
-  if (reason != nullptr) *reason = out->failureReason();
-  return false;
+  if (out->commit()) return Status::ok();
+  return Status::writeFailure(path, out->failureReason());
 }
 
 }  // namespace kestrel

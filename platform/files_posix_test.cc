@@ -15,13 +15,13 @@ TEST(Files, OnlyARegularFileIsAnInput) {
   TempDir dir;
   ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
   for (const std::string& path : {dir.file("fifo"), std::string("/dev/zero"), dir.path()}) {
-    EXPECT_EQ(openInputFile(path), nullptr) << path;
-    std::string bytes;
-    EXPECT_EQ(readWholeFile(path, bytes), ReadOutcome::kNotOpened) << path;
+    EXPECT_TRUE(openInputFile(path).status().is(Status::Kind::kOpenFailure)) << path;
+    EXPECT_TRUE(readWholeFile(path).status().is(Status::Kind::kOpenFailure)) << path;
   }
   testing::writeFile(dir.file("plain"), "abc");
-  auto source = openInputFile(dir.file("plain"));
-  ASSERT_NE(source, nullptr);
+  auto opened = openInputFile(dir.file("plain"));
+  ASSERT_TRUE(opened.isOk());
+  std::unique_ptr<ByteSource>& source = *opened;
   EXPECT_EQ(source->size(), 3u);
   char at[2];
   EXPECT_EQ(source->readAt(1, at, 2), 2u);

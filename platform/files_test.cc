@@ -38,11 +38,12 @@ TEST(OutputFile, ReportsAWriteThatFails) {
 TEST(Files, ReplacesAFileAtomicallyAndRefusesDirectoriesAsInput) {
   TempDir dir;
   testing::writeFile(dir.file("old"), "old");
-  EXPECT_TRUE(writeFileAtomically(dir.file("old"), "new\n", OutputFile::Mode::kText));
+  EXPECT_TRUE(writeFileAtomically(dir.file("old"), "new\n", OutputFile::Mode::kText).isOk());
   EXPECT_EQ(readFile(dir.file("old")), "new\r\n");
   EXPECT_FALSE(fileExists(dir.file("old.partial")));
-  EXPECT_EQ(openInputFile(dir.path()), nullptr);
-  EXPECT_EQ(openInputFile(dir.file("missing")), nullptr);
+  EXPECT_EQ(openInputFile(dir.path()).status().direction(), Direction::kInput);
+  EXPECT_EQ(openInputFile(dir.file("missing")).status().path(), dir.file("missing"));
+  EXPECT_FALSE(openInputFile(dir.file("missing")).isOk());
 }
 
 }  // namespace

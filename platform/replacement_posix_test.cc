@@ -138,7 +138,7 @@ TEST(ReplacedWhole, ModesFollowTheReplacedFileLessTheUmask) {
       ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(c.oldMode)), 0);
     }
     UmaskScope mask(c.umask);
-    ASSERT_TRUE(writeFileAtomically(path, "new", OutputFile::Mode::kBinary, c.newFileMode));
+    ASSERT_TRUE(writeFileAtomically(path, "new", OutputFile::Mode::kBinary, c.newFileMode).isOk());
     EXPECT_EQ(modeOf(path), c.expected)
         << std::oct << "umask " << c.umask << ", old " << c.oldMode << ", base " << c.newFileMode;
   }
@@ -151,7 +151,7 @@ TEST(ReplacedWhole, KeepsTheGroupOfTheReplacedFile) {
   writeFile(path, "old");
   const gid_t other = ::getegid() + 4321;
   ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), other), 0);
-  ASSERT_TRUE(writeFileAtomically(path, "new", OutputFile::Mode::kBinary));
+  ASSERT_TRUE(writeFileAtomically(path, "new", OutputFile::Mode::kBinary).isOk());
   struct stat info {};
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_gid, other);
@@ -171,8 +171,9 @@ TEST(ReplacedWhole, ARenamedWorkingCopyTakesTheModeOfTheFileItReplaces) {
       writeFile(dir.file("kestally.dat"), "old");
       ASSERT_EQ(::chmod(dir.file("kestally.dat").c_str(), static_cast<mode_t>(c.oldMode)), 0);
     }
-    ASSERT_TRUE(writeFileAtomically(dir.file("kestally.new"), "new", OutputFile::Mode::kBinary));
-    ASSERT_TRUE(replaceFile(dir.file("kestally.new"), dir.file("kestally.dat")));
+    ASSERT_TRUE(
+        writeFileAtomically(dir.file("kestally.new"), "new", OutputFile::Mode::kBinary).isOk());
+    ASSERT_TRUE(replaceFile(dir.file("kestally.new"), dir.file("kestally.dat")).isOk());
     EXPECT_EQ(modeOf(dir.file("kestally.dat")), c.expected)
         << std::oct << "umask " << c.umask << ", old " << c.oldMode;
     EXPECT_EQ(readFile(dir.file("kestally.dat")), "new");
@@ -183,7 +184,7 @@ TEST(ReplacedWhole, ARenamedWorkingCopyTakesTheModeOfTheFileItReplaces) {
   const gid_t other = ::getegid() + 4321;
   ASSERT_EQ(::chown(dir.file("kestally.dat").c_str(), static_cast<uid_t>(-1), other), 0);
   writeFile(dir.file("kestally.new"), "new");
-  ASSERT_TRUE(replaceFile(dir.file("kestally.new"), dir.file("kestally.dat")));
+  ASSERT_TRUE(replaceFile(dir.file("kestally.new"), dir.file("kestally.dat")).isOk());
   struct stat info {};
   ASSERT_EQ(::stat(dir.file("kestally.dat").c_str(), &info), 0);
   EXPECT_EQ(info.st_gid, other);
@@ -193,7 +194,8 @@ TEST(ReplacedWhole, FollowsOnlyTheUsersOwnLinks) {
   TempDir dir;
   writeFile(dir.file("target"), "old target");
   ASSERT_EQ(::symlink("target", dir.file("own").c_str()), 0);
-  ASSERT_TRUE(writeFileAtomically(dir.file("own"), "through the link", OutputFile::Mode::kBinary));
+  ASSERT_TRUE(
+      writeFileAtomically(dir.file("own"), "through the link", OutputFile::Mode::kBinary).isOk());
   EXPECT_EQ(readFile(dir.file("target")), "through the link");
   struct stat info {};
   ASSERT_EQ(::lstat(dir.file("own").c_str(), &info), 0);
@@ -201,7 +203,7 @@ TEST(ReplacedWhole, FollowsOnlyTheUsersOwnLinks) {
 
   // A dangling link of one's own makes the file it names.
   ASSERT_EQ(::symlink("made", dir.file("dangling").c_str()), 0);
-  ASSERT_TRUE(writeFileAtomically(dir.file("dangling"), "made", OutputFile::Mode::kBinary));
+  ASSERT_TRUE(writeFileAtomically(dir.file("dangling"), "made", OutputFile::Mode::kBinary).isOk());
   EXPECT_EQ(readFile(dir.file("made")), "made");
 
   if (::geteuid() != 0) GTEST_SKIP() << "a link of another user's needs root to plant";

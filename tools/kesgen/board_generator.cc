@@ -132,9 +132,9 @@ bool BoardWriter::writeSmallFiles() {
   for (std::string_view text : eventTexts()) texts += std::string(text) + "\n";
   const std::string prefix = options_.localConfiguration ? "" : options_.directory + "/";
   const OutputFile::Mode text = OutputFile::Mode::kText;
-  if (!writeFileAtomically(path("EVENTS.TXT"), texts, OutputFile::Mode::kBinary) ||
-      !writeFileAtomically(path("KESTREL.CFG"), boardConfiguration(prefix, true), text) ||
-      !writeFileAtomically(path("ALONE.CFG"), boardConfiguration(prefix, false), text)) {
+  if (!writeFileAtomically(path("EVENTS.TXT"), texts, OutputFile::Mode::kBinary).isOk() ||
+      !writeFileAtomically(path("KESTREL.CFG"), boardConfiguration(prefix, true), text).isOk() ||
+      !writeFileAtomically(path("ALONE.CFG"), boardConfiguration(prefix, false), text).isOk()) {
     error_ = "cannot write the configurations or EVENTS.TXT in " + options_.directory;
     return false;
   }

@@ -93,10 +93,12 @@ int main(int argc, char** argv) {
     std::fputs("usage: kesscan [benchmark options] CALLERS.LOG\n", stderr);
     return 2;
   }
-  if (kestrel::readWholeFile(argv[1], logBytes()) != kestrel::ReadOutcome::kRead) {
+  kestrel::Result<std::string> read = kestrel::readWholeFile(argv[1]);
+  if (!read.isOk()) {
     std::fprintf(stderr, "kesscan: cannot read %s\n", argv[1]);
     return 1;
   }
+  logBytes() = std::move(*read);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

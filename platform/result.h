@@ -1,12 +1,12 @@
 // What a step that can stop a program gives back: the value it made, or
 // the failure (a Status that is not ok) that stops the program.
-#ifndef KESTREL_BOARD_RESULT_H_
-#define KESTREL_BOARD_RESULT_H_
+#ifndef KESTREL_PLATFORM_RESULT_H_
+#define KESTREL_PLATFORM_RESULT_H_
 
 #include <optional>
 #include <utility>
 
-#include "board/status.h"
+#include "platform/status.h"
 
 namespace kestrel {
 

@@ -5,8 +5,8 @@
 // with its other files and ends with exit code 1 (a write failure). The
 // value does not draw itself: board/failure_rows.h shows it on the
 // console.
-#ifndef KESTREL_BOARD_STATUS_H_
-#define KESTREL_BOARD_STATUS_H_
+#ifndef KESTREL_PLATFORM_STATUS_H_
+#define KESTREL_PLATFORM_STATUS_H_
 
 #include <optional>
 #include <string>
