@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/config_line.h"
 #include "board/state_files.h"
 #include "console/open_failure.h"
 

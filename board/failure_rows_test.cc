@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/config_line.h"
 #include "console/screen_model.h"
 
 namespace kestrel {

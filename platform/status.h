@@ -12,10 +12,14 @@
 #include <string>
 #include <utility>
 
-#include "board/config_line.h"
 #include "console/open_failure.h"
 
 namespace kestrel {
+
+// The lines of the configuration file (board/config_line.h): the error
+// value names the line a path came from without knowing what the lines
+// are.
+enum class ConfigLine : int;
 
 class [[nodiscard]] Status {
  public:
