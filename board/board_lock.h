@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "board/status.h"
 #include "platform/file_lock.h"
+#include "platform/status.h"
 
 namespace kestrel {
 

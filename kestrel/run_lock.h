@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "board/board_lock.h"
-#include "board/result.h"
 #include "board/state_files.h"
 #include "platform/file_lock.h"
+#include "platform/result.h"
 
 namespace kestrel {
 
