@@ -94,10 +94,20 @@ std::string importKey(const std::string& bytes) {
 }  // namespace
 
 std::optional<ImportedLog> readLogForImport(const std::string& path, std::string* reason) {
-  std::string bytes;
-  if (readWholeFile(path, bytes, reason) != ReadOutcome::kRead) return std::nullopt;
-  std::unique_ptr<ByteSource> source = openInputFile(path, reason);
-  if (!source) return std::nullopt;
+  Result<std::string> read = readWholeFile(path);
+  if (!read.isOk()) {
+    // Only a failed read has said why here.
+    if (reason != nullptr && read.status().is(Status::Kind::kReadFailure))
+      *reason = read.status().reason();
+    return std::nullopt;
+  }
+  const std::string bytes = std::move(*read);
+  Result<std::unique_ptr<ByteSource>> opened = openInputFile(path);
+  if (!opened.isOk()) {
+    if (reason != nullptr) *reason = opened.status().reason();
+    return std::nullopt;
+  }
+  std::unique_ptr<ByteSource> source = std::move(*opened);
   ImportedLog log;
   log.path = path;
   RunRecord& r = log.record;
