@@ -280,7 +280,15 @@ TEST_F(SampleSite, ARebuildReplacesTheSiteWholeAndLeavesNoBuildBehind) {
   writeFile(board_.file(".site.kes-build-Ab12Cd/index.html"), "half");
   std::filesystem::create_directory(board_.file(".other.kes-build-Ab12Cd"));
   setLine(1, "Renamed BBS");
-  ASSERT_EQ(kesweb(board_, {"KESTREL.CFG", "site/"}).exitCode, 0);
+  // The history of KESTREL_HISTORY's file, here one in another directory.
+  std::filesystem::create_directory(board_.file("elsewhere"));
+  testing::recordNights(board_.file("elsewhere/old.db"), 2, {"ANNA KOWALSKI"}, {"GAME.ZIP"});
+  ASSERT_EQ(kesweb(board_, {"KESTREL.CFG", "site/"},
+                   {"KESTREL_HISTORY=" + board_.file("elsewhere/old.db")})
+                .exitCode,
+            0);
+  EXPECT_NE(page("index.html").find("Last complete run: <time>1992-12-02 04:00:00</time>"),
+            std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(site("old-only.html")));
   EXPECT_NE(page("index.html").find("<h1>Renamed BBS</h1>"), std::string::npos);
   EXPECT_EQ(builds(), std::vector<std::string>{".other.kes-build-Ab12Cd"});

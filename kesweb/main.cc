@@ -4,8 +4,8 @@
 #include <string>
 
 #include "board/version.h"
+#include "history/history_database.h"
 #include "kesweb/kesweb.h"
-#include "platform/fatal_signal.h"
 
 namespace {
 
@@ -17,13 +17,6 @@ constexpr const char* kDescription =
     "directory; the environment variable KESTREL_HISTORY names another file,\n"
     "or none). Run it in the board's directory. The site replaces OUTDIR\n"
     "whole, in one step.";
-
-// The history database: KESTREL_HISTORY, or keshist.db; "none": no history.
-std::string historyPath() {
-  const char* named = std::getenv("KESTREL_HISTORY");
-  if (named == nullptr || *named == '\0') return "keshist.db";
-  return std::string(named) == "none" ? "" : named;
-}
 
 }  // namespace
 
@@ -43,7 +36,8 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : kExitUsage;
   }
   options.callerNames = !noCallerNames;
-  options.historyPath = historyPath();
+  // KESTREL_HISTORY, or keshist.db; empty for "none", no history.
+  options.historyPath = kestrel::historyFileSetting(std::getenv("KESTREL_HISTORY")).value_or("");
   const kestrel::WebResult result = kestrel::runKesweb(options);
   std::fwrite(result.errors.data(), 1, result.errors.size(), stderr);
   return result.exitCode;
