@@ -41,8 +41,11 @@ std::map<std::string, std::string> filesIn(const TempDir& board) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(board.path())) {
     if (!entry.is_regular_file()) continue;
-    files[std::filesystem::relative(entry.path(), board.path()).string()] =
-        readFile(entry.path().string());
+    const std::string name = std::filesystem::relative(entry.path(), board.path()).string();
+    // A copy of a board is another file of the same log.
+    files[name] = name == "kestrel.pos"
+                      ? positionWithoutFileNumbers(readFile(entry.path().string()))
+                      : readFile(entry.path().string());
   }
   return files;
 }

@@ -71,7 +71,9 @@ void expectOutcome(const TempDir& dir, const Outcome& want, const std::string& w
   const Outcome got = outcomeIn(dir);
   EXPECT_EQ(got.tally, want.tally) << when;
   EXPECT_EQ(got.marker, want.marker) << when;
-  EXPECT_EQ(got.position, want.position) << when;
+  // The twin's log is a file of its own.
+  EXPECT_EQ(positionWithoutFileNumbers(got.position), positionWithoutFileNumbers(want.position))
+      << when;
   for (const auto& [file, bytes] : want.bulletins) {
     EXPECT_EQ(got.bulletins.at(file), bytes) << when << ": " << file;
   }
@@ -228,19 +230,21 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
       }
       const std::string tally = readFile(board.file("kestally.dat"));
       const std::string marker = readFile(board.file("kestrel.dat"));
-      const std::string position = readFile(board.file("kestrel.pos"));
+      const std::string position = positionWithoutFileNumbers(readFile(board.file("kestrel.pos")));
+      const std::string beforePosition = positionWithoutFileNumbers(before.position);
+      const std::string afterPosition = positionWithoutFileNumbers(after.position);
       ASSERT_TRUE(tally == before.tally || tally == after.tally)
           << "stage " << stage << ", kill at " << at << " of the run: a tally of " << tally.size()
           << " bytes, neither the old nor the new";
       ASSERT_TRUE(marker == before.marker || marker == after.marker)
           << "stage " << stage << ": marker " << marker;
-      ASSERT_TRUE(position == before.position || position == after.position)
+      ASSERT_TRUE(position == beforePosition || position == afterPosition)
           << "stage " << stage << ": position " << position;
       ASSERT_EQ(historyCounts(board, tally == after.tally), tallyCounts(tally))
           << "stage " << stage << ", kill at " << at << ": the history's downloads";
       // Between the two renames of the commit's end the new position stands
       // beside the old marker, with the new marker staged.
-      ASSERT_TRUE(marker == after.marker || position != after.position ||
+      ASSERT_TRUE(marker == after.marker || position != afterPosition ||
                   readFile(board.file("kestrel.new")) == after.marker)
           << "stage " << stage << ": the new position beside the old marker, none staged";
       if (result.signal != 0) {
@@ -248,7 +252,7 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
         if (tally == after.tally) ++counts.newState;
         if (tally == after.tally && marker == before.marker) ++counts.markerBehind;
       }
-      if (tally != after.tally || marker != after.marker || position != after.position) continue;
+      if (tally != after.tally || marker != after.marker || position != afterPosition) continue;
       // One in four of these is checked by a whole run (the board holds
       // no more to count, so it must give the same); the others go back
       // at once, to spend the time on kills.

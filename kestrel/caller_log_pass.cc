@@ -1,8 +1,10 @@
 #include "kestrel/caller_log_pass.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "board/caller_log_fields.h"
 #include "board/configured_files.h"
@@ -104,12 +106,17 @@ void writeUploadsSummary(Pass& pass, const std::string& periodStartDate) {
 
 }  // namespace
 
-Result<CallerLog> openCallerLog(const RunConfiguration& configuration) {
+Result<CallerLog> openCallerLog(const RunConfiguration& configuration, bool tallyOn) {
   CallerLog log;
   log.path = configuration.value(ConfigLine::kCallerLog);
   Result<std::unique_ptr<ByteSource>> opened = openConfiguredInput(log.path);
-  if (!opened.isOk()) return opened.status().fromLine(ConfigLine::kCallerLog);
-  log.source = std::move(*opened);
+  if (opened.isOk()) {
+    log.source = std::move(*opened);
+  } else if (tallyOn && TallyKeeper::awaitsRenamedLog(log.path)) {
+    log.source = std::make_unique<StringSource>("");
+  } else {
+    return opened.status().fromLine(ConfigLine::kCallerLog);
+  }
   log.reader = std::make_unique<DosLineReader>(*log.source, kCallerLogLineLimit, LongLines::kSplit);
   if (log.reader->next(log.firstLine)) log.periodStartDate = dateAfterOn(log.firstLine);
   if (log.reader->failed())
@@ -131,6 +138,11 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
   if (scanLogLine(log.firstLine).holds(PassText::kCallerRecord)) {
     tally.atLine(0, pass.log.lastLineUnfinished());
     takeLine(pass, log.firstLine);
+  } else if (tally.countsFirstLine()) {
+    // After a rename, the host's first line of the new log may be the
+    // rest of a call: a line of the tally, though not of the bulletins.
+    tally.atLine(0, pass.log.lastLineUnfinished());
+    classifyLogLine({nullptr, &tally, history}, log.firstLine);
   }
   std::string_view line;
   while (readLine(pass, line)) takeLine(pass, line);
@@ -144,6 +156,69 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
   pass.result.periodEndDate = dateAfterOn(pass.recordLine);
   writeUploadsSummary(pass, log.periodStartDate);
   return pass.result;
+}
+
+namespace {
+
+// The walk over a renamed log: its lines reach the tally and the history
+// as the pass hands them over, and nothing else.
+struct TallyWalk {
+  DosLineReader& log;
+  TallyKeeper& tally;
+  RunHistory* history;
+  LineTargets targets;
+};
+
+bool readWalkLine(TallyWalk& walk, std::string_view& line) {
+  const uint64_t start = walk.log.offset();
+  if (!walk.log.next(line)) return false;
+  walk.tally.atLine(start, walk.log.lastLineUnfinished());
+  return true;
+}
+
+// A record's second line or an upload's description: classified, never
+// looked at for the pass's own texts.
+std::string readWalkFollowingLine(TallyWalk& walk) {
+  std::string_view line;
+  if (!readWalkLine(walk, line)) return {};
+  classifyLogLine(walk.targets, line);
+  return std::string(line);
+}
+
+void walkLine(TallyWalk& walk, std::string_view line, const LogLineScan& scan) {
+  classifyLogLine(walk.targets, line, scan);
+  if (scan.holds(PassText::kCallerRecord)) {
+    const std::string number = callerNumberText(line);
+    walk.tally.callerRecord(number);
+    const LineShare share = walk.tally.shareOfLine();
+    const std::string recordLine = readWalkFollowingLine(walk);
+    if (walk.history != nullptr) walk.history->callerRecord(share, number, recordLine);
+  } else if (scan.holds(PassText::kUpload)) {
+    const std::string fileName = uploadedFileName(line);
+    const LineShare share = walk.tally.shareOfLine();
+    const std::string description = uploadDescription(readWalkFollowingLine(walk));
+    if (walk.history != nullptr) walk.history->upload(share, fileName, description);
+  } else if (scan.holds(PassText::kNewUser) && walk.history != nullptr) {
+    walk.history->newUser(walk.tally.shareOfLine());
+  }
+}
+
+}  // namespace
+
+Status finishRenamedLog(TallyKeeper& tally, RunHistory* history) {
+  ByteSource* renamed = tally.renamedLog();
+  if (renamed == nullptr) return Status::ok();
+  DosLineReader reader(*renamed, kCallerLogLineLimit, LongLines::kSplit);
+  TallyWalk walk{reader, tally, history, {nullptr, &tally, history}};
+  std::string_view line;
+  // The first line is the period start line, unless it is a record.
+  if (readWalkLine(walk, line)) {
+    const LogLineScan scan = scanLogLine(line);
+    if (scan.holds(PassText::kCallerRecord)) walkLine(walk, line, scan);
+  }
+  while (readWalkLine(walk, line)) walkLine(walk, line, scanLogLine(line));
+  if (reader.failed()) return Status::readFailure(tally.renamedLogPath(), renamed->failureReason());
+  return tally.endRenamedLog(reader.offset());
 }
 
 }  // namespace kestrel

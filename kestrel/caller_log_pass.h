@@ -34,8 +34,10 @@ struct CallerLog {
 };
 
 // Opens the log of line 2 and reads its first line. A failure is the
-// open or read failure of line 2's path.
-Result<CallerLog> openCallerLog(const RunConfiguration& configuration);
+// open or read failure of line 2's path. A log that does not exist yet
+// while the tally finishes the log it was renamed from
+// (TallyKeeper::awaitsRenamedLog) is an empty log.
+Result<CallerLog> openCallerLog(const RunConfiguration& configuration, bool tallyOn);
 
 // What the pass found: the counters (those of the rules only while
 // countEvents), and the date of the last caller record.
@@ -55,6 +57,14 @@ struct PassResult {
 Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool countEvents,
                                     TallyKeeper& tally, Console& console,
                                     RunHistory* history = nullptr);
+
+// The rest of the log renamed at a rotation (TallyKeeper::renamedLog), for
+// the tally alone: its lines go to the tally as the pass hands over those
+// of any log, and nothing else is made of them. A failed read is the read
+// failure of the renamed log's path. Nothing to do when there is none.
+// With history, what the tally takes of it is gathered for the board's
+// history too.
+Status finishRenamedLog(TallyKeeper& tally, RunHistory* history = nullptr);
 
 }  // namespace kestrel
 

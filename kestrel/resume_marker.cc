@@ -8,8 +8,9 @@ namespace kestrel {
 namespace {
 
 constexpr size_t kMarkerLimit = 50;
-// Longer than any line encodePosition writes: a longer one is damaged.
-constexpr size_t kPositionLimit = 128;
+// More than encodePosition writes with two paths of the system's longest:
+// a longer file is damaged.
+constexpr size_t kPositionLimit = 16384;
 
 // The first line of path, cut at limit characters, without its line end.
 Result<std::string> readFirstLine(const char* path, size_t limit) {
@@ -36,9 +37,19 @@ Result<std::string> readMarkerText() { return readFirstLine(kMarkerFile, kMarker
 std::string markerFileText(std::string_view markerText) { return std::string(markerText) + "\n"; }
 
 Result<std::optional<ResumePosition>> readResumePosition() {
-  const Result<std::string> line = readFirstLine(kPositionFile, kPositionLimit);
-  if (!line.isOk()) return line.status();
-  return parsePosition(*line);
+  auto source = openInputFile(kPositionFile);
+  if (!source) return std::optional<ResumePosition>();
+  std::string text(kPositionLimit + 1, '\0');
+  size_t got = 0;
+  while (got < text.size()) {
+    const size_t more = source->read(text.data() + got, text.size() - got);
+    if (more == 0) break;
+    got += more;
+  }
+  if (source->failed()) return Status::readFailure(kPositionFile, source->failureReason());
+  if (got > kPositionLimit) return std::optional<ResumePosition>();
+  text.resize(got);
+  return parsePosition(text);
 }
 
 }  // namespace kestrel

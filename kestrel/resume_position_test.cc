@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/byte_source.h"
+#include "platform/files.h"
+#include "testing/test_support.h"
 
 namespace kestrel {
 namespace {
@@ -17,13 +19,29 @@ std::string logOfSize(size_t size) {
 }
 
 TEST(ResumePosition, WrittenPositionsReadBackAndAnythingElseIsNone) {
-  const ResumePosition p{12345, 20000, 0x0123456789abcdefull, 0xfedcba9876543210ull};
+  ResumePosition p{12345, 20000, 0x0123456789abcdefull, 0xfedcba9876543210ull, {}, {}, {}};
   const std::string line = encodePosition(p);
+  EXPECT_EQ(line, "KESPOS1 12345 20000 0123456789abcdef fedcba9876543210\n");
   EXPECT_EQ(parsePosition(line), p);
   EXPECT_EQ(parsePosition(line.substr(0, line.size() - 1) + "\r\n"), p) << "as a DOS text line";
+  // Version 2: the log file's numbers and the log as configured and
+  // resolved, blanks and all.
+  ResumePosition two = p;
+  two.logFile = FileNumbers{2049, 1234567};
+  two.configuredLog = "C:\\SF\\WORK\\CALLERS.LOG";
+  two.resolvedLog = "/srv/dos/drive c/sf/work/callers.log";
+  const std::string text = encodePosition(two);
+  EXPECT_EQ(text,
+            "KESPOS2 12345 20000 0123456789abcdef fedcba9876543210 2049 1234567\n"
+            "C:\\SF\\WORK\\CALLERS.LOG\n/srv/dos/drive c/sf/work/callers.log\n");
+  EXPECT_EQ(parsePosition(text), two);
   const std::vector<std::string> damaged = {std::string(""),
                                             line.substr(0, line.size() / 2),
+                                            "KESPOS9" + line.substr(7),
                                             "KESPOS2" + line.substr(7),
+                                            text.substr(0, text.find('\n') + 1),
+                                            text + "more\n",
+                                            "KESPOS2 1 2 0 0 3\na\nb\n",
                                             "KESPOS1 12345 100 0 0\n" /* size below the offset */,
                                             "KESPOS1 -1 2 0 0\n",
                                             "KESPOS1 1 2 0 0 0\n",
@@ -56,6 +74,17 @@ TEST(ResumePosition, TellsTheSameLogGrownFromAnotherLog) {
     EXPECT_FALSE(isSameLog(changedTail, *position)) << size;
     EXPECT_FALSE(isSameLog(shorter, *position)) << size;
   }
+}
+
+TEST(ResumePosition, APositionInAFileNamesTheFile) {
+  testing::TempDir dir;
+  testing::writeFile(dir.file("CALLERS.LOG"), logOfSize(100));
+  auto log = openInputFile(dir.file("CALLERS.LOG"));
+  ASSERT_NE(log, nullptr);
+  const auto position = positionAt(*log, 100);
+  ASSERT_TRUE(position.has_value());
+  const FileIdentity identity = fileIdentity(dir.file("CALLERS.LOG"));
+  EXPECT_EQ(position->logFile, (FileNumbers{identity.device, identity.inode}));
 }
 
 TEST(ResumePosition, AFailedReadIsNoPositionAndNoMatch) {

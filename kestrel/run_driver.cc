@@ -61,17 +61,18 @@ Result<BulletinPair> runDownloadsSteps(const RunConfiguration& configuration,
 Result<CallerLogBulletins> runCallerLogSteps(const RunConfiguration& configuration,
                                              const RunRequest& request, TallyKeeper& tally,
                                              RunHistory* history, Console& console) {
-  Result<CallerLog> log = openCallerLog(configuration);
+  const bool tallyOn = configuration.isOn(ConfigLine::kDownloadsAnsi) ||
+                       configuration.isOn(ConfigLine::kDownloadsPlain);
+  Result<CallerLog> log = openCallerLog(configuration, tallyOn);
   if (!log.isOk()) return log.status();
   CallerLogBulletins made;
   Result<BulletinPair> statistics = BulletinPair::open(configuration, kStatisticsBulletin);
   if (!statistics.isOk()) return statistics.status();
-  const bool tallyOn = configuration.isOn(ConfigLine::kDownloadsAnsi) ||
-                       configuration.isOn(ConfigLine::kDownloadsPlain);
   if (Status prepared = tally.prepare(tallyOn, *log->source, log->path,
                                       recordedResumeSource(request.historyFile));
       !prepared.isOk())
     return prepared;
+  if (Status finished = finishRenamedLog(tally, history); !finished.isOk()) return finished;
   Result<BulletinPair> uploads = BulletinPair::open(configuration, kUploadsBulletin);
   if (!uploads.isOk()) return uploads.status();
   const Result<PassResult> pass =

@@ -57,6 +57,9 @@ RecordedResumeRule historyRuleOf(const TallyKeeper& tally) {
     case ResumeRule::kMarkerOrRotation:
       return tally.metMarkerCaller() ? RecordedResumeRule::kMarker
                                      : RecordedResumeRule::kReplacedLog;
+    case ResumeRule::kAfterRename:
+      // The renamed log finished, then the new one from its start.
+      return RecordedResumeRule::kReplacedLog;
     case ResumeRule::kMarkerCaller:
     default:
       return RecordedResumeRule::kMarker;

@@ -35,7 +35,8 @@ void PrintTo(const Snapshot& s, std::ostream* os) {
 }
 
 Snapshot snapshot() {
-  return {readFile(kTallyFile), readFile(kMarkerFile), readFile(kPositionFile)};
+  return {readFile(kTallyFile), readFile(kMarkerFile),
+          positionWithoutFileNumbers(readFile(kPositionFile))};
 }
 
 void clearDirectory() {

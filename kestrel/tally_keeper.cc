@@ -3,14 +3,19 @@
 #include <algorithm>
 
 #include "board/configured_files.h"
+#include "board/dos_path.h"
 #include "board/state_files.h"
 #include "bulletins/classifier_rules.h"
 #include "kestrel/resume_marker.h"
 #include "kestrel/tally_commit.h"
+#include "platform/directories.h"
 #include "platform/fatal_signal.h"
+#include "platform/file_kind.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "text/decimal.h"
+#include "text/path_parts.h"
 #include "text/saturating.h"
 
 namespace kestrel {
@@ -19,12 +24,47 @@ void sortWithKesorder(const std::string& path) { runCompanion("kesorder", path);
 
 Status TallyKeeper::settleEarlierCommit() { return recoverCommit(); }
 
+namespace {
+
+// Where the caller log that line 2 names is, links and "." or ".." taken
+// out of its directory: relative to the board directory when it lies in
+// it (so that a copy of the whole board is the same board), else
+// absolute.
+std::string resolvedLog(const std::string& logPath) {
+  const std::string path = resolveConfiguredPath(logPath);
+  std::string directory = canonicalDirectory(directoryOf(path));
+  if (directory.empty()) directory = directoryOf(absolutePath(path));
+  const std::string board = canonicalDirectory(".");
+  if (directory == board) return baseNameOf(path);
+  if (directory.starts_with(board + "/"))
+    return directory.substr(board.size() + 1) + "/" + baseNameOf(path);
+  return (directory == "/" ? "" : directory) + "/" + baseNameOf(path);
+}
+
+// The file in the caller log's directory that is the file the position
+// was taken in, under whatever name; empty when there is none.
+std::string fileOfPosition(const std::string& logPath, const ResumePosition& position) {
+  if (!position.logFile) return {};
+  return regularFileNumbered(directoryOf(resolveConfiguredPath(logPath)), *position.logFile);
+}
+
+}  // namespace
+
+bool TallyKeeper::awaitsRenamedLog(const std::string& logPath) {
+  if (fileKindAt(resolveConfiguredPath(logPath)).kind != FileKind::Kind::kMissing) return false;
+  if (!settleEarlierCommit().isOk()) return false;
+  const Result<std::optional<ResumePosition>> position = readResumePosition();
+  return position.isOk() && *position && !fileOfPosition(logPath, **position).empty();
+}
+
 Status TallyKeeper::prepare(bool tallyOn, ByteSource& log, const std::string& logPath,
                             const RecordedResumeSource& recorded) {
   if (tallyOn) {
     if (Status links = checkKeptLinks(); !links.isOk()) return links;
   }
   if (Status settled = settleEarlierCommit(); !settled.isOk()) return settled;
+  logPath_ = logPath;
+  resolvedLogPath_ = resolvedLog(logPath);
   // Both files lost while the tally stays: this run could not tell what
   // was counted, but the history can.
   if (tallyOn && recorded && fileExists(kTallyFile) && !fileExists(kMarkerFile) &&
@@ -61,6 +101,8 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
   const Result<std::optional<ResumePosition>> position = resumePosition();
   if (!position.isOk()) return position.status();
   if (!*position) return Status::ok();
+  if (Status renamed = findRenamedLog(log, **position); !renamed.isOk() || renamedLog_)
+    return renamed;
   const bool same = isSameLog(log, **position);
   if (log.failed()) return Status::readFailure(logPath, log.failureReason());
   rule_ = same ? ResumeRule::kFromPosition : ResumeRule::kMarkerOrRotation;
@@ -88,6 +130,57 @@ void TallyKeeper::forgetWorkingCopy() {
   workingCopyCleanup_ = kNoCleanup;
 }
 
+// A rotation by rename: the configured log is another file than the one
+// the position was taken in (a copy of that log under the name is the
+// same log, as its bytes tell), and that file is still there under
+// another name, with the same bytes at the checked places (not a file
+// that merely got its inode number again).
+Status TallyKeeper::findRenamedLog(ByteSource& log, const ResumePosition& position) {
+  const std::optional<FileNumbers> now = log.fileNumbers();
+  if (!position.logFile || now == position.logFile) return Status::ok();
+  // Data that is no file stands for a log that does not exist yet.
+  const bool missing = !now;
+  if (missing && fileKindAt(resolveConfiguredPath(logPath_)).kind != FileKind::Kind::kMissing)
+    return Status::ok();
+  if (!missing && position.offset > 0 && isSameLog(log, position)) return Status::ok();
+  if (log.failed()) return Status::readFailure(logPath_, log.failureReason());
+  const std::string path = fileOfPosition(logPath_, position);
+  if (path.empty()) return Status::ok();
+  std::unique_ptr<ByteSource> renamed = openInputFile(path);
+  if (!renamed) return Status::ok();
+  const bool same = isSameLog(*renamed, position);
+  if (renamed->failed()) return Status::readFailure(path, renamed->failureReason());
+  if (!same) return Status::ok();
+  renamedLog_ = std::move(renamed);
+  renamedLogPath_ = path;
+  newLogMissing_ = missing;
+  rule_ = ResumeRule::kFromPosition;
+  resumeOffset_ = position.offset;
+  // A new log without caller records keeps the marker it had.
+  lastCallerText_ = markerText_;
+  return Status::ok();
+}
+
+Status TallyKeeper::endRenamedLog(uint64_t endOffset) {
+  renamedLogEnd_ = positionIn(*renamedLog_, lineUnfinished_ ? lineOffset_ : endOffset);
+  if (!renamedLogEnd_) return Status::readFailure(renamedLogPath_, renamedLog_->failureReason());
+  // The host may still be writing the renamed log's last line: the tally
+  // stays in that log until the line is whole, and the new log waits.
+  heldInRenamed_ = lineUnfinished_;
+  rule_ = ResumeRule::kAfterRename;
+  lineUnfinished_ = false;
+  return Status::ok();
+}
+
+std::optional<ResumePosition> TallyKeeper::positionIn(ByteSource& log, uint64_t offset) const {
+  std::optional<ResumePosition> position = positionAt(log, offset);
+  if (position) {
+    position->configuredLog = logPath_;
+    position->resolvedLog = resolvedLogPath_;
+  }
+  return position;
+}
+
 void TallyKeeper::callerRecord(std::string_view numberText) {
   lastCallerText_.assign(numberText);
   currentCaller_ = decimalValue(numberText);
@@ -98,12 +191,21 @@ void TallyKeeper::callerRecord(std::string_view numberText) {
 
 LineShare TallyKeeper::shareOfLine() const {
   if (lineUnfinished_) return LineShare::kNotTaken;
+  // After a rename every line of the new log counts, once the renamed
+  // log is finished.
+  if (rule_ == ResumeRule::kAfterRename)
+    return heldInRenamed_ ? LineShare::kNotTaken : LineShare::kTaken;
   // Before the first caller record no line counts under the caller-number
-  // rule (both numbers are still 0 there) nor in the same log (the lines
-  // after the position follow its first caller record). In another log
-  // they may be the end of a call that went on across a rotation.
-  if (!seenCaller_)
-    return rule_ == ResumeRule::kMarkerOrRotation ? LineShare::kLeadIn : LineShare::kNotTaken;
+  // rule (both numbers are still 0 there). In the same log, those after
+  // the position are new: a log that had no caller record yet when the
+  // last run read it (a new log after a rotation) grows by the rest of the
+  // call that went on. In another log they may be that rest too.
+  if (!seenCaller_) {
+    if (rule_ == ResumeRule::kMarkerOrRotation) return LineShare::kLeadIn;
+    if (rule_ == ResumeRule::kFromPosition && lineOffset_ >= resumeOffset_)
+      return LineShare::kTaken;
+    return LineShare::kNotTaken;
+  }
   switch (rule_) {
     case ResumeRule::kFromPosition:
       return lineOffset_ >= resumeOffset_ ? LineShare::kTaken : LineShare::kNotTaken;
@@ -113,6 +215,8 @@ LineShare TallyKeeper::shareOfLine() const {
       [[fallthrough]];
     case ResumeRule::kMarkerCaller:
       return active_ && currentCaller_ != markerNumber_ ? LineShare::kTaken : LineShare::kNotTaken;
+    case ResumeRule::kAfterRename:
+      break;
   }
   return LineShare::kNotTaken;
 }
@@ -171,7 +275,13 @@ Status TallyKeeper::endPass(ByteSource& log, uint64_t endOffset, const std::stri
   }
   heldApart_.table.clear();
   leadIn_.table.clear();
-  newPosition_ = positionAt(log, lineUnfinished_ ? lineOffset_ : endOffset);
+  // Where the renamed log still leads (the new log waits, or there is no
+  // new log yet), the position stays in it.
+  if (renamedLog_ && (heldInRenamed_ || newLogMissing_)) {
+    newPosition_ = renamedLogEnd_;
+    return Status::ok();
+  }
+  newPosition_ = positionIn(log, lineUnfinished_ ? lineOffset_ : endOffset);
   if (!newPosition_) return Status::readFailure(logPath, log.failureReason());
   return Status::ok();
 }

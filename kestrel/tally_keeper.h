@@ -43,12 +43,26 @@
 //     apart until then;
 //   - a later run without a usable resume position: the first rule for
 //     another log, without the held-apart counts (a board whose last run
-//     stored only the marker).
+//     stored only the marker);
+//   - a later run after a rotation by rename: the configured log is
+//     another file than the one the position was taken in, and that file
+//     is still in the log's directory under another name (the operator's
+//     dated name, logrotate's first generation) with the same bytes at
+//     the checked places. Its lines from the stored place to its end are
+//     tallied first (finishRenamedLog, through the pass's tally-only
+//     walk), then every line of the new log from its start, its first
+//     line and the lines before its first caller record included: they
+//     are the rest of a call that went on across the rotation. While the
+//     renamed log ends in a line the host may still be writing, the new
+//     log waits, and the position stays in the renamed log. When the
+//     configured log does not exist yet, the renamed log is finished and
+//     its end is the position (awaitsRenamedLog).
 #ifndef KESTREL_KESTREL_TALLY_KEEPER_H_
 #define KESTREL_KESTREL_TALLY_KEEPER_H_
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +82,7 @@ enum class ResumeRule {
   kMarkerCaller,      // first runs, and later runs without a position
   kFromPosition,      // the same log, grown or not
   kMarkerOrRotation,  // another log
+  kAfterRename,       // the log renamed at a rotation, then the new one whole
 };
 
 // Where the line the pass is at goes: taken by this run, held apart until
@@ -107,6 +122,24 @@ class TallyKeeper {
   static Status settleEarlierCommit();
   // Line 9 or line 10 is not NONE: download lines are counted.
   bool isOn() const { return on_; }
+
+  // The configured log (as line 2 gives it) is missing, and the log that
+  // the stored position was taken in is still in its directory under
+  // another name: the run goes on as for an empty new log, and the tally
+  // finishes the renamed one. Settles an earlier commit first.
+  static bool awaitsRenamedLog(const std::string& logPath);
+  // After prepare: the log renamed at a rotation that this run finishes
+  // first, or null. The pass's tally-only walk reads it (atLine,
+  // callerRecord, downloadLine as for any log), then calls
+  // endRenamedLog at its end offset.
+  ByteSource* renamedLog() const { return renamedLog_.get(); }
+  const std::string& renamedLogPath() const { return renamedLogPath_; }
+  Status endRenamedLog(uint64_t endOffset);
+  // The log's first line, which is otherwise only the period start line,
+  // is handed to the tally too in a later run: after a rename, or in a log
+  // the last run found empty, it may be the rest of a call that went on
+  // across a rotation (countsForLine decides by the rule).
+  bool countsFirstLine() const { return on_ && rule_ != ResumeRule::kMarkerCaller; }
 
   // The pass tells where each line starts, and whether it is unfinished
   // (it runs to the end of the log without a line end), before it hands
@@ -189,11 +222,13 @@ class TallyKeeper {
   void addCounts(const Counts& counts);
   Status prepareTally(ByteSource& log, const std::string& logPath);
   Result<std::optional<ResumePosition>> resumePosition() const;
+  Status findRenamedLog(ByteSource& log, const ResumePosition& position);
   void sumTotalOnce();
   // Saves the empty working copy and puts it on the fatal-signal cleanup
   // list; forgetWorkingCopy takes it off once it is gone.
   Status saveWorkingCopyWithCleanup();
   void forgetWorkingCopy();
+  std::optional<ResumePosition> positionIn(ByteSource& log, uint64_t offset) const;
 
   bool on_ = false;
   bool firstRun_ = false;
@@ -218,6 +253,17 @@ class TallyKeeper {
   std::optional<RecordedResume> fromHistory_;
   bool tookHeldApart_ = false;
   bool tookLeadIn_ = false;
+
+  // The caller log as line 2 gives it, and the absolute path it resolves to.
+  std::string logPath_;
+  std::string resolvedLogPath_;
+  // The log renamed at a rotation, finished first; where its walk ended,
+  // and whether that was in a line the host may still be writing.
+  std::unique_ptr<ByteSource> renamedLog_;
+  std::string renamedLogPath_;
+  std::optional<ResumePosition> renamedLogEnd_;
+  bool heldInRenamed_ = false;
+  bool newLogMissing_ = false;
 
   std::optional<ResumePosition> newPosition_;
   bool saved_ = false;  // the working copy on disk is this run's tally

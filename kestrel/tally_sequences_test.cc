@@ -77,6 +77,27 @@ Step both(Step first, Step second) {
 Step nothing() {
   return {[](TestBoard&) {}};
 }
+// The log renamed (the rotation script, logrotate without copytruncate,
+// the host itself): the host makes a new one when it next writes.
+Step renameLog(std::string to) {
+  return {[to](TestBoard& board) {
+    std::filesystem::rename(board.dir().file("CALLERS.LOG"), board.dir().file(to));
+  }};
+}
+// Bytes that the host writes through a descriptor it still holds on the
+// renamed log.
+Step appendTo(std::string name, std::string more) {
+  return {[name, more](TestBoard& board) { board.write(name, board.read(name) + more); }};
+}
+// The log written anew as a copy under its name, the old file kept
+// beside it (as an editor leaves a backup): the same log, grown.
+Step copyLogKeepingOld(std::string old, std::string more) {
+  return {[old, more](TestBoard& board) {
+    const std::string bytes = board.read("CALLERS.LOG");
+    std::filesystem::rename(board.dir().file("CALLERS.LOG"), board.dir().file(old));
+    board.write("CALLERS.LOG", bytes + more);
+  }};
+}
 
 // The names of every download line in a log. A line that the host has
 // written only up to its name so far is not yet one.
@@ -161,6 +182,25 @@ TEST(TallySequences, EveryDownloadOfEveryLogIsCountedOnce) {
         appendLog("ME.ZIP with Zmodem\r"), appendLog("\n" + callerText({2, {"P2"}}))}},
       {"a new board whose first log has no callers yet",
        {writeLog(kHeader), appendLog(callerText({1, {"K1"}})), appendLog(callerText({2, {"K2"}}))}},
+      {"a log rotated by rename while the host writes: a line before and one right after it",
+       {writeLog(logOf({{1, {"R1"}}, {2, {"R2"}}})),
+        both(both(appendLog(downloadText("R3")), renameLog("CALLERS.LOG.1")),
+             appendLog(downloadText("R4"))),
+        appendLog(callerText({3, {"R5"}})), both(renameLog("CALLERS.LOG.2"), appendLog(kHeader)),
+        appendLog(callerText({4, {"R6"}}))}},
+      {"a line split across a rename, and a run while it is still being written",
+       {writeLog(logOf({{1, {"S1"}}})),
+        both(both(appendLog("     10:20  Downloaded C:\\FILES\\S2"), renameLog("CALLERS.LOG.1")),
+             appendLog(kHeader + callerText({2, {"S3"}}))),
+        appendTo("CALLERS.LOG.1", " with Zmodem\r\n"), appendLog(callerText({3, {"S4"}}))}},
+      {"a call across a rotation by rename with runs in between",
+       {writeLog(logOf({{1, {"T1"}}, {2, {"T2"}}})), renameLog("CALLERS.LOG.1"),
+        appendLog(downloadText("T3")), appendLog(downloadText("T4")),
+        appendLog(callerText({3, {"T5"}}))}},
+      {"a log written anew as a copy, the old file kept beside it",
+       {writeLog(logOf({{1, {"U1"}}, {2, {"U2"}}})),
+        copyLogKeepingOld("CALLERS.LOG~", callerText({3, {"U3"}})),
+        appendLog(callerText({4, {"U4"}}))}},
   };
   for (const Sequence& sequence : sequences) {
     TestBoard board;
@@ -170,7 +210,11 @@ TEST(TallySequences, EveryDownloadOfEveryLogIsCountedOnce) {
     int step = 0;
     for (const Step& s : sequence.steps) {
       s.change(board);
-      collectNames(board.read("CALLERS.LOG"), everName);
+      // The log and every log renamed from it.
+      for (const auto& entry : std::filesystem::directory_iterator(board.dir().path())) {
+        if (entry.path().filename().string().rfind("CALLERS.LOG", 0) == 0)
+          collectNames(board.read(entry.path().filename().string()), everName);
+      }
       EXPECT_EQ(board.run("X"), 0) << sequence.name << ", run " << ++step;
     }
     std::vector<testing::NameCount> want;

@@ -85,12 +85,14 @@ for name in TOPDOWN TOPCALL TOPUP ACTIVITY; do
     fail "the cron line wrote no history bulletin bulletins/$name"
 done
 [ -s "$work/cron-board/site/index.html" ] || fail "the cron line's kesweb built no site"
-mv "$work/cron-board/CALLERS.LOG" "$work/cron-board/CALLERS.OLD"
+# The log moved out of its directory (not renamed beside it, which a run
+# takes for a rotation).
+mv "$work/cron-board/CALLERS.LOG" "$work/CALLERS.OLD"
 if cron_run; then fail "a night without its caller log succeeded"; fi
 [ ! -s "$work/cron.out" ] || { cat "$work/cron.out"; fail "a bad night wrote outside the log"; }
 grep -q 'Error Opening CALLERS.LOG file' "$work/cron-board/kestrel.log" ||
   { cat "$work/cron-board/kestrel.log"; fail "the log lacks the failure message"; }
-mv "$work/cron-board/CALLERS.OLD" "$work/cron-board/CALLERS.LOG"
+mv "$work/CALLERS.OLD" "$work/cron-board/CALLERS.LOG"
 
 # The logrotate stanza, in logrotate's debug mode (it changes nothing).
 edited_copy kestrel.logrotate "$work/cron-board" "$work/kestrel.logrotate"
@@ -98,33 +100,40 @@ logrotate -d -s "$work/logrotate.state" "$work/kestrel.logrotate" >"$work/logrot
   { cat "$work/logrotate.out"; fail "logrotate rejects the stanza"; }
 grep -q "considering log $work/cron-board/kestrel.log" "$work/logrotate.out" ||
   { cat "$work/logrotate.out"; fail "logrotate does not consider the run's log"; }
+grep -q "considering log $work/cron-board/CALLERS.LOG" "$work/logrotate.out" ||
+  { cat "$work/logrotate.out"; fail "logrotate does not consider the caller log"; }
 
-# The caller log rotation. Board "rotated": run, rotate, the host writes a
-# new call, run on the new log. Board "grown": the same call appended to
-# the old log. Both tallies must be the same, and count the new download.
-# The rotation runs as installed, under cron's PATH: it must find kestrel
-# by the path the install gave it.
+# The caller log rotation, by rename. Board "rotated": run, rotate, the
+# host writes a new call into a new log, run. Board "grown": the same call
+# appended to the old log. Both tallies must be the same, and count the
+# new download. The rotation runs as installed, under cron's PATH: it must
+# find kestrel by the path the install gave it.
 rotate() { (cd "$1" && env -u KESTREL PATH=$cron_path "$rotation"); }
 run() { (cd "$1" && env -u KESTREL_CONSOLE "$bin/kestrel" KESTREL.CFG S >"$1/run.log" 2>&1); }
 new_call=$work/new-call
 printf 'CALLER # 1207\r\n   JOHN MARSHALL called at 09:14 on 01-07-93\r\n  Downloaded C:\\FILES\\GAME.ZIP at 09:41\r\n  Logged off at 09:50\r\n' >"$new_call"
+# Every entry of a board but the log's own names, with what identifies it.
+entries_but_the_log() {
+  (cd "$1" && find . -mindepth 1 -path ./run.log -prune -o ! -name 'CALLERS.LOG*' -printf '%p %i %s %T@ %m %U %G\n' | sort)
+}
 
 rotated=$work/rotated
 grown=$work/grown
 new_board "$rotated"
 new_board "$grown"
 run "$rotated" || fail "the first run failed"
-before=$(cat "$rotated/kestally.dat" | od -An -c)
+before=$(od -An -c "$rotated/kestally.dat")
+entries=$(entries_but_the_log "$rotated")
 rotate "$rotated" >"$work/rotate.out" || { cat "$work/rotate.out"; fail "the rotation failed"; }
 archive=$(find "$rotated" -maxdepth 1 -name 'CALLERS.LOG.*')
 [ -n "$archive" ] && cmp -s "$archive" "$source_dir/examples/CALLERS.LOG" ||
-  fail "the old log was not kept whole beside the new one"
-[ -f "$rotated/CALLERS.LOG" ] && [ "$(wc -l <"$rotated/CALLERS.LOG")" -eq 1 ] &&
-  grep -q '^Caller log rotated on [0-9][0-9]-[0-9][0-9]-[0-9][0-9] at ' "$rotated/CALLERS.LOG" ||
-  fail "the new log does not hold just its first line"
-# A run before the host's next call finds the empty log and counts nothing.
-run "$rotated" || { cat "$rotated/run.log"; fail "a run on the empty new log failed"; }
-[ "$(od -An -c "$rotated/kestally.dat")" = "$before" ] || fail "the empty log changed the tally"
+  fail "the old log was not kept whole under its dated name"
+[ ! -e "$rotated/CALLERS.LOG" ] || fail "the rotation made a new log: the host makes it"
+[ "$(entries_but_the_log "$rotated")" = "$entries" ] || fail "the rotation made or changed a file besides the log"
+# A run before the host's next call finds no log yet: it finishes the
+# renamed one and makes the bulletins of an empty log.
+run "$rotated" || { cat "$rotated/run.log"; fail "a run before the host's new log failed"; }
+[ "$(od -An -c "$rotated/kestally.dat")" = "$before" ] || fail "the run without a new log changed the tally"
 cat "$new_call" >>"$rotated/CALLERS.LOG"
 run "$rotated" || { cat "$rotated/run.log"; fail "the run on the new log failed"; }
 
@@ -135,41 +144,93 @@ cmp -s "$rotated/kestally.dat" "$grown/kestally.dat" ||
   fail "the rotated log's tally differs from the grown log's"
 [ "$(od -An -c "$rotated/kestally.dat")" != "$before" ] || fail "the new call's download was not counted"
 
-# A caller still on line across the rotation: the rest of the call is the
-# start of the new log, before the next caller's record. It must count as
-# it would have in the old log.
+# The host writing on while the log is renamed: a call appended to the
+# old log after the last run (untallied when the rotation comes), and the
+# rest of a call still on line written into the new log, before the next
+# caller's record. Each must count as it would have in a log that grew.
 online_call=$work/online-call
 { printf '  Downloaded C:\\FILES\\DOOM.ZIP at 09:12\r\n  Logged off at 09:13\r\n'; cat "$new_call"; } >"$online_call"
+late_call=$work/late-call
+printf 'CALLER # 1206\r\n   ANN BELL called at 08:14 on 01-07-93\r\n  Downloaded C:\\FILES\\WORD.ZIP at 08:41\r\n' >"$late_call"
 online=$work/online
 online_grown=$work/online-grown
 new_board "$online"
 new_board "$online_grown"
 run "$online" || fail "the first run of the on-line board failed"
+cat "$late_call" >>"$online/CALLERS.LOG"
 rotate "$online" >"$work/rotate-online.out" || { cat "$work/rotate-online.out"; fail "the rotation failed"; }
 cat "$online_call" >>"$online/CALLERS.LOG"
 run "$online" || { cat "$online/run.log"; fail "the run after the on-line rotation failed"; }
 run "$online_grown" || fail "the first run of the on-line grown board failed"
-cat "$online_call" >>"$online_grown/CALLERS.LOG"
+cat "$late_call" "$online_call" >>"$online_grown/CALLERS.LOG"
 run "$online_grown" || fail "the second run of the on-line grown board failed"
 cmp -s "$online/kestally.dat" "$online_grown/kestally.dat" ||
   fail "a call on line across the rotation was not tallied as in a grown log"
 
-# Refusals leave the log as it was: downloads not yet tallied, a run
-# holding the lock.
+# Refusals leave the log as it was: a second rotation before a run, a run
+# holding the lock, a Ctrl-Z with text after it.
 refused=$work/refused
 new_board "$refused"
 run "$refused" || fail "the first run of the refused board failed"
+rotate "$refused" >"$work/refuse.out" 2>&1 || { cat "$work/refuse.out"; fail "the first rotation failed"; }
 cat "$new_call" >>"$refused/CALLERS.LOG"
 cp "$refused/CALLERS.LOG" "$work/untallied"
-if rotate "$refused" >"$work/refuse.out" 2>&1; then fail "rotated a log with untallied downloads"; fi
-grep -q 'bytes that the last run did not tally' "$work/refuse.out" || { cat "$work/refuse.out"; fail "no reason given"; }
+if rotate "$refused" >"$work/refuse.out" 2>&1; then fail "rotated twice between two runs"; fi
+grep -q 'it was rotated since; run kestrel before rotating again' "$work/refuse.out" ||
+  { cat "$work/refuse.out"; fail "no reason given"; }
 cmp -s "$refused/CALLERS.LOG" "$work/untallied" || fail "a refused rotation changed the log"
 run "$refused" || fail "the catching-up run failed"
+find "$refused" -maxdepth 1 -name 'CALLERS.LOG.*' -delete
 if flock "$refused/kestrel.lck" sh -c "cd '$refused' && '$rotation'" >"$work/locked.out" 2>&1; then
   fail "rotated while a run held the lock"
 fi
 grep -q 'a kestrel run is working' "$work/locked.out" || { cat "$work/locked.out"; fail "no reason given"; }
+printf '\032  Downloaded C:\\FILES\\HIDDEN.ZIP at 09:41\r\n' >>"$refused/CALLERS.LOG"
+if rotate "$refused" >"$work/ctrlz.out" 2>&1; then fail "rotated a log with text after a Ctrl-Z"; fi
+grep -q 'has a Ctrl-Z at byte [0-9]* with 43 bytes after it' "$work/ctrlz.out" ||
+  { cat "$work/ctrlz.out"; fail "the Ctrl-Z refusal does not name it"; }
 [ -z "$(find "$refused" -maxdepth 1 -name 'CALLERS.LOG.*')" ] || fail "a refused rotation moved the log"
+
+# A host that runs as a user of its own, in a group that may write the
+# log's directory (and nothing else): after the rotation by rename, and by
+# logrotate's stanza, the host writes its new log itself, the renamed log
+# keeps the host's owner and mode, no other file is made or changed, and
+# the next run tallies the host's new call.
+host_uid=4321
+as_host() { setpriv --reuid $host_uid --regid $host_uid --clear-groups sh -c "umask 002; $1"; }
+if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null 2>&1 || ! as_host true 2>/dev/null; then
+  echo "SKIP (part): the host as another user needs root and setpriv"
+else
+  chmod 755 "$work"
+  for how in script logrotate; do
+    hosted=$work/hosted-$how
+    new_board "$hosted"
+    chgrp $host_uid "$hosted" && chmod 2775 "$hosted"
+    rm "$hosted/CALLERS.LOG"
+    as_host "cat '$source_dir/examples/CALLERS.LOG' >>'$hosted/CALLERS.LOG'"
+    run "$hosted" || { cat "$hosted/run.log"; fail "$how: the first run of the hosted board failed"; }
+    owner=$(stat -c '%u %g %a' "$hosted/CALLERS.LOG")
+    entries=$(entries_but_the_log "$hosted")
+    if [ $how = script ]; then
+      rotate "$hosted" >"$work/hosted.out" 2>&1 || { cat "$work/hosted.out"; fail "the hosted rotation failed"; }
+    else
+      edited_copy kestrel.logrotate "$hosted" "$work/hosted.logrotate"
+      logrotate -f -s "$work/hosted.state" "$work/hosted.logrotate" >"$work/hosted.out" 2>&1 ||
+        { cat "$work/hosted.out"; fail "logrotate failed on the hosted board"; }
+    fi
+    archive=$(find "$hosted" -maxdepth 1 -name 'CALLERS.LOG.*' ! -name '*.gz')
+    [ -n "$archive" ] && [ "$(stat -c '%u %g %a' "$archive")" = "$owner" ] ||
+      fail "$how: the renamed log did not keep the host's owner, group and mode ($owner)"
+    [ ! -e "$hosted/CALLERS.LOG" ] || fail "$how: a new log was made for the host"
+    [ "$(entries_but_the_log "$hosted" | grep -v ' kestrel.log')" = "$(printf '%s\n' "$entries" | grep -v ' kestrel.log')" ] ||
+      fail "$how: a file besides the log was made or changed"
+    as_host "cat '$new_call' >>'$hosted/CALLERS.LOG'" || fail "$how: the host cannot write its new log"
+    [ "$(stat -c '%u' "$hosted/CALLERS.LOG")" = $host_uid ] || fail "$how: the new log is not the host's"
+    run "$hosted" || { cat "$hosted/run.log"; fail "$how: the run after the hosted rotation failed"; }
+    cmp -s "$hosted/kestally.dat" "$grown/kestally.dat" ||
+      fail "$how: the hosted board's tally differs from the grown log's"
+  done
+fi
 
 # Where it cannot look at the board, it says why and leaves the log.
 refuse_because() {
@@ -184,4 +245,4 @@ refuse_because "kestrel missing" "cannot run $work/nowhere/kestrel: no such prog
 sed -i '2s/.*/NONE\r/' "$refused/KESTREL.CFG"
 refuse_because "line 2 NONE" "line 2 of KESTREL.CFG is NONE" -u KESTREL
 [ -z "$(find "$refused" -maxdepth 1 -name 'CALLERS.LOG.*')" ] || fail "a refused rotation moved the log"
-echo "installed under $prefix: the units verify, the cron line and logrotate stanza work, and a rotated log is tallied as a grown one, a call on line across the rotation included"
+echo "installed under $prefix: the units verify, the cron line and logrotate stanza work, and a log rotated by rename is tallied as a grown one, a call on line across the rotation included"

@@ -4,10 +4,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace kestrel {
+
+// Which file is open: its device and inode, as the system numbers them.
+struct FileNumbers {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileNumbers&) const = default;
+};
 
 class ByteSource {
  public:
@@ -20,6 +28,8 @@ class ByteSource {
   virtual size_t readAt(uint64_t offset, char* buffer, size_t size) = 0;
   // The length of the data now.
   virtual uint64_t size() = 0;
+  // The file the data is read from; none for data that is no file.
+  virtual std::optional<FileNumbers> fileNumbers() { return std::nullopt; }
   // A read failed: what was read is not the whole data.
   bool failed() const { return failed_; }
   // The system's text for the first failed read; empty when not known.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_source.h"
+
 namespace kestrel {
 
 // The names in directory, "." and ".." left out; empty when it cannot be
@@ -16,6 +18,11 @@ std::vector<std::string> directoryEntryNames(const std::string& directory);
 std::string canonicalDirectory(const std::string& directory);
 // Whether path names a directory (links followed).
 bool isDirectory(const std::string& path);
+
+// The path (directory joined with the entry's name) of the regular file
+// in directory that is the file numbered numbers, not through a link;
+// empty when there is none.
+std::string regularFileNumbered(const std::string& directory, const FileNumbers& numbers);
 
 }  // namespace kestrel
 

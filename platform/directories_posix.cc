@@ -20,6 +20,18 @@ std::vector<std::string> directoryEntryNames(const std::string& directory) {
   return names;
 }
 
+std::string regularFileNumbered(const std::string& directory, const FileNumbers& numbers) {
+  for (const std::string& name : directoryEntryNames(directory)) {
+    const std::string path = directory == "/" ? "/" + name : directory + "/" + name;
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<uint64_t>(info.st_dev) == numbers.device &&
+        static_cast<uint64_t>(info.st_ino) == numbers.inode)
+      return path;
+  }
+  return {};
+}
+
 std::string canonicalDirectory(const std::string& directory) {
   std::unique_ptr<char, void (*)(void*)> resolved(::realpath(directory.c_str(), nullptr), ::free);
   return resolved ? std::string(resolved.get()) : std::string();

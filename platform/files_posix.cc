@@ -52,6 +52,11 @@ class FileSource : public ByteSource {
     }
     return static_cast<uint64_t>(info.st_size);
   }
+  std::optional<FileNumbers> fileNumbers() override {
+    struct stat info;
+    if (::fstat(fd_, &info) != 0) return std::nullopt;
+    return FileNumbers{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  }
 
  private:
   int fd_;

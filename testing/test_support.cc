@@ -74,4 +74,15 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& di
       {.argv = argv, .directory = directory, .input = input, .environment = environment});
 }
 
+std::string positionWithoutFileNumbers(const std::string& text) {
+  const size_t lineEnd = std::min(text.find_first_of("\r\n"), text.size());
+  std::string out;
+  size_t field = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i < lineEnd && text[i] == ' ') ++field;
+    if (i >= lineEnd || field < 5) out += text[i];
+  }
+  return out;
+}
+
 }  // namespace kestrel::testing

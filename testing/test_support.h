@@ -38,6 +38,12 @@ std::string crlf(const std::string& text);
 // The whole file; "<missing>" when it cannot be read.
 std::string readFile(const std::string& path);
 
+// The text of a resume position "kestrel.pos" without the device and
+// inode numbers of the log it was taken in: copies of one board, whose
+// logs hold the same bytes in files of their own, store the same text but
+// for those.
+std::string positionWithoutFileNumbers(const std::string& text);
+
 // A test that runs in a fresh scratch directory, made the current one for
 // its length: the tally files and kesrecnt.log live in the current directory.
 class InScratchDirectory : public ::testing::Test {
