@@ -49,13 +49,14 @@ HistoryStatus HistoryDatabase::open(const std::string& path, Use use) {
                                              : SqliteConnection::Access::kReadWrite;
   if (!connection_.open(file, access, kHistoryBusyTimeoutMs)) return failureStatus();
   int64_t version = 0;
-  if (HistoryStatus health = checkVersionAndHealth(version); !health.isOk()) return health;
+  if (HistoryStatus health = checkVersionAndHealth(version, use != Use::kRead); !health.isOk())
+    return health;
   version_ = version;
   if (use == Use::kInspect) return HistoryStatus::ok();
   return migrate(version, use);
 }
 
-HistoryStatus HistoryDatabase::checkVersionAndHealth(int64_t& version) {
+HistoryStatus HistoryDatabase::checkVersionAndHealth(int64_t& version, bool wholeCheck) {
   // The first read of the file is where SQLite finds it is no database.
   version = singleInteger(connection_.prepare("PRAGMA user_version"));
   if (connection_.failed()) return failureStatus();
@@ -64,6 +65,10 @@ HistoryStatus HistoryDatabase::checkVersionAndHealth(int64_t& version) {
                    "it was written by a newer version of the suite (schema version " +
                        std::to_string(version) + "; this one knows up to " +
                        std::to_string(currentSchemaVersion()) + ")");
+  // The whole check reads every page: a writer makes it before it adds to
+  // the file; a reader meets damage in the pages it reads, as SQLite's
+  // SQLITE_CORRUPT, and spends no time on the others.
+  if (!wholeCheck) return HistoryStatus::ok();
   SqliteStatement check = connection_.prepare("PRAGMA quick_check");
   const std::string verdict = check.step() ? check.bytes(0) : std::string();
   if (connection_.failed()) return failureStatus();

@@ -44,7 +44,8 @@ class HistoryDatabase {
   //   that cannot be opened;
   // - kNotHistory: not SQLite, or SQLite holding other tables;
   // - kNewerVersion: a schema version above this program's;
-  // - kDamaged: PRAGMA quick_check found faults;
+  // - kDamaged: PRAGMA quick_check found faults (kRecord and kInspect
+  //   check the whole file; kRead finds damage where it reads);
   // - kBusy: held by another program past the timeout.
   // A file of an earlier schema version is brought forward, step by step,
   // in one transaction.
@@ -59,7 +60,7 @@ class HistoryDatabase {
   HistoryStatus failureStatus() const;
 
  private:
-  HistoryStatus checkVersionAndHealth(int64_t& version);
+  HistoryStatus checkVersionAndHealth(int64_t& version, bool wholeCheck);
   HistoryStatus migrate(int64_t version, Use use);
 
   SqliteConnection connection_;

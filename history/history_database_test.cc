@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "history/history_reader.h"
 #include "history/pending_run.h"
 #include "history/record_run.h"
 #include "history/run_record_codec.h"
@@ -174,10 +175,18 @@ TEST(HistoryDatabase, RefusesADamagedFile) {
   ASSERT_GT(bytes.size(), 3 * 4096u);
   for (size_t at = 4096 + 16; at < bytes.size(); at += 97) bytes[at] = '\xa5';
   writeFile(path, bytes);
+  // A writer checks the whole file before it adds to it.
   HistoryDatabase history;
-  const HistoryStatus status = history.open(path, HistoryDatabase::Use::kRead);
+  const HistoryStatus status = history.open(path, HistoryDatabase::Use::kRecord);
   EXPECT_EQ(status.kind(), Kind::kDamaged) << status.reason();
   EXPECT_EQ(status.reason().rfind("it is damaged (", 0), 0u) << status.reason();
+  EXPECT_EQ(readFile(path), bytes);
+  // A reader meets the damage in the pages its query reads.
+  HistoryDatabase reader;
+  ASSERT_TRUE(reader.open(path, HistoryDatabase::Use::kRead).isOk());
+  std::vector<TopRow> rows;
+  const HistoryStatus read = HistoryReader(reader).top(TopList::kFiles, {}, 0, rows);
+  EXPECT_EQ(read.kind(), Kind::kDamaged) << read.reason();
   EXPECT_EQ(readFile(path), bytes);
 }
 
