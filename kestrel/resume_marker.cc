@@ -37,16 +37,17 @@ Result<std::string> readMarkerText() { return readFirstLine(kMarkerFile, kMarker
 std::string markerFileText(std::string_view markerText) { return std::string(markerText) + "\n"; }
 
 Result<std::optional<ResumePosition>> readResumePosition() {
-  auto source = openInputFile(kPositionFile);
-  if (!source) return std::optional<ResumePosition>();
+  Result<std::unique_ptr<ByteSource>> opened = openInputFile(kPositionFile);
+  if (!opened.isOk()) return std::optional<ResumePosition>();
+  ByteSource& source = **opened;
   std::string text(kPositionLimit + 1, '\0');
   size_t got = 0;
   while (got < text.size()) {
-    const size_t more = source->read(text.data() + got, text.size() - got);
+    const size_t more = source.read(text.data() + got, text.size() - got);
     if (more == 0) break;
     got += more;
   }
-  if (source->failed()) return Status::readFailure(kPositionFile, source->failureReason());
+  if (source.failed()) return Status::readFailure(kPositionFile, source.failureReason());
   if (got > kPositionLimit) return std::optional<ResumePosition>();
   text.resize(got);
   return parsePosition(text);

@@ -80,8 +80,8 @@ TEST(ResumePosition, APositionInAFileNamesTheFile) {
   testing::TempDir dir;
   testing::writeFile(dir.file("CALLERS.LOG"), logOfSize(100));
   auto log = openInputFile(dir.file("CALLERS.LOG"));
-  ASSERT_NE(log, nullptr);
-  const auto position = positionAt(*log, 100);
+  ASSERT_TRUE(log.isOk());
+  const auto position = positionAt(**log, 100);
   ASSERT_TRUE(position.has_value());
   const FileIdentity identity = fileIdentity(dir.file("CALLERS.LOG"));
   EXPECT_EQ(position->logFile, (FileNumbers{identity.device, identity.inode}));

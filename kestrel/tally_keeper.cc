@@ -146,8 +146,9 @@ Status TallyKeeper::findRenamedLog(ByteSource& log, const ResumePosition& positi
   if (log.failed()) return Status::readFailure(logPath_, log.failureReason());
   const std::string path = fileOfPosition(logPath_, position);
   if (path.empty()) return Status::ok();
-  std::unique_ptr<ByteSource> renamed = openInputFile(path);
-  if (!renamed) return Status::ok();
+  Result<std::unique_ptr<ByteSource>> opened = openInputFile(path);
+  if (!opened.isOk()) return Status::ok();
+  std::unique_ptr<ByteSource> renamed = std::move(*opened);
   const bool same = isSameLog(*renamed, position);
   if (renamed->failed()) return Status::readFailure(path, renamed->failureReason());
   if (!same) return Status::ok();
