@@ -138,9 +138,9 @@ Result<std::unique_ptr<OutputFile>> replaceConfiguredOutput(const Configuration&
     return status.fromLine(line);
   if (const auto collision = collisionOf(configuration, configurationPath, line))
     return Status::collision(path, collisionText(*collision)).fromLine(line);
-  std::string reason;
-  auto file = OutputFile::replace(resolveConfiguredPath(path), OutputFile::Mode::kText, &reason);
-  if (!file) return Status::openFailure(path, Direction::kOutput, reason).fromLine(line);
+  Result<std::unique_ptr<OutputFile>> file =
+      OutputFile::replace(resolveConfiguredPath(path), OutputFile::Mode::kText);
+  if (!file.isOk()) return file.status().shownAs(path).fromLine(line);
   return file;
 }
 
@@ -164,10 +164,7 @@ bool finishOutput(Console& console, OutputFile& file, std::string_view shownPath
 
 Result<std::unique_ptr<OutputFile>> replaceStateFile(const std::string& path, OutputFile::Mode mode,
                                                      unsigned newFileMode) {
-  std::string reason;
-  auto file = OutputFile::replace(path, mode, &reason, newFileMode);
-  if (!file) return Status::openFailure(path, Direction::kOutput, reason);
-  return file;
+  return OutputFile::replace(path, mode, newFileMode);
 }
 
 }  // namespace kestrel

@@ -84,13 +84,14 @@ struct Form {
 void writeForms(Form (&forms)[2], KeshistResult& result) {
   for (Form& form : forms) {
     if (form.path.empty()) continue;
-    std::string reason;
-    form.file = OutputFile::replace(form.path, OutputFile::Mode::kText, &reason);
-    if (!form.file) {
-      result.err += "keshist: cannot write " + form.path + ": " + reason + "\n";
+    Result<std::unique_ptr<OutputFile>> replaced =
+        OutputFile::replace(form.path, OutputFile::Mode::kText);
+    if (!replaced.isOk()) {
+      result.err += "keshist: cannot write " + form.path + ": " + replaced.status().reason() + "\n";
       result.exitCode = kExitFailure;
       return;
     }
+    form.file = std::move(*replaced);
     form.file->write(form.text);
   }
   for (Form& form : forms) {

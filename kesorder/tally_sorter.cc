@@ -155,12 +155,13 @@ void addFailure(std::string& messages, const char* what, const std::string& path
 // input, with the input's mode and group; on any failure the copy goes
 // and the input stays.
 bool replaceWithSorted(const std::string& path, const std::string& sorted, std::string& messages) {
-  std::string reason;
-  auto out = OutputFile::replace(path, OutputFile::Mode::kBinary, &reason);
-  if (!out) {
-    addFailure(messages, "write", kCopyName, reason);
+  Result<std::unique_ptr<OutputFile>> replaced =
+      OutputFile::replace(path, OutputFile::Mode::kBinary);
+  if (!replaced.isOk()) {
+    addFailure(messages, "write", kCopyName, replaced.status().reason());
     return false;
   }
+  std::unique_ptr<OutputFile>& out = *replaced;
   out->write(sorted);
   if (!out->sync()) {
     addFailure(messages, "write", kCopyName, out->failureReason());

@@ -122,9 +122,14 @@ BackupResult keepBackup(const std::string& path) {
   result.kept = true;
   BackupFailure failure;
   if (!makeRoomForBackup(path, failure)) return {false, failure.generation, failure.reason};
-  auto backup = OutputFile::replace(backupName(path, 0), OutputFile::Mode::kBinary, &result.reason);
-  result.kept = backup != nullptr;
-  if (!backup) return result;
+  Result<std::unique_ptr<OutputFile>> replaced =
+      OutputFile::replace(backupName(path, 0), OutputFile::Mode::kBinary);
+  result.kept = replaced.isOk();
+  if (!result.kept) {
+    result.reason = replaced.status().reason();
+    return result;
+  }
+  std::unique_ptr<OutputFile>& backup = *replaced;
   backup->write(bytes);
   result.kept = backup->commit();
   if (!result.kept) result.reason = backup->failureReason();
@@ -171,8 +176,15 @@ int writeSetupFile(Console& console, const std::string& name, SetupAnswers answe
                    const SetupAnswers& defaults) {
   const std::string path = resolveConfiguredPath(name);
   std::string reason = configuredPathAmbiguity(name);
-  auto file =
-      reason.empty() ? OutputFile::replace(path, OutputFile::Mode::kText, &reason) : nullptr;
+  std::unique_ptr<OutputFile> file;
+  if (reason.empty()) {
+    Result<std::unique_ptr<OutputFile>> replaced =
+        OutputFile::replace(path, OutputFile::Mode::kText);
+    if (replaced.isOk())
+      file = std::move(*replaced);
+    else
+      reason = replaced.status().reason();
+  }
   if (!file) {
     showCreateFailure(console, name, reason);
     return kExitFailure;

@@ -69,8 +69,9 @@ TEST(FatalSignal, AReplacementInProgressLeavesTheOldFileAndNoTemporary) {
   TempDir dir;
   writeFile(dir.file("B.BBS"), "last night");
   const ChildResult ending = inChild([&] {
-    auto out = OutputFile::replace(dir.file("B.BBS"), OutputFile::Mode::kText);
-    if (out == nullptr) ::_exit(3);
+    auto replaced = OutputFile::replace(dir.file("B.BBS"), OutputFile::Mode::kText);
+    if (!replaced.isOk()) ::_exit(3);
+    std::unique_ptr<OutputFile>& out = *replaced;
     out->write("half");
     out->sync();
     ::raise(SIGTERM);

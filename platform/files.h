@@ -59,7 +59,7 @@ class OutputFile {
   // file beside the final name (".NAME.kes-XXXXXX", unpredictable,
   // O_CREAT|O_EXCL|O_NOFOLLOW, mode 0600) and removes the temporary files
   // that an earlier run killed outright left for that name. nullptr when
-  // the file cannot be made; *reason then says why. The directories on
+  // the file cannot be made, with the reason. The directories on
   // the way to it must be safe (platform/directory_safety.h): another
   // user's link among them, or one that anybody may write, is refused.
   // The final name:
@@ -84,9 +84,8 @@ class OutputFile {
   // committed nor abandoned: the temporary file is removed and the final
   // name stays as it was. A program that stops part-way simply drops its
   // files.
-  static std::unique_ptr<OutputFile> replace(const std::string& path, Mode mode,
-                                             std::string* reason = nullptr,
-                                             unsigned newFileMode = kNewFileMode);
+  static Result<std::unique_ptr<OutputFile>> replace(const std::string& path, Mode mode,
+                                                     unsigned newFileMode = kNewFileMode);
   bool commit();
   void abandon();
 

@@ -257,9 +257,9 @@ Result<std::string> readWholeFile(const std::string& path) {
 
 Status writeFileAtomically(const std::string& path, std::string_view bytes, OutputFile::Mode mode,
                            unsigned newFileMode) {
-  std::string reason;
-  auto out = OutputFile::replace(path, mode, &reason, newFileMode);
-  if (!out) return Status::openFailure(path, Direction::kOutput, reason);
+  Result<std::unique_ptr<OutputFile>> replaced = OutputFile::replace(path, mode, newFileMode);
+  if (!replaced.isOk()) return replaced.status();
+  std::unique_ptr<OutputFile>& out = *replaced;
   out->write(bytes);
   if (out->commit()) return Status::ok();
   return Status::writeFailure(path, out->failureReason());

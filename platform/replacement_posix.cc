@@ -186,11 +186,10 @@ bool giveMode(int fd, const std::string& finalPath, unsigned newFileMode) {
 
 using files_detail::giveMode;
 
-std::unique_ptr<OutputFile> OutputFile::replace(const std::string& path, Mode mode,
-                                                std::string* reason, unsigned newFileMode) {
-  const auto refuse = [reason](std::string why) {
-    if (reason != nullptr) *reason = std::move(why);
-    return nullptr;
+Result<std::unique_ptr<OutputFile>> OutputFile::replace(const std::string& path, Mode mode,
+                                                        unsigned newFileMode) {
+  const auto refuse = [&path](std::string why) {
+    return Status::openFailure(path, Direction::kOutput, std::move(why));
   };
   if (!files_detail::namesAFile(path)) return refuse(systemErrorText(ENOENT));
   const FinalName name = findFinalName(path);

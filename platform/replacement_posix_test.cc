@@ -47,8 +47,9 @@ TEST(ReplacedWhole, ReadersSeeTheOldFileUntilCommitAndNoTemporaryStays) {
   TempDir dir;
   const std::string bulletin = dir.file("BULLET.BBS");
   writeFile(bulletin, "old");
-  auto out = OutputFile::replace(bulletin, OutputFile::Mode::kText);
-  ASSERT_NE(out, nullptr);
+  auto outMade = OutputFile::replace(bulletin, OutputFile::Mode::kText);
+  ASSERT_TRUE(outMade.isOk());
+  std::unique_ptr<OutputFile>& out = *outMade;
   out->write(std::string(200000, 'x') + "\n");
   EXPECT_TRUE(out->sync());
   EXPECT_EQ(readFile(bulletin), "old");
@@ -66,8 +67,9 @@ TEST(ReplacedWhole, AnAbandonedFileLeavesTheFinalNameAsItWas) {
       const std::string bulletin = dir.file("B.BBS");
       if (existed) writeFile(bulletin, "last night");
       {
-        auto out = OutputFile::replace(bulletin, OutputFile::Mode::kBinary);
-        ASSERT_NE(out, nullptr);
+        auto outMade = OutputFile::replace(bulletin, OutputFile::Mode::kBinary);
+        ASSERT_TRUE(outMade.isOk());
+        std::unique_ptr<OutputFile>& out = *outMade;
         out->write("half of it");
         if (!byDestructor) {
           out->abandon();
@@ -84,8 +86,8 @@ TEST(ReplacedWhole, TemporaryNamesAreUnpredictableAndRecognisable) {
   TempDir dir;
   auto a = OutputFile::replace(dir.file("X"), OutputFile::Mode::kBinary);
   auto b = OutputFile::replace(dir.file("X"), OutputFile::Mode::kBinary);
-  ASSERT_NE(a, nullptr);
-  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(a.isOk());
+  ASSERT_TRUE(b.isOk());
   const auto names = entries(dir);
   ASSERT_EQ(names.size(), 2u) << "the second replace must not take the first one's file";
   for (const auto& name : names) {
@@ -106,8 +108,9 @@ TEST(ReplacedWhole, LeftoversOfAKilledRunGoButLiveAndForeignFilesStay) {
   ASSERT_GE(live, 0);
   ASSERT_EQ(::flock(live, LOCK_EX), 0);
 
-  auto out = OutputFile::replace(dir.file("B.BBS"), OutputFile::Mode::kBinary);
-  ASSERT_NE(out, nullptr);
+  auto outMade = OutputFile::replace(dir.file("B.BBS"), OutputFile::Mode::kBinary);
+  ASSERT_TRUE(outMade.isOk());
+  std::unique_ptr<OutputFile>& out = *outMade;
   out->write("new");
   ASSERT_TRUE(out->commit());
   ::close(live);
@@ -210,9 +213,9 @@ TEST(ReplacedWhole, FollowsOnlyTheUsersOwnLinks) {
   writeFile(dir.file("secret"), "root only");
   ASSERT_EQ(::symlink("secret", dir.file("planted").c_str()), 0);
   ASSERT_EQ(::lchown(dir.file("planted").c_str(), 4321, 4321), 0);
-  std::string reason;
-  EXPECT_EQ(OutputFile::replace(dir.file("planted"), OutputFile::Mode::kBinary, &reason), nullptr);
-  EXPECT_FALSE(reason.empty());
+  const auto planted = OutputFile::replace(dir.file("planted"), OutputFile::Mode::kBinary);
+  EXPECT_FALSE(planted.isOk());
+  EXPECT_FALSE(planted.status().reason().empty());
   EXPECT_EQ(readFile(dir.file("secret")), "root only");
 }
 
@@ -228,20 +231,22 @@ TEST(ReplacedWhole, RefusesWhatCannotBeReplacedAndSaysWhy) {
       {"", systemErrorText(ENOENT)},
   };
   for (const auto& c : cases) {
-    std::string reason;
-    EXPECT_EQ(OutputFile::replace(c.path, OutputFile::Mode::kText, &reason), nullptr) << c.path;
-    EXPECT_EQ(reason, c.reason) << c.path;
+    const auto refused = OutputFile::replace(c.path, OutputFile::Mode::kText);
+    EXPECT_FALSE(refused.isOk()) << c.path;
+    EXPECT_EQ(refused.status().reason(), c.reason) << c.path;
   }
 }
 
 TEST(ReplacedWhole, WritesDevicesInPlace) {
-  auto null = OutputFile::replace("/dev/null", OutputFile::Mode::kText);
-  ASSERT_NE(null, nullptr);
+  auto nullMade = OutputFile::replace("/dev/null", OutputFile::Mode::kText);
+  ASSERT_TRUE(nullMade.isOk());
+  std::unique_ptr<OutputFile>& null = *nullMade;
   null->write("gone\n");
   EXPECT_TRUE(null->commit());
 
-  auto full = OutputFile::replace("/dev/full", OutputFile::Mode::kText);
-  ASSERT_NE(full, nullptr);
+  auto fullMade = OutputFile::replace("/dev/full", OutputFile::Mode::kText);
+  ASSERT_TRUE(fullMade.isOk());
+  std::unique_ptr<OutputFile>& full = *fullMade;
   full->write("line\n");
   EXPECT_FALSE(full->commit());
   EXPECT_EQ(full->failureReason(), systemErrorText(ENOSPC));
