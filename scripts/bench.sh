@@ -13,6 +13,11 @@
 #   5  kesrecnt, and kesfresh, over 1,000,000 users          vs  cat of the user file
 #   6  kesweb, rebuilding the site of ten years of generated
 #      history (keshistgen, 3,650 nights)                    vs  cp -r of the finished site
+#   7  run 1 recording itself in the board's history         vs  run 1 (KESTREL_HISTORY=none)
+#      peak memory of that run                               vs  the same over the 10 MiB log
+#   8  keshist months, and keshist top files --all, over the
+#      history of row 6                                      vs  the sqlite3 program running
+#                                                                the same queries on the file
 #
 # A and B run alternately, --runs times each; the table shows the median
 # times, the ratio the goal is about and the peak memory, and goes with a
@@ -72,11 +77,11 @@ if [ -z "$bin_dir" ]; then
   [ "$jobs" -gt 8 ] && jobs=8
   cmake --preset release >/dev/null
   cmake --build --preset release -j "$jobs" --target kestrel kesorder kesrecnt kesfresh kesgen kestime \
-    kesweb keshistgen
+    kesweb keshistgen keshist
   bin_dir=$source_dir/build-bench/bin
 fi
 bin_dir=$(cd "$bin_dir" && pwd)
-for program in kestrel kesorder kesrecnt kesfresh kesgen kestime kesweb keshistgen; do
+for program in kestrel kesorder kesrecnt kesfresh kesgen kestime kesweb keshistgen keshist; do
   if [ ! -x "$bin_dir/$program" ]; then
     echo "bench.sh: $bin_dir/$program is missing" >&2
     exit 1
@@ -178,9 +183,10 @@ measure() {
   return 0
 }
 
+# Rows 1 to 3 keep no history (row 7 measures what recording costs).
 run_kestrel() {  # board result
   fresh_work
-  measure "$2" "$bin_dir/kestrel" "$data_dir/$1/ALONE.CFG" S
+  measure "$2" env KESTREL_HISTORY=none "$bin_dir/kestrel" "$data_dir/$1/ALONE.CFG" S
   if [ ! -s "$work/BULLET3.BBS" ] || [ ! -s "$work/BULLET4.BBS" ] || [ ! -s "$work/BULLET5.BBS" ]; then
     echo "bench.sh: kestrel over $1 left a bulletin empty" >&2
     failures=$((failures + 1))
@@ -246,6 +252,39 @@ run_kesweb() {  # kesweb-result cp-result
   measure "$2" cp -r site site-copy
 }
 
+# A run that records itself in a new history in its directory.
+run_kestrel_with_history() {  # board result
+  fresh_work
+  measure "$2" "$bin_dir/kestrel" "$data_dir/$1/ALONE.CFG" S
+}
+
+# The queries that keshist months makes (history/history_reader.cc, the
+# period a month, the whole range) and those of keshist top files --all,
+# for the sqlite3 program.
+month_of() { echo "CASE 2 WHEN 0 THEN $1 WHEN 1 THEN date($1, 'weekday 0', '-6 days') WHEN 2 THEN substr($1, 1, 7) WHEN 3 THEN substr($1, 1, 4) ELSE '' END"; }
+in_range() { echo "WHERE $1 BETWEEN '' AND '9999-99-99'"; }
+months_sql="BEGIN;
+SELECT $(month_of call_date), count(*) FROM calls $(in_range call_date) GROUP BY 1;
+SELECT $(month_of day), count(*) FROM new_users $(in_range day) GROUP BY 1;
+SELECT $(month_of day), count(*) FROM uploads $(in_range day) GROUP BY 1;
+SELECT $(month_of day), count(*) FROM downloads $(in_range day) GROUP BY 1;
+SELECT $(month_of day), name, sum(value) FROM counters $(in_range day) AND name IN ('privateMessages', 'publicMessages', 'noActivityLogoffs', 'droppedCarriers', 'doorsEntered', 'chatRequests') GROUP BY 1, 2;
+COMMIT;"
+top_files_sql="SELECT file_name, count(*) AS n FROM downloads $(in_range day) GROUP BY file_name ORDER BY n DESC, file_name LIMIT 10;"
+
+run_keshist() {  # result ARGUMENTS...
+  local result=$1
+  shift
+  fresh_work
+  MEASURE_OUT=/dev/null measure "$result" env "KESTREL_HISTORY=$data_dir/history/keshist.db" \
+    "$bin_dir/keshist" "$@"
+}
+
+run_sqlite3() {  # result SQL
+  fresh_work
+  MEASURE_OUT=/dev/null measure "$1" sqlite3 "$data_dir/history/keshist.db" "$2"
+}
+
 results=$scratch/results
 mkdir -p "$results"
 # Warm the page cache so that no run pays for the first read.
@@ -271,6 +310,12 @@ for i in $(seq 1 "$runs"); do
   run_companion kesfresh "$results/5c"
   run_cat "$results/5d"
   run_kesweb "$results/6a" "$results/6b"
+  run_kestrel_with_history big "$results/7a"
+  run_kestrel_with_history mid "$results/7b"
+  run_keshist "$results/8a" months
+  run_sqlite3 "$results/8b" "$months_sql"
+  run_keshist "$results/8c" top files --all
+  run_sqlite3 "$results/8d" "$top_files_sql"
 done
 
 # median FILE COLUMN: the median of one column of the measurements.
@@ -342,6 +387,13 @@ row 5 "kesrecnt, $users users" "cat of the user file" "$results/5a" "$results/5b
 row 5 "kesfresh, $users users" "cat of the user file" "$results/5c" "$results/5d" time 2.0
 row 6 "kesweb, the site of $history_nights nights of history" "cp -r of the finished site" \
   "$results/6a" "$results/6b" time 5.0
+row 7 "kestrel, $big, recording the run" "the same keeping no history" \
+  "$results/7a" "$results/1a" time 1.05
+row 7 "kestrel, $big, recording the run" "the same over $mid" "$results/7a" "$results/7b" memory 1.1
+row 8 "keshist months, $history_nights nights" "sqlite3, the same queries" \
+  "$results/8a" "$results/8b" time 1.5
+row 8 "keshist top files --all, $history_nights nights" "sqlite3, the same query" \
+  "$results/8c" "$results/8d" time 1.5
 
 echo
 cat "$table"
