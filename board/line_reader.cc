@@ -36,11 +36,13 @@ size_t lineEndOrStop(const char* bytes, size_t size) {
 
 }  // namespace
 
-DosLineReader::DosLineReader(ByteSource& source, size_t maxChars, LongLines longLines)
+DosLineReader::DosLineReader(ByteSource& source, size_t maxChars, LongLines longLines,
+                             uint64_t startOffset)
     : source_(source),
       maxChars_(std::max<size_t>(maxChars, 1)),
       longLines_(longLines),
-      buffer_(kBlockSize + maxChars_ + 2) {}
+      buffer_(kBlockSize + maxChars_ + 2),
+      consumed_(startOffset) {}
 
 void DosLineReader::fill(size_t want) {
   if (end_ - position_ >= want || sourceDone_) return;

@@ -26,8 +26,11 @@ enum class LongLines {
 class DosLineReader {
  public:
   // maxChars is the most characters one read gives, "\n" included (the
-  // limit - 1 of a C buffer of limit bytes).
-  DosLineReader(ByteSource& source, size_t maxChars, LongLines longLines = LongLines::kSplit);
+  // limit - 1 of a C buffer of limit bytes). A reader that starts within
+  // the file is given where: source's next read gives the byte at
+  // startOffset, and offset() counts from the file's start.
+  DosLineReader(ByteSource& source, size_t maxChars, LongLines longLines = LongLines::kSplit,
+                uint64_t startOffset = 0);
 
   // Reads the next line into line, which stays valid until the next call.
   // It ends with "\n" when its end of line was read within the limit.
@@ -46,6 +49,8 @@ class DosLineReader {
   bool lastLineUnfinished() const {
     return lastLineUnended_ && sourceDone_ && position_ == end_ && !ended_;
   }
+  // A Ctrl-Z was met: it stands at offset(), and nothing more is read.
+  bool endedByCtrlZ() const { return ended_; }
 
  private:
   // Makes at least want bytes available from position_ on, unless the

@@ -15,6 +15,11 @@ inline constexpr const char* kWorkingTallyFile = "kestally.new";
 inline constexpr const char* kMarkerFile = "kestrel.dat";
 // The resume position: the place in the log where the previous run ended.
 inline constexpr const char* kPositionFile = "kestrel.pos";
+// What the caller-log pass had worked out at the resume position, so that
+// the next run over the log grown reads only what is new; committed with
+// the position. The second name waits with the marker.
+inline constexpr const char* kPassStateFile = "kestrel.pas";
+inline constexpr const char* kPendingPassStateFile = "kestrel.pas.new";
 // A new marker and a new position that wait for their tally to be put in
 // place.
 inline constexpr const char* kPendingMarkerFile = "kestrel.new";
@@ -46,6 +51,8 @@ inline constexpr StateFile kStateFiles[] = {
     {kPositionFile, "the resume position"},
     {kPendingMarkerFile, "the waiting resume marker"},
     {kPendingPositionFile, "the waiting resume position"},
+    {kPassStateFile, "the pass state"},
+    {kPendingPassStateFile, "the waiting pass state"},
     {kMarkerCheckFile, "the tally fingerprint"},
     {kWaitingRunsFile, "the runs waiting for the history"},
     {kStagedRunsFile, "the staged runs for the history"},

@@ -1,7 +1,7 @@
 // kestrel killed (SIGKILL, with the programs it started) at random moments
 // of large runs over a growing caller log, again and again. After every
 // kill the tally must be the one before the run or the one after it,
-// whole, and the marker and the resume position whole. A kill that left the old tally or a staged
+// whole, and the marker, the resume position and the pass state whole. A kill that left the old tally or a staged
 // marker is followed by the next killed run, so kills also land in the
 // settling of a staged marker; once the new tally and marker are in
 // place, a whole run must give the tally, marker and bulletins of a run
@@ -43,6 +43,7 @@ struct Outcome {
   std::string tally;
   std::string marker;
   std::string position;
+  std::string passState;
   std::map<std::string, std::string> bulletins;
 };
 
@@ -50,6 +51,7 @@ Outcome outcomeIn(const TempDir& dir) {
   Outcome outcome{readFile(dir.file("kestally.dat")),
                   readFile(dir.file("kestrel.dat")),
                   readFile(dir.file("kestrel.pos")),
+                  readFile(dir.file("kestrel.pas")),
                   {}};
   for (const std::string& file : boardBulletins())
     outcome.bulletins[file] = readFile(dir.file(file));
@@ -74,6 +76,7 @@ void expectOutcome(const TempDir& dir, const Outcome& want, const std::string& w
   // The twin's log is a file of its own.
   EXPECT_EQ(positionWithoutFileNumbers(got.position), positionWithoutFileNumbers(want.position))
       << when;
+  EXPECT_EQ(got.passState, want.passState) << when;
   for (const auto& [file, bytes] : want.bulletins) {
     EXPECT_EQ(got.bulletins.at(file), bytes) << when << ": " << file;
   }
@@ -148,7 +151,7 @@ void putBack(const TempDir& board, const std::string& name, const std::string& b
 void restore(const TempDir& board, const Outcome& before, const HistoryFiles& history) {
   for (const char* staged :
        {"kestally.new", "kestally.tmp", "kestrel.new", "kestrel.chk", "kestrel.pos.new",
-        "kestrel.run.new", "keshist.db-wal", "keshist.db-shm", "keshist.db-journal"}) {
+        "kestrel.pas.new", "kestrel.run.new", "keshist.db-wal", "keshist.db-shm", "keshist.db-journal"}) {
     std::remove(board.file(staged).c_str());
   }
   // The temporary files of a file being replaced when the kill came.
@@ -160,6 +163,7 @@ void restore(const TempDir& board, const Outcome& before, const HistoryFiles& hi
   writeFile(board.file("kestally.dat"), before.tally);
   writeFile(board.file("kestrel.dat"), before.marker);
   writeFile(board.file("kestrel.pos"), before.position);
+  putBack(board, "kestrel.pas", before.passState);
   putBack(board, "keshist.db", history.database);
   putBack(board, "kestrel.run", history.waiting);
 }
@@ -201,6 +205,7 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
     writeFile(timing.file("kestally.dat"), before.tally);
     writeFile(timing.file("kestrel.dat"), before.marker);
     writeFile(timing.file("kestrel.pos"), before.position);
+    putBack(timing, "kestrel.pas", before.passState);
     const double started = monotonicSeconds();
     ASSERT_EQ(runChild(kestrelIn(timing)).exitCode, 0);
     // The estimate shrinks whenever a run ends before its kill: the timed
@@ -233,6 +238,7 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
       const std::string position = positionWithoutFileNumbers(readFile(board.file("kestrel.pos")));
       const std::string beforePosition = positionWithoutFileNumbers(before.position);
       const std::string afterPosition = positionWithoutFileNumbers(after.position);
+      const std::string passState = readFile(board.file("kestrel.pas"));
       ASSERT_TRUE(tally == before.tally || tally == after.tally)
           << "stage " << stage << ", kill at " << at << " of the run: a tally of " << tally.size()
           << " bytes, neither the old nor the new";
@@ -240,6 +246,14 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
           << "stage " << stage << ": marker " << marker;
       ASSERT_TRUE(position == beforePosition || position == afterPosition)
           << "stage " << stage << ": position " << position;
+      ASSERT_TRUE(passState == before.passState || passState == after.passState)
+          << "stage " << stage << ": a pass state of " << passState.size()
+          << " bytes, neither the old nor the new";
+      // The pass state goes with its position: the new one is in place or
+      // staged once the new position is.
+      ASSERT_TRUE(passState == after.passState || position != afterPosition ||
+                  readFile(board.file("kestrel.pas.new")) == after.passState)
+          << "stage " << stage << ": the new position without its pass state";
       ASSERT_EQ(historyCounts(board, tally == after.tally), tallyCounts(tally))
           << "stage " << stage << ", kill at " << at << ": the history's downloads";
       // Between the two renames of the commit's end the new position stands
@@ -252,7 +266,9 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
         if (tally == after.tally) ++counts.newState;
         if (tally == after.tally && marker == before.marker) ++counts.markerBehind;
       }
-      if (tally != after.tally || marker != after.marker || position != afterPosition) continue;
+      if (tally != after.tally || marker != after.marker || position != afterPosition ||
+          passState != after.passState)
+        continue;
       // One in four of these is checked by a whole run (the board holds
       // no more to count, so it must give the same); the others go back
       // at once, to spend the time on kills.

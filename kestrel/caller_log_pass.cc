@@ -1,5 +1,6 @@
 #include "kestrel/caller_log_pass.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 #include "board/dos_path.h"
 #include "bulletins/uploads_text.h"
 #include "kestrel/log_classifier.h"
+#include "kestrel/pass_state.h"
+#include "kestrel/resumed_source.h"
 #include "kestrel/run_history.h"
 #include "text/saturating.h"
 
@@ -18,10 +21,14 @@ namespace kestrel {
 namespace {
 
 constexpr int kCallerNumberColumn = 23;
+constexpr char kCtrlZ = 0x1A;
+constexpr std::array<BulletinForm, 2> kForms = {BulletinForm::kAnsi, BulletinForm::kPlain};
+
+size_t formIndex(BulletinForm form) { return form == BulletinForm::kAnsi ? 0 : 1; }
 
 // What the pass works with and keeps from line to line.
 struct Pass {
-  DosLineReader& log;
+  DosLineReader* log;
   BulletinPair& uploads;
   TallyKeeper& tally;
   RunHistory* history;
@@ -33,6 +40,17 @@ struct Pass {
   // date of the last record at the end.
   std::string recordLine;
   std::optional<std::string> userName;  // of recordLine, once worked out
+  uint64_t lineStart = 0;               // of the line last read
+  // The uploads rows written so far, by form, for the state to keep.
+  std::array<std::string, 2> rows;
+  // The state to store, taken at the last complete line (keepState);
+  // the rows' lengths then. Only while the state can be kept at all.
+  bool keepsState = false;
+  std::optional<PassState> kept;
+  std::array<size_t, 2> keptRows{};
+  // The log read on from the stored position.
+  std::unique_ptr<ResumedSource> resumedSource;
+  std::unique_ptr<DosLineReader> resumedReader;
 };
 
 const std::string& userNameOfRecord(Pass& pass) {
@@ -40,22 +58,57 @@ const std::string& userNameOfRecord(Pass& pass) {
   return *pass.userName;
 }
 
+// Takes the state as it stands now as the state to store, at offset;
+// the first that is taken holds. waiting is a line read before offset
+// whose second line has not come, at waitingOffset.
+void keepState(Pass& pass, uint64_t offset, PendingLine waiting = PendingLine::kNone,
+               uint64_t waitingOffset = 0, std::string_view fileName = {}) {
+  if (pass.kept || !pass.keepsState) return;
+  PassState& state = pass.kept.emplace();
+  state.offset = offset;
+  state.counters = pass.result.counters;
+  state.callers = pass.tally.callerState();
+  state.recordLine = pass.recordLine;
+  state.pending = waiting;
+  state.pendingOffset = waitingOffset;
+  state.pendingFileName = fileName;
+  state.endedByCtrlZ = pass.log->endedByCtrlZ();
+  pass.keptRows = {pass.rows[0].size(), pass.rows[1].size()};
+}
+
 // Reads the next line of the log and tells the tally where it starts and
 // whether the host may still be writing it. False at the end of the log.
 bool readLine(Pass& pass, std::string_view& line) {
-  const uint64_t start = pass.log.offset();
-  if (!pass.log.next(line)) return false;
-  pass.tally.atLine(start, pass.log.lastLineUnfinished());
+  const uint64_t start = pass.log->offset();
+  if (!pass.log->next(line)) return false;
+  pass.lineStart = start;
+  pass.tally.atLine(start, pass.log->lastLineUnfinished());
   return true;
 }
 
 // The line that follows a caller record's first line or an upload line,
-// classified like every other; empty when the log ends first.
-std::string_view readFollowingLine(Pass& pass) {
+// classified like every other; empty when the log ends first. Until it
+// is there whole, the line before it waits (waiting, fileName).
+std::string_view readFollowingLine(Pass& pass, PendingLine waiting,
+                                   std::string_view fileName = {}) {
+  const uint64_t firstStart = pass.lineStart;
+  const uint64_t end = pass.log->offset();
   std::string_view line;
-  if (!readLine(pass, line)) return {};
+  if (!readLine(pass, line)) {
+    keepState(pass, end, waiting, firstStart, fileName);
+    return {};
+  }
+  if (pass.log->lastLineUnfinished())
+    keepState(pass, pass.lineStart, waiting, firstStart, fileName);
   classifyLogLine(pass.targets, line);
   return line;
+}
+
+void finishCallerRecord(Pass& pass, std::string_view number) {
+  const LineShare share = pass.tally.shareOfLine();
+  pass.recordLine.assign(readFollowingLine(pass, PendingLine::kCallerRecord));
+  pass.userName.reset();
+  if (pass.history != nullptr) pass.history->callerRecord(share, number, pass.recordLine);
 }
 
 void takeCallerRecord(Pass& pass, std::string_view line) {
@@ -64,20 +117,24 @@ void takeCallerRecord(Pass& pass, std::string_view line) {
   pass.console.moveTo(kCallerNumberColumn, kStatusRow);
   pass.console.writeProgress("#" + number);
   pass.tally.callerRecord(number);
-  const LineShare share = pass.tally.shareOfLine();
-  pass.recordLine.assign(readFollowingLine(pass));
-  pass.userName.reset();
-  if (pass.history != nullptr) pass.history->callerRecord(share, number, pass.recordLine);
+  finishCallerRecord(pass, number);
 }
 
-void takeUpload(Pass& pass, std::string_view line) {
-  const std::string fileName = uploadedFileName(line);
-  const LineShare share = pass.tally.shareOfLine();
-  const std::string description = uploadDescription(readFollowingLine(pass));
-  if (pass.history != nullptr) pass.history->upload(share, fileName, description);
+void writeUploadRows(Pass& pass, std::string_view fileName, std::string_view description) {
   const std::string& userName = userNameOfRecord(pass);
-  pass.uploads.writeEach(
-      [&](BulletinForm form) { return uploadRow(form, fileName, description, userName); });
+  pass.uploads.writeEach([&](BulletinForm form) {
+    std::string row = uploadRow(form, fileName, description, userName);
+    if (pass.keepsState) pass.rows[formIndex(form)] += row;
+    return row;
+  });
+}
+
+void finishUpload(Pass& pass, const std::string& fileName) {
+  const LineShare share = pass.tally.shareOfLine();
+  const std::string description =
+      uploadDescription(readFollowingLine(pass, PendingLine::kUpload, fileName));
+  if (pass.history != nullptr) pass.history->upload(share, fileName, description);
+  writeUploadRows(pass, fileName, description);
   countOne(pass.result.counters.filesUploaded);
 }
 
@@ -92,7 +149,7 @@ void takeLine(Pass& pass, std::string_view line) {
   if (scan.holds(PassText::kCallerRecord))
     takeCallerRecord(pass, line);
   else if (scan.holds(PassText::kUpload))
-    takeUpload(pass, line);
+    finishUpload(pass, uploadedFileName(line));
   else if (scan.holds(PassText::kNewUser))
     takeNewUser(pass);
 }
@@ -102,6 +159,88 @@ void writeUploadsSummary(Pass& pass, const std::string& periodStartDate) {
   pass.uploads.writeEach([&](BulletinForm form) {
     return uploadsSummary(form, periodStartDate, pass.result.periodEndDate, uploaded);
   });
+}
+
+std::string settingsOf(const Pass& pass) {
+  return passSettings(pass.targets.counters != nullptr, pass.uploads.isOn(BulletinForm::kAnsi),
+                      pass.uploads.isOn(BulletinForm::kPlain));
+}
+
+bool ctrlZAt(ByteSource& log, uint64_t offset) {
+  char byte = 0;
+  return log.readAt(offset, &byte, 1) == 1 && byte == kCtrlZ;
+}
+
+// The stored state, when this pass may start from it: taken under the
+// same settings, with the same first line, and a Ctrl-Z that ended the
+// text still there.
+const PassState* usableState(const Pass& pass, const CallerLog& log) {
+  const std::optional<PassState>& state = pass.tally.storedPassState();
+  if (!state || !pass.keepsState || state->offset == 0 || state->settings != settingsOf(pass) ||
+      state->periodStartDate != log.periodStartDate)
+    return nullptr;
+  if (state->endedByCtrlZ && !ctrlZAt(*log.source, state->offset)) return nullptr;
+  return &*state;
+}
+
+// Takes up the stored state and reads on from its offset; a line that
+// was waiting for its second line gets it first.
+void resumeFrom(Pass& pass, CallerLog& log, const PassState& state) {
+  pass.result.counters = state.counters;
+  pass.tally.resumeCallers(state.callers);
+  pass.recordLine = state.recordLine;
+  // The history's lines after a call that it does not take carry that
+  // call's day.
+  if (pass.history != nullptr && state.callers.seenCaller)
+    pass.history->callerRecord(LineShare::kNotTaken, state.callers.lastCallerText,
+                               state.recordLine);
+  for (const BulletinForm form : kForms)
+    pass.rows[formIndex(form)] = state.uploadRows[formIndex(form)];
+  pass.uploads.writeEach([&](BulletinForm form) { return pass.rows[formIndex(form)]; });
+  pass.resumedSource = std::make_unique<ResumedSource>(*log.source, state.offset);
+  pass.resumedReader = std::make_unique<DosLineReader>(*pass.resumedSource, kCallerLogLineLimit,
+                                                       LongLines::kSplit, state.offset);
+  pass.log = pass.resumedReader.get();
+  pass.result.readFrom = state.offset;
+  if (state.pending == PendingLine::kNone) return;
+  pass.lineStart = state.pendingOffset;
+  pass.tally.atLine(state.pendingOffset, false);
+  if (state.pending == PendingLine::kCallerRecord)
+    finishCallerRecord(pass, state.callers.lastCallerText);
+  else
+    finishUpload(pass, state.pendingFileName);
+}
+
+// The first line is a line of the pass only when it is a caller record:
+// a log cut or rotated so that it begins with one.
+void takeFirstLine(Pass& pass, const CallerLog& log) {
+  if (scanLogLine(log.firstLine).holds(PassText::kCallerRecord)) {
+    pass.tally.atLine(0, log.firstLineUnfinished);
+    takeLine(pass, log.firstLine);
+  } else if (pass.tally.countsFirstLine()) {
+    // After a rename, the host's first line of the new log may be the
+    // rest of a call: a line of the tally, though not of the bulletins.
+    pass.tally.atLine(0, log.firstLineUnfinished);
+    classifyLogLine({nullptr, &pass.tally, pass.history}, log.firstLine);
+  }
+}
+
+// Hands the kept state to the tally when it was taken where the position
+// that the tally stores is.
+void handOverState(Pass& pass, const CallerLog& log) {
+  const std::optional<ResumePosition>& position = pass.tally.newPosition();
+  if (!pass.kept || !position || pass.kept->offset != position->offset || pass.kept->offset == 0) {
+    pass.tally.keepPassState({});
+    return;
+  }
+  PassState& state = *pass.kept;
+  state.headChecksum = position->headChecksum;
+  state.tailChecksum = position->tailChecksum;
+  state.settings = settingsOf(pass);
+  state.periodStartDate = log.periodStartDate;
+  for (size_t form = 0; form < pass.rows.size(); ++form)
+    state.uploadRows[form] = pass.rows[form].substr(0, pass.keptRows[form]);
+  pass.tally.keepPassState(encodePassState(state));
 }
 
 }  // namespace
@@ -118,7 +257,10 @@ Result<CallerLog> openCallerLog(const RunConfiguration& configuration, bool tall
     return opened.status().fromLine(ConfigLine::kCallerLog);
   }
   log.reader = std::make_unique<DosLineReader>(*log.source, kCallerLogLineLimit, LongLines::kSplit);
-  if (log.reader->next(log.firstLine)) log.periodStartDate = dateAfterOn(log.firstLine);
+  if (log.reader->next(log.firstLine)) {
+    log.periodStartDate = dateAfterOn(log.firstLine);
+    log.firstLineUnfinished = log.reader->lastLineUnfinished();
+  }
   if (log.reader->failed())
     return Status::readFailure(log.path, log.source->failureReason())
         .fromLine(ConfigLine::kCallerLog);
@@ -128,31 +270,47 @@ Result<CallerLog> openCallerLog(const RunConfiguration& configuration, bool tall
 Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool countEvents,
                                     TallyKeeper& tally, Console& console, RunHistory* history) {
   if (!tally.isOn()) history = nullptr;
-  Pass pass{*log.reader, uploads, tally, history, console, {}, {}, {}, {}};
+  Pass pass{log.reader.get(),
+            uploads,
+            tally,
+            history,
+            console,
+            {},
+            {},
+            {},
+            {},
+            0,
+            {},
+            false,
+            {},
+            {},
+            {},
+            {}};
   pass.targets = {countEvents ? &pass.result.counters : nullptr, tally.isOn() ? &tally : nullptr,
                   history};
+  // A state is kept only where the tally stores a position, and only
+  // past a first line read whole: its date is the period's start.
+  pass.keepsState = tally.isOn() && !log.firstLine.empty() && !log.firstLineUnfinished;
   uploads.writeEach(uploadsHeader);
   showStatusRowOnly(console, 5, "Processing Caller ");
-  // A log cut or rotated so that it begins with a caller record: that
-  // record is the pass's first, its downloads and uploads included.
-  if (scanLogLine(log.firstLine).holds(PassText::kCallerRecord)) {
-    tally.atLine(0, pass.log.lastLineUnfinished());
-    takeLine(pass, log.firstLine);
-  } else if (tally.countsFirstLine()) {
-    // After a rename, the host's first line of the new log may be the
-    // rest of a call: a line of the tally, though not of the bulletins.
-    tally.atLine(0, pass.log.lastLineUnfinished());
-    classifyLogLine({nullptr, &tally, history}, log.firstLine);
-  }
+  if (const PassState* state = usableState(pass, log))
+    resumeFrom(pass, log, *state);
+  else
+    takeFirstLine(pass, log);
   std::string_view line;
-  while (readLine(pass, line)) takeLine(pass, line);
+  while (readLine(pass, line)) {
+    if (pass.log->lastLineUnfinished()) keepState(pass, pass.lineStart);
+    takeLine(pass, line);
+  }
   // A log cut short by a failed read would give partial bulletins and
   // tally the wrong callers: nothing of it is finished.
-  if (pass.log.failed())
+  if (pass.log->failed())
     return Status::readFailure(log.path, log.source->failureReason())
         .fromLine(ConfigLine::kCallerLog);
-  if (Status ended = tally.endPass(*log.source, pass.log.offset(), log.path); !ended.isOk())
+  keepState(pass, pass.log->offset());
+  if (Status ended = tally.endPass(*log.source, pass.log->offset(), log.path); !ended.isOk())
     return ended;
+  handOverState(pass, log);
   pass.result.periodEndDate = dateAfterOn(pass.recordLine);
   writeUploadsSummary(pass, log.periodStartDate);
   return pass.result;

@@ -30,6 +30,7 @@ struct CallerLog {
   std::unique_ptr<ByteSource> source;
   std::unique_ptr<DosLineReader> reader;
   std::string_view firstLine;  // valid until the reader reads on
+  bool firstLineUnfinished = false;
   std::string periodStartDate;
 };
 
@@ -44,6 +45,8 @@ Result<CallerLog> openCallerLog(const RunConfiguration& configuration, bool tall
 struct PassResult {
   ActivityCounters counters;
   std::string periodEndDate;
+  // Where the pass began to read the log: 0, or the stored position.
+  uint64_t readFrom = 0;
 };
 
 // Reads every line that log has left after its first line. Each line is
@@ -54,6 +57,16 @@ struct PassResult {
 // failed to read is its read failure: what was read is not the whole log.
 // With history (and the tally on), what the tally takes is gathered for
 // the board's history too.
+//
+// A log that the tally found to be the same log grown, with a pass state
+// stored at the resume position under the same settings
+// (TallyKeeper::storedPassState), is read from that position on: the
+// pass takes up the state there (counters, caller records, a line still
+// waiting for its second line, the uploads rows so far) and what it
+// makes is what a pass from the first line would make. Either way the
+// pass hands the state at its end (as of its last complete line) to the
+// tally to be committed with the position.
+
 Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool countEvents,
                                     TallyKeeper& tally, Console& console,
                                     RunHistory* history = nullptr);

@@ -42,6 +42,7 @@ struct CallerLogBulletins {
   BulletinPair statistics;
   BulletinPair downloads;
   bool wroteAll = true;  // the tally's staging did not fail
+  uint64_t passReadFrom = 0;
 };
 
 // Stages the tally, writes the downloads bulletin and stages the marker
@@ -78,6 +79,7 @@ Result<CallerLogBulletins> runCallerLogSteps(const RunConfiguration& configurati
   const Result<PassResult> pass =
       runCallerLogPass(*log, *uploads, statistics->isOn(), tally, console, history);
   if (!pass.isOk()) return pass.status();
+  made.passReadFrom = pass->readFrom;
   writeStatisticsBulletin(
       *statistics, configuration, pass->counters,
       {configuration.value(ConfigLine::kBbsName), log->periodStartDate, pass->periodEndDate},
@@ -191,6 +193,7 @@ RunOutcome runBoard(const RunRequest& request, Console& console) {
   outcome.companionFailures = startCompanions(configuration, console);
   outcome.rule = tally.rule();
   outcome.downloadTotal = tally.downloadTotal();
+  outcome.passReadFrom = fromLog->passReadFrom;
   wroteAll &= publishedAll(console, publishBulletins({&fromLog->uploads, &fromLog->statistics,
                                                       &*netMail, &fromLog->downloads}));
   outcome.wroteAll = wroteAll;

@@ -76,6 +76,9 @@ struct RunOutcome {
   // The tally as the run left it.
   ResumeRule rule = ResumeRule::kMarkerCaller;
   int32_t downloadTotal = 0;
+  // Where the caller-log pass began to read: 0 for the whole log, or the
+  // stored position of a night that read only what was new.
+  uint64_t passReadFrom = 0;
 };
 
 // One run of the board, in the current directory, after the start-up

@@ -3,6 +3,7 @@
 #include "board/configured_files.h"
 #include "board/state_files.h"
 #include "kestrel/checksum.h"
+#include "kestrel/pass_state.h"
 #include "kestrel/resume_marker.h"
 #include "platform/files.h"
 #include "text/text_format.h"
@@ -47,11 +48,15 @@ Status saveWorkingTally(std::string_view tallyBytes) {
 }
 
 Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
-                   const ResumePosition& position) {
+                   const ResumePosition& position, std::string_view passState) {
   // The fingerprint first: nothing staged ever exists without it.
   Status staged = stage(kMarkerCheckFile, tallyFingerprint(tallyBytes), OutputFile::Mode::kBinary);
   if (staged.isOk())
     staged = stage(kPendingPositionFile, encodePosition(position), OutputFile::Mode::kText);
+  if (staged.isOk())
+    staged = stage(kPendingPassStateFile,
+                   passState.empty() ? noPassState() : std::string(passState),
+                   OutputFile::Mode::kBinary);
   if (staged.isOk())
     staged = stage(kPendingMarkerFile, markerFileText(markerText), OutputFile::Mode::kText);
   if (!staged.isOk()) discardStaged();
@@ -73,6 +78,8 @@ Status putTallyInPlace() { return moveIntoPlace(kWorkingTallyFile, kTallyFile); 
 Status finishCommit() {
   if (Status placed = moveIntoPlace(kPendingPositionFile, kPositionFile); !placed.isOk())
     return placed;
+  if (Status placed = moveIntoPlace(kPendingPassStateFile, kPassStateFile); !placed.isOk())
+    return placed;
   if (Status placed = moveIntoPlace(kStagedRunsFile, kWaitingRunsFile); !placed.isOk())
     return placed;
   if (Status placed = moveIntoPlace(kPendingMarkerFile, kMarkerFile); !placed.isOk()) return placed;
@@ -91,7 +98,8 @@ Status checkKeptLinks() {
 void discardStaged() {
   // The marker first and the fingerprint last, so that a stop in between
   // leaves files that the next run discards in turn.
-  for (const char* staged : {kPendingMarkerFile, kStagedRunsFile, kPendingPositionFile}) {
+  for (const char* staged :
+       {kPendingMarkerFile, kStagedRunsFile, kPendingPassStateFile, kPendingPositionFile}) {
     if (fileExists(staged) && !removeFile(staged)) return;
   }
   removeFile(kMarkerCheckFile);

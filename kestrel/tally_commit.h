@@ -6,12 +6,13 @@
 // position are staged before the tally is replaced, and finished after:
 //   1. "kestrel.chk" receives the fingerprint (size and checksum) of the
 //      new tally, flushed to disk;
-//   2. "kestrel.pos.new" and "kestrel.new" receive the new position and
-//      marker, each flushed to disk;
+//   2. "kestrel.pos.new", "kestrel.pas.new" and "kestrel.new" receive the
+//      new position, pass state (pass_state.h) and marker, each flushed
+//      to disk;
 //   3. the working tally "kestally.new" (whole and flushed before step 1)
 //      is renamed over "kestally.dat";
-//   4. "kestrel.pos.new", "kestrel.run.new" (when the board keeps a
-//      history) and "kestrel.new" are renamed into place, then
+//   4. "kestrel.pos.new", "kestrel.pas.new", "kestrel.run.new" (when the
+//      board keeps a history) and "kestrel.new" are renamed into place, then
 //      "kestrel.chk" is removed.
 // "kestrel.run.new" is staged between steps 2 and 3 (stageRuns): the runs
 // that wait for the history, this one last. It is put in place with the
@@ -46,10 +47,12 @@ std::string tallyFingerprint(std::string_view tallyBytes);
 Status saveWorkingTally(std::string_view tallyBytes);
 
 // Steps 1 and 2. A file that could not be written in full is its own
-// write failure ("kestrel.chk", "kestrel.pos.new", "kestrel.new"), with
-// the reason; nothing is then left staged.
+// write failure ("kestrel.chk", "kestrel.pos.new", "kestrel.pas.new",
+// "kestrel.new"), with the reason; nothing is then left staged.
+// passState is the pass state file's bytes (pass_state.h); none stages
+// the file of a run that keeps no state.
 Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
-                   const ResumePosition& position);
+                   const ResumePosition& position, std::string_view passState = {});
 // Writes "kestrel.run.new": what "kestrel.run" holds, then runRecord. On
 // a failure nothing of it is left, and the failure is the write failure
 // of "kestrel.run".

@@ -107,7 +107,30 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
   if (log.failed()) return Status::readFailure(logPath, log.failureReason());
   rule_ = same ? ResumeRule::kFromPosition : ResumeRule::kMarkerOrRotation;
   resumeOffset_ = (*position)->offset;
+  if (same) readPassState(**position);
   return Status::ok();
+}
+
+void TallyKeeper::readPassState(const ResumePosition& position) {
+  // A state that cannot be read, or is not whole, only costs the run its
+  // shortcut: the pass reads the log from its first line.
+  const Result<std::string> read = readWholeFile(kPassStateFile);
+  if (!read.isOk()) return;
+  std::optional<PassState> state = parsePassState(*read);
+  if (state && state->offset == position.offset && state->headChecksum == position.headChecksum &&
+      state->tailChecksum == position.tailChecksum)
+    storedState_ = std::move(state);
+}
+
+CallerState TallyKeeper::callerState() const {
+  return {seenCaller_, firstCaller_, currentCaller_, lastCallerText_};
+}
+
+void TallyKeeper::resumeCallers(const CallerState& callers) {
+  seenCaller_ = callers.seenCaller;
+  firstCaller_ = callers.firstCaller;
+  currentCaller_ = callers.currentCaller;
+  lastCallerText_ = callers.lastCallerText;
 }
 
 Result<std::optional<ResumePosition>> TallyKeeper::resumePosition() const {
@@ -307,7 +330,8 @@ Status TallyKeeper::sortWorkingCopy(const TallySorter& sorter) {
 
 Status TallyKeeper::stageMarker() {
   if (!saved_) return Status::ok();
-  const Status staged = stageCommit(main_.table.fileBytes(), lastCallerText_, *newPosition_);
+  const Status staged =
+      stageCommit(main_.table.fileBytes(), lastCallerText_, *newPosition_, passState_);
   staged_ = staged.isOk();
   return staged;
 }

@@ -69,6 +69,7 @@
 #include <vector>
 
 #include "board/caller_log_fields.h"
+#include "kestrel/pass_state.h"
 #include "kestrel/resume_position.h"
 #include "kestrel/tally_table.h"
 #include "platform/byte_source.h"
@@ -182,6 +183,18 @@ class TallyKeeper {
   // After endPass: the position this run stores.
   const std::optional<ResumePosition>& newPosition() const { return newPosition_; }
 
+  // The pass state stored with the position, when this run reads the same
+  // log grown and the state is whole and was taken at that position; the
+  // pass then starts there (caller_log_pass.h). None otherwise.
+  const std::optional<PassState>& storedPassState() const { return storedState_; }
+  // What the tally knows of the caller records so far, and the same
+  // taken up again by a pass that starts at the stored position.
+  CallerState callerState() const;
+  void resumeCallers(const CallerState& callers);
+  // The pass state to stage with the position (encodePassState); none
+  // stages the file of a run that keeps no state.
+  void keepPassState(std::string bytes) { passState_ = std::move(bytes); }
+
   // Stages the new marker and position beside the working copy. Does
   // nothing after a failure of the two above; a failure is the marker's
   // write failure, and nothing is left staged. After any of the three
@@ -223,6 +236,7 @@ class TallyKeeper {
   Status prepareTally(ByteSource& log, const std::string& logPath);
   Result<std::optional<ResumePosition>> resumePosition() const;
   Status findRenamedLog(ByteSource& log, const ResumePosition& position);
+  void readPassState(const ResumePosition& position);
   void sumTotalOnce();
   // Saves the empty working copy and puts it on the fatal-signal cleanup
   // list; forgetWorkingCopy takes it off once it is gone.
@@ -264,6 +278,8 @@ class TallyKeeper {
   std::optional<ResumePosition> renamedLogEnd_;
   bool heldInRenamed_ = false;
   bool newLogMissing_ = false;
+  std::optional<PassState> storedState_;
+  std::string passState_;
 
   std::optional<ResumePosition> newPosition_;
   bool saved_ = false;  // the working copy on disk is this run's tally
