@@ -117,7 +117,8 @@ TEST(ReadErrors, EveryInputThatFailsStopsItsProgramWithNothingChanged) {
         << result.output;
     for (const std::string& kept : kKeptFiles)
       EXPECT_TRUE(fs::is_symlink(board.file(kept))) << where << ": " << kept << " was replaced";
-    for (const char* staged : {"kestally.new", "kestrel.new", "kestrel.chk", "kestrel.pos.new"})
+    for (const char* staged :
+         {"kestally.new", "kestrel.new", "kestrel.chk", "kestrel.pos.new", "kestrel.pas.new"})
       EXPECT_FALSE(fs::exists(board.file(staged))) << where << ": " << staged << " left";
   }
 }
