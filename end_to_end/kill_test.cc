@@ -1,15 +1,13 @@
 // kestrel killed (SIGKILL, with the programs it started) at random moments
 // of large runs over a growing caller log, again and again. After every
 // kill the tally must be the one before the run or the one after it,
-// whole, and the marker, the resume position and the pass state whole. A kill that left the old tally or a staged
-// marker is followed by the next killed run, so kills also land in the
-// settling of a staged marker; once the new tally and marker are in
-// place, a whole run must give the tally, marker and bulletins of a run
-// that was never interrupted (checked for one in four, and at the end of
-// each stage), and the board goes back to the state before, for the next
-// kill. Through it all, the board's history (what it recorded and what
-// waits in kestrel.run) holds for every file name as many downloads as
-// the tally counts.
+// whole, and the marker, the resume position and the pass state whole. A kill that left the old
+// tally or a staged marker is followed by the next killed run, so kills also land in the settling
+// of a staged marker; once the new tally and marker are in place, a whole run must give the tally,
+// marker and bulletins of a run that was never interrupted (checked for one in four, and at the end
+// of each stage), and the board goes back to the state before, for the next kill. Through it all,
+// the board's history (what it recorded and what waits in kestrel.run) holds for every file name as
+// many downloads as the tally counts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,9 +147,9 @@ void putBack(const TempDir& board, const std::string& name, const std::string& b
 
 // The board as the uninterrupted run before this stage's left it.
 void restore(const TempDir& board, const Outcome& before, const HistoryFiles& history) {
-  for (const char* staged :
-       {"kestally.new", "kestally.tmp", "kestrel.new", "kestrel.chk", "kestrel.pos.new",
-        "kestrel.pas.new", "kestrel.run.new", "keshist.db-wal", "keshist.db-shm", "keshist.db-journal"}) {
+  for (const char* staged : {"kestally.new", "kestally.tmp", "kestrel.new", "kestrel.chk",
+                             "kestrel.pos.new", "kestrel.pas.new", "kestrel.run.new",
+                             "keshist.db-wal", "keshist.db-shm", "keshist.db-journal"}) {
     std::remove(board.file(staged).c_str());
   }
   // The temporary files of a file being replaced when the kill came.

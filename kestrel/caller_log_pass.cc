@@ -225,11 +225,20 @@ void takeFirstLine(Pass& pass, const CallerLog& log) {
   }
 }
 
+// The position that the tally stores is one in this log, at offset (not
+// one held in a log renamed at a rotation).
+bool isPositionIn(CallerLog& log, const ResumePosition& position, uint64_t offset) {
+  if (position.offset != offset || offset == 0) return false;
+  const std::optional<ResumePosition> here = positionAt(*log.source, offset);
+  return here && here->headChecksum == position.headChecksum &&
+         here->tailChecksum == position.tailChecksum;
+}
+
 // Hands the kept state to the tally when it was taken where the position
 // that the tally stores is.
-void handOverState(Pass& pass, const CallerLog& log) {
+void handOverState(Pass& pass, CallerLog& log) {
   const std::optional<ResumePosition>& position = pass.tally.newPosition();
-  if (!pass.kept || !position || pass.kept->offset != position->offset || pass.kept->offset == 0) {
+  if (!pass.kept || !position || !isPositionIn(log, *position, pass.kept->offset)) {
     pass.tally.keepPassState({});
     return;
   }

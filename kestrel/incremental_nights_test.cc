@@ -8,9 +8,9 @@
 // uploads line. Each night runs twice from the same kept files: on the
 // board itself, which keeps its pass state from night to night, and on a
 // fresh copy of its files without the pass state, which reads the whole
-// log. Every bulletin, the tally, the marker and the position must be the
-// same bytes, and the board must have read only what was new on every
-// night where it could.
+// log. Every bulletin, the tally, the marker and the position (but for
+// the log file's numbers) must be the same bytes, and the board must have read only what was new on
+// every night where it could.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -201,6 +201,12 @@ std::set<std::string> keptFiles(const TempDir& board) {
   return names;
 }
 
+// A file's bytes as the two boards can share them: the position names
+// the log's device and inode, each board's own.
+std::string comparable(const std::string& name, const std::string& bytes) {
+  return name == kPositionFile ? testing::positionWithoutFileNumbers(bytes) : bytes;
+}
+
 void copyWithoutPassState(const TempDir& from, const TempDir& to) {
   for (const std::string& name : keptFiles(from))
     fs::copy_file(from.file(name), to.file(name), fs::copy_options::overwrite_existing);
@@ -231,7 +237,9 @@ TEST(IncrementalNights, EveryNightGivesTheBytesOfAPassOverTheWholeLog) {
     if (incremental.passReadFrom > 0) ++readOnlyNew;
     EXPECT_EQ(keptFiles(board), keptFiles(whole)) << when;
     for (const std::string& name : keptFiles(whole))
-      EXPECT_EQ(readFile(board.file(name)), readFile(whole.file(name))) << when << ": " << name;
+      EXPECT_EQ(comparable(name, readFile(board.file(name))),
+                comparable(name, readFile(whole.file(name))))
+          << when << ": " << name;
   }
   EXPECT_EQ(readOnlyNew, 21);
 }

@@ -48,9 +48,9 @@ struct PassState {
   // The latest caller record's second line, as read.
   std::string recordLine;
   PendingLine pending = PendingLine::kNone;
-  uint64_t pendingOffset = 0;    // where the waiting line starts
-  std::string pendingFileName;   // of a waiting upload line
-  bool endedByCtrlZ = false;     // a Ctrl-Z stands at offset
+  uint64_t pendingOffset = 0;   // where the waiting line starts
+  std::string pendingFileName;  // of a waiting upload line
+  bool endedByCtrlZ = false;    // a Ctrl-Z stands at offset
   // The uploads bulletin's rows so far, ANSI form then plain form (each
   // empty when its form is off).
   std::array<std::string, 2> uploadRows;

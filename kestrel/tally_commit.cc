@@ -54,9 +54,9 @@ Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
   if (staged.isOk())
     staged = stage(kPendingPositionFile, encodePosition(position), OutputFile::Mode::kText);
   if (staged.isOk())
-    staged = stage(kPendingPassStateFile,
-                   passState.empty() ? noPassState() : std::string(passState),
-                   OutputFile::Mode::kBinary);
+    staged =
+        stage(kPendingPassStateFile, passState.empty() ? noPassState() : std::string(passState),
+              OutputFile::Mode::kBinary);
   if (staged.isOk())
     staged = stage(kPendingMarkerFile, markerFileText(markerText), OutputFile::Mode::kText);
   if (!staged.isOk()) discardStaged();
