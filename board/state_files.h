@@ -5,6 +5,8 @@
 #ifndef KESTREL_BOARD_STATE_FILES_H_
 #define KESTREL_BOARD_STATE_FILES_H_
 
+#include <string>
+
 namespace kestrel {
 
 // The download tally kept between runs.
@@ -36,6 +38,13 @@ inline constexpr const char* kMarkerCheckFile = "kestrel.chk";
 // run then changes nothing and ends with exit code 1.
 inline constexpr const char* kRunLockFile = "kestrel.lck";
 inline constexpr const char* kRunLockMessage = "Another kestrel run is working in this directory";
+// What a run that finds no tally shows (on a terminal on the row the
+// screen leaves free, off one on standard output), and kestrel --check
+// with it: "No kestally.dat in /srv/bbs: starting a new tally".
+inline constexpr int kNewTallyRow = 10;
+inline std::string newTallyText(const std::string& directory) {
+  return std::string("No ") + kTallyFile + " in " + directory + ": starting a new tally";
+}
 // kesrecnt's log of the last ten callers, phone numbers included.
 inline constexpr const char* kLastCallersLogFile = "kesrecnt.log";
 

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/standard_output.h"
+#include "text/path_parts.h"
 #include "text/text_format.h"
 
 namespace kestrel {
@@ -71,6 +72,12 @@ struct Views {
   bool kesrecntStarts() const {
     return !isNone(kestrel.value(ConfigLine::kLastCallersAnsi)) ||
            !isNone(kestrel.value(ConfigLine::kLastCallersPlain));
+  }
+  // A run reads the caller log and lists the tally.
+  bool keepsTally() const {
+    return !isNone(kestrel.value(ConfigLine::kCallerLog)) &&
+           (!isNone(kestrel.value(ConfigLine::kDownloadsAnsi)) ||
+            !isNone(kestrel.value(ConfigLine::kDownloadsPlain)));
   }
   const std::string& valueFor(const LineUse& use) const {
     const bool companion = use.reader == Reader::kKesfresh || use.reader == Reader::kKesrecnt ||
@@ -223,7 +230,23 @@ void reportOwners(Report& report) {
   }
 }
 
-void reportStateDirectory(Report& report) {
+// A run keeps its tally in the current directory, not beside the
+// configuration: a tally there and none here is a run started in the
+// wrong directory, which would start a new tally here.
+void reportNewTally(Report& report, const std::string& configurationPath) {
+  if (fileExists(kTallyFile)) return;
+  report.line(newTallyText(absolutePath("")));
+  const std::string directory = directoryOf(absolutePath(resolveConfiguredPath(configurationPath)));
+  const std::string theirTally = directory + "/" + kTallyFile;
+  if (!fileExists(theirTally) || fileIdentity(directory).sameFileAs(fileIdentity("."))) return;
+  report.line("WARNING " + theirTally +
+              " is beside the configuration, but a run keeps its tally in the current "
+              "directory: cd " +
+              directory + " first");
+}
+
+void reportStateDirectory(Report& report, const Views& views,
+                          const std::string& configurationPath) {
   const ProbeResult tally = probeOutput(kTallyFile);
   const std::string text = "Current directory " + absolutePath("") + " (" + kTallyFile + ", " +
                            kMarkerFile + ", " + kLastCallersLogFile + "): ";
@@ -232,6 +255,7 @@ void reportStateDirectory(Report& report) {
   } else {
     report.problem("PROBLEM " + text + tally.state);
   }
+  if (views.keepsTally()) reportNewTally(report, configurationPath);
   reportOwners(report);
 }
 
@@ -309,7 +333,7 @@ CheckReport checkConfiguration(const std::string& configurationPath) {
   reportDrives(report, views);
   for (const LineUse& use : kLineUses) reportLine(report, views, use);
   reportCollisions(report, views.raw, configurationPath);
-  reportStateDirectory(report);
+  reportStateDirectory(report, views, configurationPath);
   reportHistory(report);
   reportCompanions(report, views);
   reportLock(report);

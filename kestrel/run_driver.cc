@@ -15,6 +15,7 @@
 #include "kestrel/run_recording.h"
 #include "kestrel/statistics_bulletin.h"
 #include "platform/exit_codes.h"
+#include "platform/file_probe.h"
 #include "platform/process.h"
 
 namespace kestrel {
@@ -58,6 +59,12 @@ Result<BulletinPair> runDownloadsSteps(const RunConfiguration& configuration,
   return downloads;
 }
 
+// A first run says so, where the screen leaves a row free: a run in the
+// wrong directory would otherwise start a new tally there unseen.
+void showNewTally(Console& console) {
+  writeAt(console, 5, kNewTallyRow, newTallyText(absolutePath("")));
+}
+
 // The steps over the caller log of line 2, in their order.
 Result<CallerLogBulletins> runCallerLogSteps(const RunConfiguration& configuration,
                                              const RunRequest& request, TallyKeeper& tally,
@@ -74,6 +81,7 @@ Result<CallerLogBulletins> runCallerLogSteps(const RunConfiguration& configurati
       !prepared.isOk())
     return prepared;
   if (Status finished = finishRenamedLog(tally, history); !finished.isOk()) return finished;
+  if (tally.isFirstRun()) showNewTally(console);
   Result<BulletinPair> uploads = BulletinPair::open(configuration, kUploadsBulletin);
   if (!uploads.isOk()) return uploads.status();
   const Result<PassResult> pass =

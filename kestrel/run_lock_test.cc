@@ -94,5 +94,22 @@ TEST(RunLock, ALockFileThatCannotBeOpenedIsItsOpenFailure) {
   EXPECT_EQ(probeRunLock(), FileLockState::kUnusable);
 }
 
+// A first run says so on the row the screen leaves free; a later run
+// does not.
+TEST(RunLock, AFirstRunSaysItStartsANewTallyOnRowTen) {
+  TestBoard board;
+  setUpTallyBoard(board);
+  std::filesystem::remove(board.dir().file("kestally.dat"));
+  EXPECT_EQ(board.run(), 0);
+  const std::string directory = std::filesystem::canonical(board.dir().path()).string();
+  EXPECT_EQ(
+      board.screen().rowText(10).find("No kestally.dat in " + directory + ": starting a new tally"),
+      4u)
+      << board.screen().rowText(10);
+  EXPECT_EQ(board.run(), 0);
+  EXPECT_EQ(board.screen().rowText(10).find_first_not_of(' '), std::string::npos)
+      << board.screen().rowText(10);
+}
+
 }  // namespace
 }  // namespace kestrel
