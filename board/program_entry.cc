@@ -7,6 +7,7 @@
 
 #include "board/memory_exhaustion.h"
 #include "board/program_info.h"
+#include "board/run_trace.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 
@@ -32,11 +33,25 @@ int refuseOption(const std::string& option, const Program& program) {
   return kExitFailure;
 }
 
+// What the end of a run's trace names: the first failure it printed, or
+// else the first line kept for after the screen (kestrel's companions).
+std::string failureReason(Console& console) {
+  console.flush();
+  if (!console.firstFailureLine().empty()) return console.firstFailureLine();
+  const std::string& after = console.afterScreen();
+  return after.substr(0, after.find('\n'));
+}
+
 int runOnProcessConsole(const Arguments& arguments, const Program& program) {
   auto console = program.console == ConsoleUse::kStreams ? makeStreamConsole() : makeConsole();
   console->setProgramName(program.name);
+  const bool traced = program.traced && !console->outputIsTerminal() && runIsTraced();
+  if (traced) traceStart(program.name);
   const int code = program.run(arguments, *console);
-  return finishConsole(std::move(console), code);
+  const std::string reason = traced && code != kExitSuccess ? failureReason(*console) : "";
+  const int finished = finishConsole(std::move(console), code);
+  if (traced) traceEnd(program.name, finished, reason);
+  return finished;
 }
 
 int answerOrRun(int argc, const char* const* argv, const Program& program) {

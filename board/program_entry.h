@@ -39,6 +39,9 @@ struct Program {
   // other argument that begins with "--" is refused as an unknown option
   // (a file of such a name is reachable as "./--name").
   std::vector<std::string_view> options = {};
+  // A program run nightly: off a terminal each run leaves a dated line as
+  // it starts and one as it ends (board/run_trace.h).
+  bool traced = false;
 };
 
 // The whole process: a broken pipe is an error rather than a signal;
@@ -48,7 +51,8 @@ struct Program {
 // is called
 // with the process's console, which is finished afterwards (an output
 // that was lost turns success into 1), and memory running out ends it
-// with "PROGRAM: out of memory". Returns the exit code.
+// with "PROGRAM: out of memory". A traced program's run off a terminal
+// is put between the lines of its dated trace. Returns the exit code.
 int enterProgram(int argc, const char* const* argv, const Program& program);
 
 }  // namespace kestrel

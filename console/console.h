@@ -119,8 +119,19 @@ class Console {
   void keepForAfterScreen(std::string_view text) { afterScreen_ += text; }
   const std::string& afterScreen() const { return afterScreen_; }
 
+  // The first line printed as a failure off a terminal (a line of the
+  // failure rows, or failure bytes given to writeStream): the reason that
+  // the program's dated trace names (board/run_trace.h). Empty while none.
+  const std::string& firstFailureLine() const { return firstFailure_; }
+
+ protected:
+  void noteFailureLine(std::string_view line) {
+    if (firstFailure_.empty()) firstFailure_.assign(line.substr(0, line.find('\n')));
+  }
+
  private:
   std::string afterScreen_;
+  std::string firstFailure_;
   std::string programName_;
 };
 

@@ -39,7 +39,10 @@ PlainStream plainStreamOfRow(int row) {
 
 PlainConsole::PlainConsole(LinePrinter printLine, std::function<bool(std::string&)> readAnswer,
                            StreamWriter writeStream, bool outputIsTerminal)
-    : printLine_(std::move(printLine)),
+    : printLine_([this, print = std::move(printLine)](std::string_view line, PlainStream stream) {
+        if (stream == PlainStream::kFailures) noteFailureLine(line);
+        print(line, stream);
+      }),
       readAnswer_(std::move(readAnswer)),
       writeStream_(std::move(writeStream)),
       outputIsTerminal_(outputIsTerminal) {
@@ -139,6 +142,7 @@ void PlainConsole::flush() {
 
 void PlainConsole::writeStream(std::string_view bytes, PlainStream stream) {
   flush();
+  if (stream == PlainStream::kFailures) noteFailureLine(bytes);
   if (writeStream_) writeStream_(bytes, stream);
 }
 

@@ -105,7 +105,8 @@ const std::string_view kKesfreshHelp =
     "  kesfresh --help     this text\n"
     "  kesfresh --version  the version\n";
 
-const Program kKesfreshProgram{"kesfresh", kKesfreshHelp, runKesfresh};
+const Program kKesfreshProgram{
+    .name = "kesfresh", .help = kKesfreshHelp, .run = runKesfresh, .traced = true};
 
 int runKesfresh(const Arguments& arguments, Console& console) {
   return runKesfresh(arguments, console, localToday);

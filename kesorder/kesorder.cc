@@ -58,8 +58,12 @@ const std::string_view kKesorderHelp =
 
 // sortTallyFile reports memory running out while it sorts (exit code 2);
 // the same code stands when it runs out anywhere else.
-const Program kKesorderProgram{"kesorder", kKesorderHelp, runKesorder, ConsoleUse::kStreams,
-                               kExitOutOfMemory};
+const Program kKesorderProgram{.name = "kesorder",
+                               .help = kKesorderHelp,
+                               .run = runKesorder,
+                               .console = ConsoleUse::kStreams,
+                               .outOfMemoryExitCode = kExitOutOfMemory,
+                               .traced = true};
 
 int runKesorder(const Arguments& arguments, Console& console) {
   std::string messages;

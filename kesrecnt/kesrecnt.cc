@@ -102,7 +102,8 @@ const std::string_view kKesrecntHelp =
     "  kesrecnt --help     this text\n"
     "  kesrecnt --version  the version\n";
 
-const Program kKesrecntProgram{"kesrecnt", kKesrecntHelp, runKesrecnt};
+const Program kKesrecntProgram{
+    .name = "kesrecnt", .help = kKesrecntHelp, .run = runKesrecnt, .traced = true};
 
 int runKesrecnt(const Arguments& arguments, Console& console) {
   LastCallers program;

@@ -47,6 +47,8 @@ const std::string_view kKestrelHelp =
     "name; any other (N) keeps the order in which names first appeared.\n"
     "A run that finds no tally there says \"No kestally.dat in DIR: starting a\n"
     "new tally\".\n"
+    "Off a terminal a dated line on standard error marks the run's start and\n"
+    "its end with the exit code (KESTREL_TRACE=off leaves them out).\n"
     "Example: kestrel KESTREL.CFG S\n"
     "Exit code 0 for a complete run, 1 for a file that could not be opened,\n"
     "read or written, another run working in the directory, memory running\n"
@@ -69,7 +71,8 @@ const Program kKestrelProgram{.name = "kestrel",
                               .help = kKestrelHelp,
                               .run = runKestrel,
                               .answerFirst = answerCheck,
-                              .options = {"--check"}};
+                              .options = {"--check"},
+                              .traced = true};
 
 int runKestrel(const Arguments& arguments, Console& console) {
   showStartUpScreen(console);

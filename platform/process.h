@@ -36,6 +36,10 @@ std::string companionFailureLine(const std::string& program, const CompanionEnd&
 // perhaps between two steps of putting a file in place.
 void ignoreBrokenPipe();
 
+// Sets an environment variable of this process, for the programs it
+// starts.
+void setEnvironmentVariable(const char* name, const std::string& value);
+
 }  // namespace kestrel
 
 #endif

@@ -78,4 +78,8 @@ CompanionEnd runCompanion(const std::string& program, const std::string& argumen
 
 void ignoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }
 
+void setEnvironmentVariable(const char* name, const std::string& value) {
+  ::setenv(name, value.c_str(), 1);
+}
+
 }  // namespace kestrel

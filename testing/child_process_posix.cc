@@ -30,6 +30,9 @@ constexpr double kOutputGrace = 0.5;
 [[noreturn]] void becomeChild(const ChildOptions& options) {
   if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(kSetupFailed);
   ::unsetenv("KESTREL_CONSOLE");
+  // The programs' dated trace stays out of what the tests compare; the
+  // tests of the trace switch it on (KESTREL_TRACE=on).
+  ::setenv("KESTREL_TRACE", "off", 1);
   for (const auto& assignment : options.environment) {
     const size_t equals = assignment.find('=');
     const std::string value = equals == std::string::npos ? "" : assignment.substr(equals + 1);
