@@ -5,6 +5,7 @@
 
 #include "platform/file_probe.h"
 #include "platform/process.h"
+#include "platform/standard_output.h"
 
 namespace kestrel {
 namespace {
@@ -40,6 +41,12 @@ bool runIsTraced() {
   if (traced != nullptr && std::string_view(traced) == "off") return false;
   const char* by = std::getenv(kTracedByVariable);
   return by == nullptr || *by == '\0';
+}
+
+bool runIsTracedOffTerminal() { return !standardOutputIsTerminal() && runIsTraced(); }
+
+std::string firstLineOf(std::string_view text) {
+  return std::string(text.substr(0, text.find('\n')));
 }
 
 void traceStart(std::string_view program) {

@@ -32,6 +32,12 @@ std::string endEvent(std::string_view directory, int exitCode, std::string_view 
 // switched off.
 bool runIsTraced();
 
+// For a program that draws no screen (keshist, kesweb): runIsTraced and
+// standard output no terminal.
+bool runIsTracedOffTerminal();
+// The first line of a program's failure text, for traceEnd.
+std::string firstLineOf(std::string_view text);
+
 // Writes the start line and marks the environment for the programs the
 // run starts.
 void traceStart(std::string_view program);

@@ -1,6 +1,7 @@
 // Every nightly run off a terminal leaves a dated line on standard error
 // as it starts and one as it ends, with its exit code and, on failure,
-// the first failure it printed; the companions kestrel starts leave none
+// the first failure it printed (kestrel, kesrecnt, kesfresh, kesorder,
+// keshist, kesweb); the companions kestrel starts leave none
 // of their own, and neither do the answers (--check, --help) nor kessetup.
 // Under the kit's cron line (both streams to the log) the log starts with
 // the start line and ends with the end line.
@@ -49,6 +50,14 @@ TEST(RunTrace, EachNightlyRunStartsAndEndsWithADatedLine) {
        {"kesorder", "nothere.dat"},
        1,
        ": Unable to access file nothere.dat........terminating"},
+      {"keshist without a history",
+       {"keshist", "days"},
+       1,
+       ": History file keshist.db: it does not exist"},
+      {"kesweb without its configuration",
+       {"kesweb", "NO.CFG", "site"},
+       1,
+       ": kesweb: cannot read the configuration file NO.CFG: No such file or directory"},
       {"kestrel --check", {"kestrel", "--check", "KESTREL.CFG"}, 0, "-"},
       {"kestrel --help", {"kestrel", "--help"}, 0, "-"},
       {"kessetup", {"kessetup", "NEW.CFG"}, 0, "-"},
@@ -78,12 +87,12 @@ TEST(RunTrace, EachNightlyRunStartsAndEndsWithADatedLine) {
                                                                 << result.standardError;
     EXPECT_TRUE(std::regex_search(result.standardError, end)) << c.name << ":\n"
                                                               << result.standardError;
-    // kestrel's companions (kesfresh, kesrecnt, kesorder) leave no lines.
-    EXPECT_EQ(
-        std::regex_search(result.standardError, std::regex(kStamp + "kes(fresh|recnt|order): ")),
-        program != "kestrel")
-        << c.name << ":\n"
-        << result.standardError;
+    // Those two lines only: kestrel's companions leave none of their own.
+    const std::regex stamp(kStamp);
+    const auto lines = std::distance(
+        std::sregex_iterator(result.standardError.begin(), result.standardError.end(), stamp),
+        std::sregex_iterator());
+    EXPECT_EQ(lines, 2) << c.name << ":\n" << result.standardError;
   }
 }
 

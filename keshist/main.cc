@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/program_info.h"
+#include "board/run_trace.h"
 #include "history/history_database.h"
 #include "keshist/keshist.h"
 #include "platform/process.h"
@@ -46,9 +47,13 @@ int main(int argc, char** argv) {
     return *code;
   }
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const bool traced = kestrel::runIsTracedOffTerminal();
+  if (traced) kestrel::traceStart("keshist");
   const kestrel::KeshistResult result =
       kestrel::runKeshist(arguments, kestrel::historyFileSetting(std::getenv("KESTREL_HISTORY")));
   std::fwrite(result.out.data(), 1, result.out.size(), stdout);
   std::fwrite(result.err.data(), 1, result.err.size(), stderr);
-  return kestrel::finishStandardOutput(result.exitCode);
+  const int code = kestrel::finishStandardOutput(result.exitCode);
+  if (traced) kestrel::traceEnd("keshist", code, kestrel::firstLineOf(result.err));
+  return code;
 }

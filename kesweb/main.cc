@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/run_trace.h"
 #include "board/version.h"
 #include "history/history_database.h"
 #include "kesweb/kesweb.h"
@@ -38,7 +39,10 @@ int main(int argc, char** argv) {
   options.callerNames = !noCallerNames;
   // KESTREL_HISTORY, or keshist.db; empty for "none", no history.
   options.historyPath = kestrel::historyFileSetting(std::getenv("KESTREL_HISTORY")).value_or("");
+  const bool traced = kestrel::runIsTracedOffTerminal();
+  if (traced) kestrel::traceStart("kesweb");
   const kestrel::WebResult result = kestrel::runKesweb(options);
   std::fwrite(result.errors.data(), 1, result.errors.size(), stderr);
+  if (traced) kestrel::traceEnd("kesweb", result.exitCode, kestrel::firstLineOf(result.errors));
   return result.exitCode;
 }
