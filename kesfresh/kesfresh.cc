@@ -102,6 +102,8 @@ const std::string_view kKesfreshHelp =
     "user file (line 14). kestrel runs it at the end of every run. Off a\n"
     "terminal a failure's reason is followed by a line naming the\n"
     "configuration line and the path in quotes.\n"
+    "Off a terminal a dated line on standard error marks each run's start and\n"
+    "its end with the exit code (KESTREL_TRACE=off leaves them out).\n"
     "  kesfresh --help     this text\n"
     "  kesfresh --version  the version\n";
 

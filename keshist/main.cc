@@ -37,7 +37,9 @@ constexpr const char* kKeshistHelp =
     "Exit status: 0 done; 1 the history is missing, damaged or cannot be read,\n"
     "or holds no run for a bulletin, or a bulletin cannot be written, or an\n"
     "import would overlap what the history holds or a log cannot be read;\n"
-    "2 options that do not parse.\n";
+    "2 options that do not parse.\n"
+    "Off a terminal a dated line on standard error marks each run's start and\n"
+    "its end with the exit code (KESTREL_TRACE=off leaves them out).\n";
 
 }  // namespace
 

@@ -53,6 +53,8 @@ const std::string_view kKesorderHelp =
     "it keeps TALLYFILE's mode. kestrel runs it when its option is S. It sorts\n"
     "only under the board's lock, kestrel.lck beside TALLYFILE (or the lock\n"
     "of the kestrel run that started it).\n"
+    "Off a terminal a dated line on standard error marks each run's start and\n"
+    "its end with the exit code (KESTREL_TRACE=off leaves them out).\n"
     "  kesorder --help     this text\n"
     "  kesorder --version  the version\n";
 

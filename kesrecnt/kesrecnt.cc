@@ -99,6 +99,8 @@ const std::string_view kKesrecntHelp =
     "operator's log kesrecnt.log in the current directory. kestrel runs it at\n"
     "the end of every run. Off a terminal a failure's reason is followed by a\n"
     "line naming the configuration line and the path in quotes.\n"
+    "Off a terminal a dated line on standard error marks each run's start and\n"
+    "its end with the exit code (KESTREL_TRACE=off leaves them out).\n"
     "  kesrecnt --help     this text\n"
     "  kesrecnt --version  the version\n";
 

@@ -17,7 +17,9 @@ constexpr const char* kDescription =
     "bulletins it names and the board's history (keshist.db in the current\n"
     "directory; the environment variable KESTREL_HISTORY names another file,\n"
     "or none). Run it in the board's directory. The site replaces OUTDIR\n"
-    "whole, in one step.";
+    "whole, in one step. Off a terminal a dated line on standard error marks\n"
+    "each run's start and its end with the exit code (KESTREL_TRACE=off\n"
+    "leaves them out).";
 
 }  // namespace
 
