@@ -96,7 +96,7 @@ TEST(HistoryDatabase, RefusesWhatIsNoHistoryAndChangesNothing) {
   } cases[] = {
       {"newer.db", Kind::kNewerVersion,
        "it was written by a newer version of the suite (schema version 99; this one knows up to "
-       "1)"},
+       "2)"},
       {"foreign.db", Kind::kNotHistory, "it is an SQLite database of something else"},
       {"text.db", Kind::kNotHistory, "it is not an SQLite database"},
   };

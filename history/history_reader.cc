@@ -3,6 +3,7 @@
 #include <map>
 
 #include "history/iso_date.h"
+#include "history/run_totals.h"
 
 namespace kestrel {
 namespace {
@@ -37,11 +38,28 @@ PeriodFigures& rowOf(FigureMap& rows, std::string period) {
   return row;
 }
 
-// Adds each period's count of one query to its member of the rows.
-void addCounts(SqliteStatement statement, int periodKind, const DateRange& range,
-               int64_t PeriodFigures::*member, FigureMap& rows) {
+int64_t PeriodFigures::*dayTotalMember(int64_t kind) {
+  switch (static_cast<DayTotal>(kind)) {
+    case DayTotal::kCalls:
+      return &PeriodFigures::callers;
+    case DayTotal::kNewUsers:
+      return &PeriodFigures::newUsers;
+    case DayTotal::kUploads:
+      return &PeriodFigures::uploads;
+    case DayTotal::kDownloads:
+    default:
+      return &PeriodFigures::downloads;
+  }
+}
+
+// The calls, new users, uploads and downloads of each period, added up
+// from the days' totals.
+void addDayTotals(SqliteConnection& db, int periodKind, const DateRange& range, FigureMap& rows) {
+  SqliteStatement statement = db.prepare("SELECT " KESTREL_PERIOD_OF(
+      "day") ", kind, sum(count) FROM day_totals" KESTREL_IN_RANGE("day") " GROUP BY 1, 2");
   bindPeriod(statement, periodKind, range);
-  while (statement.step()) rowOf(rows, statement.bytes(0)).*member += statement.integer(1);
+  while (statement.step())
+    rowOf(rows, statement.bytes(0)).*dayTotalMember(statement.integer(1)) += statement.integer(2);
 }
 
 int64_t PeriodFigures::*counterMember(std::string_view name) {
@@ -97,49 +115,64 @@ HistoryStatus outcome(HistoryDatabase& history) {
   return status;
 }
 
-}  // namespace
+// The first and last month ("YYYY-MM") of a range made of whole months.
+struct MonthSpan {
+  std::string from;
+  std::string to;
+};
 
-HistoryStatus HistoryReader::figures(int periodKind, const DateRange& range,
-                                     std::vector<PeriodFigures>& rows) {
-  SqliteConnection& db = history_.connection();
-  FigureMap byPeriod;
-  {
-    ReadSnapshot snapshot(db);
-    addCounts(db.prepare("SELECT " KESTREL_PERIOD_OF(
-                  "call_date") ", count(*) FROM calls" KESTREL_IN_RANGE("call_date") " GROUP BY 1"),
-              periodKind, range, &PeriodFigures::callers, byPeriod);
-    addCounts(db.prepare("SELECT " KESTREL_PERIOD_OF(
-                  "day") ", count(*) FROM new_users" KESTREL_IN_RANGE("day") " GROUP BY 1"),
-              periodKind, range, &PeriodFigures::newUsers, byPeriod);
-    addCounts(db.prepare("SELECT " KESTREL_PERIOD_OF(
-                  "day") ", count(*) FROM uploads" KESTREL_IN_RANGE("day") " GROUP BY 1"),
-              periodKind, range, &PeriodFigures::uploads, byPeriod);
-    addCounts(db.prepare("SELECT " KESTREL_PERIOD_OF(
-                  "day") ", count(*) FROM downloads" KESTREL_IN_RANGE("day") " GROUP BY 1"),
-              periodKind, range, &PeriodFigures::downloads, byPeriod);
-    addCounters(db, periodKind, range, byPeriod);
+// A range that begins on a month's first day and ends on a month's last
+// (either end may be open) is a span of whole months, which the month
+// totals answer; any other range is counted from the rows.
+std::optional<MonthSpan> wholeMonths(const DateRange& range) {
+  const auto month = [](const std::string& day) { return monthRange(day.substr(0, 7)); };
+  MonthSpan span{"", "9999-99"};
+  if (!range.from.empty()) {
+    const std::optional<DateRange> first = month(range.from);
+    if (!first || first->from != range.from) return std::nullopt;
+    span.from = range.from.substr(0, 7);
   }
-  rows.clear();
-  for (auto& [period, row] : byPeriod) rows.push_back(std::move(row));
-  return outcome(history_);
+  if (!range.to.empty()) {
+    const std::optional<DateRange> last = month(range.to);
+    if (!last || last->to != range.to) return std::nullopt;
+    span.to = range.to.substr(0, 7);
+  }
+  return span;
 }
 
-HistoryStatus HistoryReader::periodFigures(Period period, const DateRange& range,
-                                           std::vector<PeriodFigures>& rows) {
-  return figures(static_cast<int>(period), range, rows);
+// The one period of the totals that a span of months is, if any: a
+// month, a year or all time.
+std::optional<std::string> totalsPeriod(const MonthSpan& months) {
+  if (months.from == months.to) return months.from;
+  if (months.from.empty() && months.to == "9999-99") return std::string();
+  const std::string year = months.from.substr(0, 4);
+  if (months.from == year + "-01" && months.to == year + "-12") return year;
+  return std::nullopt;
 }
 
-HistoryStatus HistoryReader::totals(const DateRange& range, PeriodFigures& total) {
-  std::vector<PeriodFigures> rows;
-  HistoryStatus status = figures(kWholeRange, range, rows);
-  total = rows.empty() ? PeriodFigures() : rows.front();
-  return status;
+// ?3 the limit. A month, a year or all time is read in order from the
+// totals' index; other spans add up their months.
+SqliteStatement totalsTop(SqliteConnection& db, TopList list, const MonthSpan& months) {
+  const std::optional<std::string> period = totalsPeriod(months);
+  SqliteStatement statement =
+      period ? db.prepare(
+                   "SELECT name, count FROM top_totals WHERE list = ?4 AND period = ?1"
+                   " ORDER BY count DESC, name LIMIT ?3")
+             : db.prepare(
+                   "SELECT name, sum(count) AS n FROM top_totals WHERE list = ?4"
+                   " AND period BETWEEN ?1 AND ?2 AND length(period) = 7"
+                   " GROUP BY name ORDER BY n DESC, name LIMIT ?3");
+  statement.bind(4, static_cast<int64_t>(list));
+  if (period) {
+    statement.bindText(1, *period);
+  } else {
+    statement.bindText(1, months.from).bindText(2, months.to);
+  }
+  return statement;
 }
 
-HistoryStatus HistoryReader::top(TopList list, const DateRange& range, size_t limit,
-                                 std::vector<TopRow>& rows) {
-  SqliteConnection& db = history_.connection();
-  db.clearFailure();
+// ?1 and ?2 the days, ?3 the limit: counted from the rows.
+SqliteStatement countedTop(SqliteConnection& db, TopList list, const DateRange& range) {
   SqliteStatement statement = [&] {
     switch (list) {
       case TopList::kFiles:
@@ -165,6 +198,43 @@ HistoryStatus HistoryReader::top(TopList list, const DateRange& range, size_t li
   }();
   statement.bindText(1, range.from.empty() ? kBeforeEveryDate : range.from);
   statement.bindText(2, range.to.empty() ? kAfterEveryDate : range.to);
+  return statement;
+}
+
+}  // namespace
+
+HistoryStatus HistoryReader::figures(int periodKind, const DateRange& range,
+                                     std::vector<PeriodFigures>& rows) {
+  SqliteConnection& db = history_.connection();
+  FigureMap byPeriod;
+  {
+    ReadSnapshot snapshot(db);
+    addDayTotals(db, periodKind, range, byPeriod);
+    addCounters(db, periodKind, range, byPeriod);
+  }
+  rows.clear();
+  for (auto& [period, row] : byPeriod) rows.push_back(std::move(row));
+  return outcome(history_);
+}
+
+HistoryStatus HistoryReader::periodFigures(Period period, const DateRange& range,
+                                           std::vector<PeriodFigures>& rows) {
+  return figures(static_cast<int>(period), range, rows);
+}
+
+HistoryStatus HistoryReader::totals(const DateRange& range, PeriodFigures& total) {
+  std::vector<PeriodFigures> rows;
+  HistoryStatus status = figures(kWholeRange, range, rows);
+  total = rows.empty() ? PeriodFigures() : rows.front();
+  return status;
+}
+
+HistoryStatus HistoryReader::top(TopList list, const DateRange& range, size_t limit,
+                                 std::vector<TopRow>& rows) {
+  SqliteConnection& db = history_.connection();
+  db.clearFailure();
+  const std::optional<MonthSpan> months = wholeMonths(range);
+  SqliteStatement statement = months ? totalsTop(db, list, *months) : countedTop(db, list, range);
   statement.bind(3, limit == 0 ? -1 : static_cast<int64_t>(limit));
   rows.clear();
   while (statement.step()) rows.push_back({statement.bytes(0), statement.integer(1)});

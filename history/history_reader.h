@@ -57,11 +57,12 @@ inline constexpr std::string_view kDroppedCarriersCounter = "droppedCarriers";
 inline constexpr std::string_view kDoorsCounter = "doorsEntered";
 inline constexpr std::string_view kPagesCounter = "chatRequests";
 
+// Numbered as the history's top_totals numbers its lists.
 enum class TopList {
-  kFiles,        // file names by downloads
-  kCallers,      // user names by calls
-  kUploaders,    // user names by uploads
-  kDownloaders,  // user names by downloads
+  kFiles = 0,        // file names by downloads
+  kCallers = 1,      // user names by calls
+  kUploaders = 2,    // user names by uploads
+  kDownloaders = 3,  // user names by downloads
 };
 
 // One place of a top list: a name as the log holds it (code page 437) and

@@ -4,6 +4,8 @@
 #include <random>
 #include <vector>
 
+#include "history/run_totals.h"
+
 namespace kestrel {
 namespace {
 
@@ -115,6 +117,7 @@ void insertRows(SqliteConnection& db, const RunRecord& r) {
   insertDownloads(db, runId, r, callIds);
   insertCounters(db, runId, r);
   insertNetMail(db, runId, r);
+  addRunTotals(db, r);
 }
 
 }  // namespace

@@ -93,7 +93,54 @@ CREATE TABLE netmail (
 PRAGMA user_version = 1;
 )sql";
 
-constexpr std::array<const char*, 1> kSteps = {kStep1};
+// Version 2: totals kept as each run is recorded, in the run's own
+// transaction, so that a period's figures and top lists are read, not
+// counted. day_totals holds each day's count of calls (kind 0), new
+// users (1), uploads (2) and downloads (3). top_totals holds the counts
+// by name of the top lists, downloads by file (list 0), calls by caller
+// (1), uploads by uploader (2) and downloads by downloader (3), an
+// uploader or downloader being the user of the call the line belongs to;
+// each for a month (period "YYYY-MM"), a year ("YYYY") and all time
+// (""), and indexed so that a period's first places are read in order.
+// Both are filled here from the rows already recorded.
+constexpr const char* kStep2 = R"sql(
+CREATE TABLE day_totals (
+  day   TEXT NOT NULL,
+  kind  INTEGER NOT NULL,
+  count INTEGER NOT NULL,
+  PRIMARY KEY (day, kind)
+) WITHOUT ROWID;
+
+CREATE TABLE top_totals (
+  list   INTEGER NOT NULL,
+  period TEXT NOT NULL,
+  name   BLOB NOT NULL,
+  count  INTEGER NOT NULL,
+  PRIMARY KEY (list, period, name)
+) WITHOUT ROWID;
+CREATE INDEX top_totals_by_count ON top_totals (list, period, count DESC, name);
+
+INSERT INTO day_totals SELECT call_date, 0, count(*) FROM calls GROUP BY call_date;
+INSERT INTO day_totals SELECT day, 1, count(*) FROM new_users GROUP BY day;
+INSERT INTO day_totals SELECT day, 2, count(*) FROM uploads GROUP BY day;
+INSERT INTO day_totals SELECT day, 3, count(*) FROM downloads GROUP BY day;
+
+INSERT INTO top_totals SELECT 0, substr(day, 1, 7), file_name, count(*)
+  FROM downloads GROUP BY 2, 3;
+INSERT INTO top_totals SELECT 1, substr(call_date, 1, 7), user_name, count(*)
+  FROM calls GROUP BY 2, 3;
+INSERT INTO top_totals SELECT 2, substr(u.day, 1, 7), c.user_name, count(*)
+  FROM uploads AS u JOIN calls AS c ON c.call_id = u.call_id GROUP BY 2, 3;
+INSERT INTO top_totals SELECT 3, substr(d.day, 1, 7), c.user_name, count(*)
+  FROM downloads AS d JOIN calls AS c ON c.call_id = d.call_id GROUP BY 2, 3;
+INSERT INTO top_totals SELECT list, substr(period, 1, 4), name, sum(count)
+  FROM top_totals WHERE length(period) = 7 GROUP BY 1, 2, 3;
+INSERT INTO top_totals SELECT list, '', name, sum(count)
+  FROM top_totals WHERE length(period) = 4 GROUP BY 1, 3;
+PRAGMA user_version = 2;
+)sql";
+
+constexpr std::array<const char*, 2> kSteps = {kStep1, kStep2};
 
 }  // namespace
 

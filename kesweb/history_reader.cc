@@ -218,93 +218,18 @@ class DatabaseHistory : public HistorySource {
     return read;
   }
 
-  // A month's list is read whole and its counts added up towards its
-  // year's and all time's, which are then ranked here without asking the
-  // history again, when every month of the year (every year) was asked
-  // for first, as the site asks; otherwise the history answers.
+  // Read from the history's totals of the month, the year or all time,
+  // the first places in order from their index: no count is held here.
   bool top(TopList kind, TopPeriod period, int limit, const TopRows& each) override {
-    Totals& totals = totals_[kind];
-    if (period.month != 0) return monthTop(totals, kind, period, limit, each);
-    if (period.year != 0 && totals.year == period.year &&
-        totals.monthsAdded == monthsOf(period.year)) {
-      for (const auto& [name, count] : totals.yearCounts) totals.allCounts[name] += count;
-      ++totals.yearsAdded;
-      totals.year = 0;
-      hand(ranked(totals.yearCounts, limit), each);
-      totals.yearCounts.clear();
-      return true;
-    }
-    if (period.year == 0 && totals.yearsAdded == yearsOf()) {
-      hand(ranked(totals.allCounts, limit), each);
-      return true;
-    }
-    return asked(kind, rangeOf(period), limit, each);
+    std::vector<TopRow> rows;
+    if (!reader_.top(kind, rangeOf(period), static_cast<size_t>(limit), rows).isOk()) return false;
+    hand(rows, each);
+    return true;
   }
 
  private:
-  // The counts of one list added up from the months read so far.
-  struct Totals {
-    int year = 0;  // the year whose months yearCounts holds
-    int monthsAdded = 0;
-    int yearsAdded = 0;
-    std::map<std::string, int64_t> yearCounts;
-    std::map<std::string, int64_t> allCounts;
-  };
-
-  bool monthTop(Totals& totals, TopList kind, TopPeriod period, int limit, const TopRows& each) {
-    std::vector<TopRow> rows;
-    if (!reader_.top(kind, rangeOf(period), 0, rows).isOk()) return false;
-    if (totals.year != period.year) {
-      totals.year = period.year;
-      totals.monthsAdded = 0;
-      totals.yearCounts.clear();
-    }
-    ++totals.monthsAdded;
-    for (const TopRow& row : rows) totals.yearCounts[row.name] += row.count;
-    if (rows.size() > static_cast<size_t>(limit)) rows.resize(static_cast<size_t>(limit));
-    hand(rows, each);
-    return true;
-  }
-
-  // The largest counts first, equal counts by name byte by byte, as the
-  // history ranks them.
-  static std::vector<TopRow> ranked(const std::map<std::string, int64_t>& counts, int limit) {
-    std::vector<TopRow> rows;
-    rows.reserve(counts.size());
-    for (const auto& [name, count] : counts) rows.push_back({name, count});
-    const auto first = [](const TopRow& a, const TopRow& b) {
-      return a.count != b.count ? a.count > b.count : a.name < b.name;
-    };
-    const size_t kept = std::min(rows.size(), static_cast<size_t>(limit));
-    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end(),
-                      first);
-    rows.resize(kept);
-    return rows;
-  }
-
   static void hand(const std::vector<TopRow>& rows, const TopRows& each) {
     for (const TopRow& row : rows) each(row);
-  }
-
-  bool asked(TopList kind, const DateRange& range, int limit, const TopRows& each) {
-    std::vector<TopRow> rows;
-    if (!reader_.top(kind, range, static_cast<size_t>(limit), rows).isOk()) return false;
-    hand(rows, each);
-    return true;
-  }
-
-  int yearsOf() {
-    int years = 0;
-    const bool read = periods(Period::kYear, 0, [&years](const PeriodFigures&) { ++years; });
-    return read ? years : -1;
-  }
-
-  int monthsOf(int year) {
-    int months = 0;
-    const bool read = periods(Period::kMonth, 0, [&](const PeriodFigures& month) {
-      months += std::atoi(month.period.c_str()) == year ? 1 : 0;
-    });
-    return read ? months : -1;
   }
 
   bool gatheredAll() {
@@ -356,7 +281,6 @@ class DatabaseHistory : public HistorySource {
   bool gathered_ = false;
   bool gatheredWhole_ = false;
   std::map<std::pair<Period, int>, std::unique_ptr<SpilledRows>> spilled_;
-  std::map<TopList, Totals> totals_;
 };
 
 }  // namespace
