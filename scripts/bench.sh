@@ -18,6 +18,10 @@
 #   8  keshist months, and keshist top files --all, over the
 #      history of row 6                                      vs  the sqlite3 program running
 #                                                                the same queries on the file
+#   9  kestrel, night 30 of a log grown night by night
+#      (kesgen --nights, about 1 GiB in all), from the pass
+#      state of night 29                                     vs  the same night without the
+#                                                                pass state (the whole log)
 #
 # A and B run alternately, --runs times each; the table shows the median
 # times, the ratio the goal is about and the peak memory, and goes with a
@@ -97,6 +101,7 @@ if [ "$small" = 1 ]; then
   board_users="--callers 10 --users 2000 --tally 2000 --sorted"
   board_appended="--callers 10 --users 0 --netmail-runs 0 --tally 2000 --sorted --appended 20"
   board_unsorted="--callers 10 --users 0 --netmail-runs 0 --tally 2000"
+  board_nights="--nights 30 --rotate never --callers 3000 --names 200 --users 0"
 else
   board_big="--log-size 1G --names 5000 --netmail-runs 20000 --users 0"
   board_mid="--log-size 10M --names 5000 --netmail-runs 20000 --users 0"
@@ -105,6 +110,7 @@ else
   board_users="--callers 10 --users 1000000 --tally 1000000 --sorted"
   board_appended="--callers 10 --users 0 --netmail-runs 0 --tally 1000000 --sorted --appended 10000"
   board_unsorted="--callers 10 --users 0 --netmail-runs 0 --tally 1000000"
+  board_nights="--nights 30 --rotate never --callers 3000000 --names 5000 --users 0"
 fi
 
 # Each board is made once and kept while the options and the generator
@@ -135,7 +141,26 @@ echo "bench.sh: generating the boards in $data_dir" >&2
   generate users $board_users
   generate appended $board_appended
   generate unsorted $board_unsorted
+  generate nights $board_nights
 }
+# The nights board as kestrel leaves it after night 29 (one run over the
+# log of nights 1 to 29 keeps the same files as 29 nightly runs), and the
+# log then grown by night 30; made again with a new kestrel.
+prepare_nights() {
+  local dir=$data_dir/nights
+  local stamp
+  stamp="$(cat "$dir/stamp") $(cksum <"$bin_dir/kestrel")"
+  if [ -f "$dir/prepared" ] && [ "$(cat "$dir/prepared")" = "$stamp" ]; then return; fi
+  rm -rf "$dir/kept" "$dir/CALLERS.LOG"
+  mkdir -p "$dir/kept"
+  local nights
+  mapfile -t nights < <(find "$dir/nights" -type f | sort)
+  cat "${nights[@]:0:${#nights[@]}-1}" >"$dir/CALLERS.LOG"
+  (cd "$dir/kept" && KESTREL_HISTORY=none "$bin_dir/kestrel" ../ALONE.CFG S >/dev/null 2>&1)
+  cat "${nights[@]: -1}" >>"$dir/CALLERS.LOG"
+  echo "$stamp" >"$dir/prepared"
+}
+prepare_nights
 # The web site's board: the sample board's bulletins after one run, and a
 # generated history of ten years (60 nights in the small mode), made once
 # like the boards above.
@@ -191,6 +216,16 @@ run_kestrel() {  # board result
     echo "bench.sh: kestrel over $1 left a bulletin empty" >&2
     failures=$((failures + 1))
   fi
+}
+
+# Night 30 from the kept files of night 29, with its pass state or
+# without it (a pass over the whole log).
+run_night() {  # result with-state
+  fresh_work
+  local file
+  for file in kestally.dat kestrel.dat kestrel.pos; do cp "$data_dir/nights/kept/$file" "$work/"; done
+  if [ "$2" = 1 ]; then cp "$data_dir/nights/kept/kestrel.pas" "$work/"; fi
+  measure "$1" env KESTREL_HISTORY=none "$bin_dir/kestrel" "$data_dir/nights/ALONE.CFG" S
 }
 
 run_grep() {  # board result
@@ -316,6 +351,8 @@ for i in $(seq 1 "$runs"); do
   run_sqlite3 "$results/8b" "$months_sql"
   run_keshist "$results/8c" top files --all
   run_sqlite3 "$results/8d" "$top_files_sql"
+  run_night "$results/9a" 1
+  run_night "$results/9b" 0
 done
 
 # median FILE COLUMN: the median of one column of the measurements.
@@ -369,11 +406,11 @@ row() {
 
 if [ "$small" = 1 ]; then
   big="3,000 callers" mid="300 callers" many="1,000 names" few="10 names" tally="2,000" users="2,000"
-  appended="20"
+  appended="20" nights_log="a 30-night log of 3,000 callers"
 else
   big="1 GiB log" mid="10 MiB log" many="100,000 names" few="1,000 names" tally="1,000,000"
   users="1,000,000"
-  appended="10,000"
+  appended="10,000" nights_log="a 30-night log of about 1 GiB"
 fi
 row 1 "kestrel, $big" "grep -c -F -f the event texts" "$results/1a" "$results/1b" time 0.5
 row 1 "kestrel, $big" "rg -c -F -j1 -f the event texts" "$results/1a" "$results/1c" time 0.8
@@ -394,6 +431,8 @@ row 8 "keshist months, $history_nights nights" "sqlite3, the same queries" \
   "$results/8a" "$results/8b" time 1.5
 row 8 "keshist top files --all, $history_nights nights" "sqlite3, the same query" \
   "$results/8c" "$results/8d" time 1.5
+row 9 "kestrel, night 30 of $nights_log, from night 29's pass state" \
+  "the same night over the whole log" "$results/9a" "$results/9b" time 0.15
 
 echo
 cat "$table"
