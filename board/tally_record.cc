@@ -1,6 +1,7 @@
 #include "board/tally_record.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/saturating.h"
 
@@ -52,6 +53,31 @@ std::string encodeTallyRecords(const std::vector<TallyRecord>& records) {
   bytes.reserve(records.size() * TallyRecord::kSize);
   for (const auto& record : records) encodeTallyRecord(record, bytes);
   return bytes;
+}
+
+namespace {
+
+// A named field whose bytes after the name are zero.
+bool isCleanName(std::string_view field) {
+  const size_t end = std::min(field.find('\0'), field.size());
+  return end > 0 && field.find_first_not_of('\0', end) == std::string_view::npos;
+}
+
+}  // namespace
+
+bool isInSortedForm(std::string_view bytes) {
+  constexpr size_t kSize = TallyRecord::kSize;
+  if (bytes.size() % kSize != 0) return false;
+  std::string_view previous;
+  for (size_t at = 0; at < bytes.size(); at += kSize) {
+    const std::string_view field = bytes.substr(at, TallyRecord::kNameSize);
+    // Compared as unsigned bytes, the zero after a name below any byte.
+    if (!isCleanName(field) ||
+        (at > 0 && !(std::memcmp(previous.data(), field.data(), field.size()) < 0)))
+      return false;
+    previous = field;
+  }
+  return true;
 }
 
 }  // namespace kestrel

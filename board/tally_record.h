@@ -47,6 +47,11 @@ void encodeTallyRecord(const TallyRecord& record, std::string& out);
 std::vector<TallyRecord> decodeTallyRecords(std::string_view bytes);
 std::string encodeTallyRecords(const std::vector<TallyRecord>& records);
 
+// The bytes are a tally in the form kesorder gives it: whole records, each
+// with a name and zero bytes after it, the names in ascending byte order
+// and none twice. Sorting such a tally changes no byte of it.
+bool isInSortedForm(std::string_view bytes);
+
 }  // namespace kestrel
 
 #endif

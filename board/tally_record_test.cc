@@ -65,5 +65,30 @@ TEST(TallyRecord, CountStopsAt32767) {
   }
 }
 
+TEST(TallySortedForm, IsWhatSortingLeavesUnchanged) {
+  const auto record = [](std::string_view field) {
+    std::string bytes(field);
+    bytes.resize(TallyRecord::kNameSize, '\0');
+    return bytes + std::string("\x01\x00", 2);
+  };
+  struct Case {
+    std::string bytes;
+    bool sorted;
+  };
+  const Case cases[] = {
+      {"", true},
+      {record("A.ZIP") + record("B.ZIP"), true},
+      {record("B.ZIP") + record("A.ZIP"), false},
+      {record("A.ZIP") + record("A.ZIP"), false},                 // a name twice
+      {record("A") + record("A.ZIP"), true},                      // a name before a longer one
+      {record("A.ZIP") + record("\xe9T\xe9.ZIP"), true},          // bytes above 0x7F last
+      {record(std::string("A\0x", 3)), false},                    // bytes after the zero
+      {record(""), false},                                        // no name
+      {record("ABCDEFGHIJKLM") + record("ABCDEFGHIJKLN"), true},  // 13 bytes, no zero
+      {record("A.ZIP") + "x", false},                             // a partial record
+  };
+  for (const Case& c : cases) EXPECT_EQ(isInSortedForm(c.bytes), c.sorted) << c.bytes;
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -10,7 +10,9 @@
 //      new position, pass state (pass_state.h) and marker, each flushed
 //      to disk;
 //   3. the working tally "kestally.new" (whole and flushed before step 1)
-//      is renamed over "kestally.dat";
+//      is renamed over "kestally.dat" (a run that changed no byte of the
+//      tally skips this: "kestally.dat" is the tally of the fingerprint
+//      already, so a stop after step 2 settles as one after step 3);
 //   4. "kestrel.pos.new", "kestrel.pas.new", "kestrel.run.new" (when the
 //      board keeps a history) and "kestrel.new" are renamed into place, then
 //      "kestrel.chk" is removed.

@@ -93,7 +93,10 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
     return Status::openFailure(firstRun_ ? kTallyFile : kWorkingTallyFile, Direction::kOutput,
                                saved.reason());
   }
-  if (read.isOk()) main_.table.load(*read);
+  if (read.isOk()) {
+    main_.table.load(*read);
+    readBytes_ = *read;
+  }
   if (firstRun_) {
     active_ = true;
     return Status::ok();
@@ -313,25 +316,42 @@ Status TallyKeeper::endPass(ByteSource& log, uint64_t endOffset, const std::stri
 Status TallyKeeper::stageWorkingCopy() {
   sumTotalOnce();
   if (!newPosition_) return Status::writeFailure(kWorkingTallyFile);
-  const Status saved = saveWorkingTally(main_.table.fileBytes());
+  stagedBytes_ = main_.table.fileBytes();
+  // A later run that changed no byte of the tally leaves it in place.
+  unchanged_ = !firstRun_ && stagedBytes_ == readBytes_;
+  readBytes_.clear();
+  if (unchanged_) {
+    saved_ = true;
+    return Status::ok();
+  }
+  const Status saved = saveWorkingTally(stagedBytes_);
   saved_ = saved.isOk();
   return saved;
 }
 
 Status TallyKeeper::sortWorkingCopy(const TallySorter& sorter) {
   if (!saved_) return Status::ok();
+  // What the sorter makes of a tally already in its order is that tally.
+  if (unchanged_ && isInSortedForm(stagedBytes_)) return Status::ok();
+  if (unchanged_) {
+    unchanged_ = false;
+    const Status saved = saveWorkingTally(stagedBytes_);
+    saved_ = saved.isOk();
+    if (!saved_) return saved;
+  }
   sorter(kWorkingTallyFile);
-  const Result<std::string> sorted = readWholeFile(kWorkingTallyFile);
+  Result<std::string> sorted = readWholeFile(kWorkingTallyFile);
   saved_ = sorted.isOk();
   if (!saved_) return Status::writeFailure(kWorkingTallyFile);
+  // Listed as it stands: nothing is counted after the sort.
   main_.table.load(*sorted);
+  stagedBytes_ = std::move(*sorted);
   return Status::ok();
 }
 
 Status TallyKeeper::stageMarker() {
   if (!saved_) return Status::ok();
-  const Status staged =
-      stageCommit(main_.table.fileBytes(), lastCallerText_, *newPosition_, passState_);
+  const Status staged = stageCommit(stagedBytes_, lastCallerText_, *newPosition_, passState_);
   staged_ = staged.isOk();
   return staged;
 }
@@ -351,7 +371,13 @@ Status TallyKeeper::commit() {
   // A failed rename of the tally leaves what is staged for the next run to
   // settle by what is on disk: a rename whose directory flush failed may
   // have happened after all.
-  if (Status placed = putTallyInPlace(); !placed.isOk()) return placed;
+  if (unchanged_) {
+    // The tally in place is the staged one: only the empty working copy
+    // made when the run began goes.
+    removeFile(kWorkingTallyFile);
+  } else if (Status placed = putTallyInPlace(); !placed.isOk()) {
+    return placed;
+  }
   forgetWorkingCopy();
   return finishCommit();
 }

@@ -12,6 +12,9 @@
 //   stage             the working copy "kestally.new" is written
 //                     (stageWorkingCopy) and sorted on request
 //                     (sortWorkingCopy); the downloads bulletin lists it;
+//                     a tally that gained nothing is neither written nor
+//                     (when in order) sorted, and stays in place at the
+//                     commit;
 //                     then the new marker and position are staged beside
 //                     it (stageMarker); a failure here is shown and the
 //                     run goes on without a commit, ending with exit code 1;
@@ -280,6 +283,13 @@ class TallyKeeper {
   bool newLogMissing_ = false;
   std::optional<PassState> storedState_;
   std::string passState_;
+
+  // The tally as read at the start (a later run), and the bytes that the
+  // commit puts in place; unchanged_: they are the same, and the tally in
+  // place is not rewritten.
+  std::string readBytes_;
+  std::string stagedBytes_;
+  bool unchanged_ = false;
 
   std::optional<ResumePosition> newPosition_;
   bool saved_ = false;  // the working copy on disk is this run's tally

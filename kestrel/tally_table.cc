@@ -29,6 +29,7 @@ void TallyTable::clear() {
   slots_.assign(kFirstCapacity, Slot{});
   used_ = 0;
   countsInSlots_ = false;
+  indexed_ = true;
 }
 
 TallyTable::Slot& TallyTable::slotFor(const Key& key, uint64_t hash) const {
@@ -63,12 +64,19 @@ void TallyTable::insertFirst(const TallyRecord& record, size_t position) const {
 void TallyTable::load(std::string_view fileBytes) {
   clear();
   records_ = decodeTallyRecords(fileBytes);
+  indexed_ = records_.empty();
+}
+
+void TallyTable::makeIndex() {
+  if (indexed_) return;
+  indexed_ = true;
   while (records_.size() * 2 > slots_.size()) slots_.resize(slots_.size() * 2);
   for (size_t at = 0; at < records_.size(); ++at) insertFirst(records_[at], at);
 }
 
 void TallyTable::countDownload(std::string_view name) {
   if (slots_.empty()) clear();
+  makeIndex();
   applyPending();
   pendingRecord_ = TallyRecord::named(name, 1);
   pendingHash_ = hashKey(pendingRecord_.fileName);
@@ -93,6 +101,7 @@ void TallyTable::applyPending() const {
 
 void TallyTable::addDownloads(std::string_view name, int16_t count) {
   if (slots_.empty()) clear();
+  makeIndex();
   applyPending();
   const TallyRecord added = TallyRecord::named(name, count);
   Slot& slot = slotFor(added.fileName, hashKey(added.fileName));

@@ -20,6 +20,8 @@ class TallyTable {
  public:
   // Replaces the records with those of a tally file's bytes (a trailing
   // partial record dropped); every record's bytes are kept as they are.
+  // The index from name to record is made at the first download counted,
+  // so a run that counts none never makes it.
   void load(std::string_view fileBytes);
   void clear();
 
@@ -54,6 +56,7 @@ class TallyTable {
   };
 
   Slot& slotFor(const Key& key, uint64_t hash) const;
+  void makeIndex();
   void grow() const;
   void insertFirst(const TallyRecord& record, size_t position) const;
   void applyPending() const;
@@ -67,6 +70,7 @@ class TallyTable {
   mutable size_t used_ = 0;
   mutable bool countsInSlots_ = false;
   mutable bool pending_ = false;
+  bool indexed_ = true;  // the slots index every record
   mutable TallyRecord pendingRecord_;
   mutable uint64_t pendingHash_ = 0;
 };
