@@ -22,6 +22,11 @@
 #      (kesgen --nights, about 1 GiB in all), from the pass
 #      state of night 29                                     vs  the same night without the
 #                                                                pass state (the whole log)
+#  10  kestrel, sorted, a night with no new download over a
+#      tally of 1,000,000 names                              vs  the same night with one new
+#                                                                download (the tally written,
+#                                                                sorted, read back: what every
+#                                                                night cost before)
 #
 # A and B run alternately, --runs times each; the table shows the median
 # times, the ratio the goal is about and the peak memory, and goes with a
@@ -102,6 +107,7 @@ if [ "$small" = 1 ]; then
   board_appended="--callers 10 --users 0 --netmail-runs 0 --tally 2000 --sorted --appended 20"
   board_unsorted="--callers 10 --users 0 --netmail-runs 0 --tally 2000"
   board_nights="--nights 30 --rotate never --callers 3000 --names 200 --users 0"
+  board_quiet="--callers 10 --users 0 --netmail-runs 0 --tally 2000 --sorted"
 else
   board_big="--log-size 1G --names 5000 --netmail-runs 20000 --users 0"
   board_mid="--log-size 10M --names 5000 --netmail-runs 20000 --users 0"
@@ -111,6 +117,7 @@ else
   board_appended="--callers 10 --users 0 --netmail-runs 0 --tally 1000000 --sorted --appended 10000"
   board_unsorted="--callers 10 --users 0 --netmail-runs 0 --tally 1000000"
   board_nights="--nights 30 --rotate never --callers 3000000 --names 5000 --users 0"
+  board_quiet="--callers 10 --users 0 --netmail-runs 0 --tally 1000000 --sorted"
 fi
 
 # Each board is made once and kept while the options and the generator
@@ -142,6 +149,7 @@ echo "bench.sh: generating the boards in $data_dir" >&2
   generate appended $board_appended
   generate unsorted $board_unsorted
   generate nights $board_nights
+  generate quiet $board_quiet
 }
 # The nights board as kestrel leaves it after night 29 (one run over the
 # log of nights 1 to 29 keeps the same files as 29 nightly runs), and the
@@ -161,6 +169,26 @@ prepare_nights() {
   echo "$stamp" >"$dir/prepared"
 }
 prepare_nights
+# The quiet board after one run over its log, and the same log grown by a
+# caller who downloads one new name (GROWN.CFG reads that log).
+prepare_quiet() {
+  local dir=$data_dir/quiet
+  local stamp
+  stamp="$(cat "$dir/stamp") $(cksum <"$bin_dir/kestrel")"
+  if [ -f "$dir/prepared" ] && [ "$(cat "$dir/prepared")" = "$stamp" ]; then return; fi
+  rm -rf "$dir/kept"
+  mkdir -p "$dir/kept"
+  cp "$dir/TALLY.DAT" "$dir/kept/kestally.dat"
+  (cd "$dir/kept" && KESTREL_HISTORY=none "$bin_dir/kestrel" ../ALONE.CFG S >/dev/null 2>&1)
+  {
+    cat "$dir/CALLERS.LOG"
+    printf 'CALLER # 999999\r\n   NEW CALLER called at 23:50 on 12-31-99\r\n'
+    printf '     23:51  Downloaded C:\\FILES\\NEWNAME.ZIP with Zmodem\r\n'
+  } >"$dir/GROWN.LOG"
+  sed "2s|.*|$dir/GROWN.LOG\r|" "$dir/ALONE.CFG" >"$dir/GROWN.CFG"
+  echo "$stamp" >"$dir/prepared"
+}
+prepare_quiet
 # The web site's board: the sample board's bulletins after one run, and a
 # generated history of ten years (60 nights in the small mode), made once
 # like the boards above.
@@ -226,6 +254,16 @@ run_night() {  # result with-state
   for file in kestally.dat kestrel.dat kestrel.pos; do cp "$data_dir/nights/kept/$file" "$work/"; done
   if [ "$2" = 1 ]; then cp "$data_dir/nights/kept/kestrel.pas" "$work/"; fi
   measure "$1" env KESTREL_HISTORY=none "$bin_dir/kestrel" "$data_dir/nights/ALONE.CFG" S
+}
+
+# A night over the quiet board: its log as it was (nothing new), or grown.
+run_quiet() {  # result configuration
+  fresh_work
+  local file
+  for file in kestally.dat kestrel.dat kestrel.pos kestrel.pas; do
+    cp "$data_dir/quiet/kept/$file" "$work/"
+  done
+  measure "$1" env KESTREL_HISTORY=none "$bin_dir/kestrel" "$data_dir/quiet/$2" S
 }
 
 run_grep() {  # board result
@@ -353,6 +391,8 @@ for i in $(seq 1 "$runs"); do
   run_sqlite3 "$results/8d" "$top_files_sql"
   run_night "$results/9a" 1
   run_night "$results/9b" 0
+  run_quiet "$results/10a" ALONE.CFG
+  run_quiet "$results/10b" GROWN.CFG
 done
 
 # median FILE COLUMN: the median of one column of the measurements.
@@ -433,6 +473,8 @@ row 8 "keshist top files --all, $history_nights nights" "sqlite3, the same query
   "$results/8c" "$results/8d" time 1.5
 row 9 "kestrel, night 30 of $nights_log, from night 29's pass state" \
   "the same night over the whole log" "$results/9a" "$results/9b" time 0.15
+row 10 "kestrel S, nothing new, a tally of $tally names" \
+  "the same night with one new download" "$results/10a" "$results/10b" time 0.33
 
 echo
 cat "$table"
