@@ -19,6 +19,8 @@ void showMessage(Console& console, const Status& status) {
       return showWriteFailure(console, status.path());
     case Status::Kind::kLockFailure:
       return showStopMessage(console, kRunLockMessage);
+    case Status::Kind::kBoardFault:
+      return showStopMessage(console, status.reason());
     case Status::Kind::kOpenFailure:
     case Status::Kind::kCollision:
       return showOpenFailure(console, status.path(), status.direction());
@@ -39,7 +41,8 @@ std::string plainReasonLine(std::string_view program, const Status& status) {
 
 void showFailure(Console& console, const Status& status) {
   showMessage(console, status);
-  if (status.reason().empty()) return;
+  // A board's fault is its one line.
+  if (status.reason().empty() || status.is(Status::Kind::kBoardFault)) return;
   showFailureReason(console, status.reason());
   if (console.programName().empty()) return;
   // The reason's own line stays as it is; the line that places it comes

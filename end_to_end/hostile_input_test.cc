@@ -132,8 +132,9 @@ std::vector<HostileCase> hostileCases() {
        "Error Opening kestally.dat file for Input ...... Aborting!"},
       {"directory as the working tally", directory("kestally.new"), kKestrel, 1,
        "Error Opening kestally.new file for Output ...... Aborting!\nIs a directory"},
+      // A marker that cannot be read, and no position: nothing is counted.
       {"directory as the marker", directory("kestrel.dat"), kKestrel, 1,
-       "Error Opening kestrel.dat file for Output ...... Aborting!\nIs a directory", true},
+       "No usable kestrel.dat or kestrel.pos: cannot tell which downloads were counted"},
       {"directory as kesrecnt's log", directory("kesrecnt.log"), kKesrecnt, 1,
        "Error Opening kesrecnt.log file for Output ...... Aborting!\nIs a directory"},
       {"directory as the net-mail log", directory("CNACT.LOG"), kKestrel, 1,

@@ -49,6 +49,25 @@ std::string markerTextOf(const CallerLogInput& input) {
   return text;
 }
 
+// The marker names no caller: as a number (blanks, a sign, digits) it is
+// 0, or it has no digits at all.
+bool namesNoCaller(std::string_view marker) {
+  size_t at = marker.find_first_not_of(' ');
+  if (at == std::string_view::npos) return true;
+  if (marker[at] == '+' || marker[at] == '-') ++at;
+  for (; at < marker.size() && marker[at] >= '0' && marker[at] <= '9'; ++at) {
+    if (marker[at] != '0') return false;
+  }
+  return true;
+}
+
+// A later run whose marker names no caller, and which has no resume
+// position (this target writes none), cannot tell which downloads were
+// counted before: it changes no kept file and ends with exit code 1.
+bool cannotTellWhatWasCounted(const CallerLogInput& input) {
+  return input.on(kLaterRun) && input.downloads() && namesNoCaller(markerTextOf(input));
+}
+
 std::string fileOrMissing(const std::string& name) {
   std::string bytes;
   return readScratchFile(name, bytes) ? bytes : "<missing>";
@@ -68,11 +87,10 @@ void checkDownloadTotal(int64_t total, Findings& findings) {
 void checkTally(const CallerLogInput& input, Findings& findings) {
   const std::string tallyBefore = input.on(kLaterRun) ? input.tally : "<missing>";
   const std::string markerBefore = input.on(kMarkerFile) ? input.marker : "<missing>";
-  if (!input.downloads()) {
-    findings.expectEqual("kestally.dat without a downloads bulletin", fileOrMissing("kestally.dat"),
-                         tallyBefore);
-    findings.expectEqual("kestrel.dat without a downloads bulletin", fileOrMissing("kestrel.dat"),
-                         markerBefore);
+  if (!input.downloads() || cannotTellWhatWasCounted(input)) {
+    findings.expectEqual("kestally.dat left as it was", fileOrMissing("kestally.dat"), tallyBefore);
+    findings.expectEqual("kestrel.dat left as it was", fileOrMissing("kestrel.dat"), markerBefore);
+    findings.expectEqual("kestrel.pos left as it was", fileOrMissing("kestrel.pos"), "<missing>");
     return;
   }
   const TallyExpectation want =
@@ -110,7 +128,8 @@ std::string fuzzCallerLogPass(std::string_view bytes) {
     InScratchDirectory here;
     code = runKestrelHere();
   }
-  findings.check(code == kExitSuccess, "kestrel ended with " + std::to_string(code));
+  const int expectedCode = cannotTellWhatWasCounted(input) ? kExitFailure : kExitSuccess;
+  findings.check(code == expectedCode, "kestrel ended with " + std::to_string(code));
   checkTally(input, findings);
   if (input.on(kStatistics)) {
     checkEnding("STATS.TXT", cp437("═╝\x10"), findings);

@@ -16,6 +16,7 @@
 #include "kestrel/resumed_source.h"
 #include "kestrel/run_history.h"
 #include "text/saturating.h"
+#include "text/text_format.h"
 
 namespace kestrel {
 namespace {
@@ -320,6 +321,7 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
   if (Status ended = tally.endPass(*log.source, pass.log->offset(), log.path); !ended.isOk())
     return ended;
   handOverState(pass, log);
+  pass.result.cutShort = ctrlZFault(*pass.log, *log.source, log.path);
   pass.result.periodEndDate = dateAfterOn(pass.recordLine);
   writeUploadsSummary(pass, log.periodStartDate);
   return pass.result;
@@ -372,6 +374,28 @@ void walkLine(TallyWalk& walk, std::string_view line, const LogLineScan& scan) {
 
 }  // namespace
 
+Status ctrlZFault(const DosLineReader& reader, ByteSource& source, const std::string& shownPath) {
+  if (!reader.endedByCtrlZ()) return Status::ok();
+  const uint64_t at = reader.offset();
+  const uint64_t size = source.size();
+  if (size <= at + 1) return Status::ok();
+  return Status::boardFault(
+      shownPath, formatText("%s: a Ctrl-Z at byte %llu ends its text; %llu bytes after it are not "
+                            "read",
+                            shownPath.c_str(), static_cast<unsigned long long>(at),
+                            static_cast<unsigned long long>(size - at - 1)));
+}
+
+Status ctrlZFaultOfLog(const std::string& path, const std::string& shownPath) {
+  Result<std::unique_ptr<ByteSource>> opened = openInputFile(path);
+  if (!opened.isOk()) return Status::ok();
+  DosLineReader reader(**opened, kCallerLogLineLimit, LongLines::kSplit);
+  std::string_view line;
+  while (reader.next(line)) {
+  }
+  return ctrlZFault(reader, **opened, shownPath);
+}
+
 Status finishRenamedLog(TallyKeeper& tally, RunHistory* history) {
   ByteSource* renamed = tally.renamedLog();
   if (renamed == nullptr) return Status::ok();
@@ -385,7 +409,9 @@ Status finishRenamedLog(TallyKeeper& tally, RunHistory* history) {
   }
   while (readWalkLine(walk, line)) walkLine(walk, line, scanLogLine(line));
   if (reader.failed()) return Status::readFailure(tally.renamedLogPath(), renamed->failureReason());
-  return tally.endRenamedLog(reader.offset());
+  // Text after a Ctrl-Z in the renamed log waits until the log is mended,
+  // and the new log with it.
+  return tally.endRenamedLog(reader.offset(), ctrlZFault(reader, *renamed, tally.renamedLogPath()));
 }
 
 }  // namespace kestrel

@@ -47,7 +47,19 @@ struct PassResult {
   std::string periodEndDate;
   // Where the pass began to read the log: 0, or the stored position.
   uint64_t readFrom = 0;
+  // A Ctrl-Z ended the log's text with bytes after it (ctrlZFault): the
+  // run goes on, and ends with exit code 1.
+  Status cutShort = Status::ok();
 };
+
+// A Ctrl-Z ends a DOS text, so what follows it in a log is never read: a
+// log whose reader a Ctrl-Z stopped with bytes after it is this fault of
+// shownPath, in one line with the Ctrl-Z's offset and how many bytes
+// follow it; ok otherwise.
+Status ctrlZFault(const DosLineReader& reader, ByteSource& source, const std::string& shownPath);
+// The same for the whole log at path, read to its end (kestrel --check);
+// ok when it cannot be read.
+Status ctrlZFaultOfLog(const std::string& path, const std::string& shownPath);
 
 // Reads every line that log has left after its first line. Each line is
 // classified before the pass looks at it: its download lines go to the

@@ -8,6 +8,7 @@
 #include "board/dos_path.h"
 #include "board/state_files.h"
 #include "history/history_database.h"
+#include "kestrel/caller_log_pass.h"
 #include "kestrel/run_lock.h"
 #include "kestrel/run_recording.h"
 #include "platform/exit_codes.h"
@@ -170,6 +171,10 @@ void reportLine(Report& report, const Views& views, const LineUse& use) {
     report.line("    " + where + result.state);
   } else {
     report.problem("    PROBLEM " + where + result.state);
+  }
+  if (use.line == ConfigLine::kCallerLog && result.usable) {
+    const Status cut = ctrlZFaultOfLog(resolveConfiguredPath(value), value);
+    if (!cut.isOk()) report.problem("    PROBLEM " + cut.reason());
   }
   reportPathLength(report, value);
 }

@@ -178,6 +178,17 @@ TEST(ConfigurationCheck, EachMissingOrCollidingPathIsAProblem) {
          return "    PROBLEM " + c.path("open/DL.ANS") + ": Directory " + c.path("open") +
                 " may be written by anyone: not used\n";
        }},
+      {"text after a Ctrl-Z in the caller log",
+       [](Board& c) {
+         writeFile(c.file("CALLERS.LOG"),
+                   "Log opened on 01-04-93\r\n\x1a"
+                   "CALLER # 9\r\n");
+       },
+       [](const Board&) {
+         return std::string(
+             "    PROBLEM CALLERS.LOG: a Ctrl-Z at byte 24 ends its text; 12 bytes after it are "
+             "not read\n");
+       }},
       {"unmapped DOS path", [](Board& c) { c.setLine(2, "C:\\SF\\CALLERS.LOG"); },
        [](const Board&) {
          return std::string("    PROBLEM drive C: is not mapped (KESTREL_DRIVE_C is not set)\n");

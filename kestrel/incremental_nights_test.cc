@@ -42,6 +42,8 @@ struct Night {
   bool readsOnlyNew = true;
   bool uploadsPlainOn = true;
   bool damageState = false;
+  // Text after a Ctrl-Z: the run names it and ends with exit code 1.
+  int exitCode = 0;
 };
 
 std::vector<std::string> generatedNights(const TempDir& dir) {
@@ -108,6 +110,9 @@ std::vector<Night> boardNights(const std::vector<std::string>& files) {
         break;
       case 8:  // the host ends the text with a Ctrl-Z
         add += kCtrlZ;
+        break;
+      case 9:  // and writes on after it
+        night.exitCode = 1;
         break;
       case 10: {  // the Ctrl-Z is gone again: the whole log is read
         log.erase(log.find(kCtrlZ), 1);
@@ -230,8 +235,8 @@ TEST(IncrementalNights, EveryNightGivesTheBytesOfAPassOverTheWholeLog) {
     copyWithoutPassState(board, whole);
     const RunOutcome incremental = runNight(board, night);
     const RunOutcome full = runNight(whole, night);
-    ASSERT_EQ(incremental.exitCode, 0) << when;
-    ASSERT_EQ(full.exitCode, 0) << when;
+    ASSERT_EQ(incremental.exitCode, night.exitCode) << when;
+    ASSERT_EQ(full.exitCode, night.exitCode) << when;
     EXPECT_EQ(full.passReadFrom, 0u) << when;
     EXPECT_EQ(incremental.passReadFrom > 0, night.readsOnlyNew) << when;
     if (incremental.passReadFrom > 0) ++readOnlyNew;

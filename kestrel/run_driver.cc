@@ -43,6 +43,9 @@ struct CallerLogBulletins {
   BulletinPair statistics;
   BulletinPair downloads;
   bool wroteAll = true;  // the tally's staging did not fail
+  // A fault of the logs was named (text after a Ctrl-Z): the run is
+  // committed all the same and ends with exit code 1.
+  bool faultNamed = false;
   uint64_t passReadFrom = 0;
 };
 
@@ -88,6 +91,8 @@ Result<CallerLogBulletins> runCallerLogSteps(const RunConfiguration& configurati
       runCallerLogPass(*log, *uploads, statistics->isOn(), tally, console, history);
   if (!pass.isOk()) return pass.status();
   made.passReadFrom = pass->readFrom;
+  made.faultNamed |= !goOnAfter(console, tally.renamedLogFault());
+  made.faultNamed |= !goOnAfter(console, pass->cutShort);
   writeStatisticsBulletin(
       *statistics, configuration, pass->counters,
       {configuration.value(ConfigLine::kBbsName), log->periodStartDate, pass->periodEndDate},
@@ -204,7 +209,8 @@ RunOutcome runBoard(const RunRequest& request, Console& console) {
   outcome.passReadFrom = fromLog->passReadFrom;
   wroteAll &= publishedAll(console, publishBulletins({&fromLog->uploads, &fromLog->statistics,
                                                       &*netMail, &fromLog->downloads}));
-  outcome.wroteAll = wroteAll;
+  outcome.wroteAll = wroteAll && !fromLog->faultNamed;
+  wroteAll = outcome.wroteAll;
   outcome.exitCode = wroteAll && outcome.companionFailures.empty() && outcome.historyFailure.empty()
                          ? kExitSuccess
                          : kExitFailure;

@@ -103,7 +103,10 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
   }
   const Result<std::optional<ResumePosition>> position = resumePosition();
   if (!position.isOk()) return position.status();
-  if (!*position) return Status::ok();
+  if (!*position) {
+    resumeUnknown_ = markerNumber_ == 0;
+    return Status::ok();
+  }
   if (Status renamed = findRenamedLog(log, **position); !renamed.isOk() || renamedLog_)
     return renamed;
   const bool same = isSameLog(log, **position);
@@ -188,12 +191,14 @@ Status TallyKeeper::findRenamedLog(ByteSource& log, const ResumePosition& positi
   return Status::ok();
 }
 
-Status TallyKeeper::endRenamedLog(uint64_t endOffset) {
+Status TallyKeeper::endRenamedLog(uint64_t endOffset, Status cutShort) {
   renamedLogEnd_ = positionIn(*renamedLog_, lineUnfinished_ ? lineOffset_ : endOffset);
   if (!renamedLogEnd_) return Status::readFailure(renamedLogPath_, renamedLog_->failureReason());
   // The host may still be writing the renamed log's last line: the tally
-  // stays in that log until the line is whole, and the new log waits.
-  heldInRenamed_ = lineUnfinished_;
+  // stays in that log until the line is whole, and the new log waits; so
+  // it does until text after a Ctrl-Z is mended.
+  heldInRenamed_ = lineUnfinished_ || !cutShort.isOk();
+  renamedFault_ = std::move(cutShort);
   rule_ = ResumeRule::kAfterRename;
   lineUnfinished_ = false;
   return Status::ok();
@@ -217,7 +222,7 @@ void TallyKeeper::callerRecord(std::string_view numberText) {
 }
 
 LineShare TallyKeeper::shareOfLine() const {
-  if (lineUnfinished_) return LineShare::kNotTaken;
+  if (lineUnfinished_ || resumeUnknown_) return LineShare::kNotTaken;
   // After a rename every line of the new log counts, once the renamed
   // log is finished.
   if (rule_ == ResumeRule::kAfterRename)
@@ -315,6 +320,12 @@ Status TallyKeeper::endPass(ByteSource& log, uint64_t endOffset, const std::stri
 
 Status TallyKeeper::stageWorkingCopy() {
   sumTotalOnce();
+  if (resumeUnknown_) {
+    // Nothing is staged: the kept files stay as they are, to be mended.
+    removeFile(kWorkingTallyFile);
+    forgetWorkingCopy();
+    return Status::boardFault(kMarkerFile, kResumeUnknownMessage);
+  }
   if (!newPosition_) return Status::writeFailure(kWorkingTallyFile);
   stagedBytes_ = main_.table.fileBytes();
   // A later run that changed no byte of the tally leaves it in place.

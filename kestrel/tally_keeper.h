@@ -82,6 +82,10 @@
 
 namespace kestrel {
 
+// The line of a run that cannot tell which downloads were counted before.
+inline constexpr const char* kResumeUnknownMessage =
+    "No usable kestrel.dat or kestrel.pos: cannot tell which downloads were counted";
+
 enum class ResumeRule {
   kMarkerCaller,      // first runs, and later runs without a position
   kFromPosition,      // the same log, grown or not
@@ -138,7 +142,18 @@ class TallyKeeper {
   // endRenamedLog at its end offset.
   ByteSource* renamedLog() const { return renamedLog_.get(); }
   const std::string& renamedLogPath() const { return renamedLogPath_; }
-  Status endRenamedLog(uint64_t endOffset);
+  // cutShort: a Ctrl-Z ended the renamed log's text with bytes after it;
+  // the tally then stays in that log, as for a line still being written,
+  // and renamedLogFault() is that fault for the run to name.
+  Status endRenamedLog(uint64_t endOffset, Status cutShort = Status::ok());
+  const Status& renamedLogFault() const { return renamedFault_; }
+
+  // The one check of a later run whose marker names no caller (missing,
+  // empty or 0) and which has no resume position: it cannot tell which
+  // downloads were counted before. Such a run tallies nothing, stages
+  // nothing (stageWorkingCopy is this fault) and ends with exit code 1,
+  // so that the kept files stay for the operator to mend.
+  bool cannotTellWhatWasCounted() const { return resumeUnknown_; }
   // The log's first line, which is otherwise only the period start line,
   // is handed to the tally too in a later run: after a rename, or in a log
   // the last run found empty, it may be the rest of a call that went on
@@ -280,6 +295,8 @@ class TallyKeeper {
   std::string renamedLogPath_;
   std::optional<ResumePosition> renamedLogEnd_;
   bool heldInRenamed_ = false;
+  bool resumeUnknown_ = false;
+  Status renamedFault_ = Status::ok();
   bool newLogMissing_ = false;
   std::optional<PassState> storedState_;
   std::string passState_;

@@ -71,12 +71,40 @@ TEST_F(DownloadTallyRuns, UnchangedLogTalliesNothing) {
   EXPECT_EQ(marker(), "9\r\n");
 }
 
-TEST_F(DownloadTallyRuns, MissingMarkerInALaterRunTalliesNothingAndStoresTheLastCaller) {
-  writeFile(kTallyFile, tallyBytes({{"OLD.ZIP", 4}}));
-  const auto run = runTally(logStart() + callers(1, 5));
-  EXPECT_EQ(tally(), (std::vector<NameCount>{{"OLD.ZIP", 4}}));
-  EXPECT_EQ(run.downloadTotal, 4);
-  EXPECT_EQ(marker(), "5\r\n");
+// The DOS text ends at a Ctrl-Z; a run that finds text after it says where
+// and how much, keeps its position at the Ctrl-Z and ends with exit code 1.
+TEST_F(DownloadTallyRuns, TextAfterACtrlZIsNamedAndWaits) {
+  runTally(logStart() + callers(1, 2));
+  const auto before = tally();
+  const std::string log = logStart() + callers(1, 2) + "\x1a" + callers(3, 3);
+  const auto run = runTally(log);
+  EXPECT_TRUE(run.writeFailed);
+  const std::string message =
+      "CALLERS.LOG: a Ctrl-Z at byte " + std::to_string(log.find('\x1a')) + " ends its text; " +
+      std::to_string(log.size() - log.find('\x1a') - 1) + " bytes after it are not read";
+  EXPECT_NE(run.screen.textAt(1, 7, 80).find(message.substr(0, 60)), std::string::npos)
+      << run.screen.textAt(1, 7, 80);
+  EXPECT_EQ(tally(), before);
+}
+
+// Neither a marker that names a caller nor a position: the run cannot
+// tell which downloads were counted, says so, and changes no kept file,
+// so that a restored kestrel.dat still finds what it had.
+TEST_F(DownloadTallyRuns, NoMarkerAndNoPositionInALaterRunTallyNothingAndChangeNothing) {
+  for (const char* markerText : {"", "0\r\n", "\r\n"}) {
+    std::filesystem::remove(kMarkerFile);
+    if (*markerText != '\0') writeFile(kMarkerFile, markerText);
+    writeFile(kTallyFile, tallyBytes({{"OLD.ZIP", 4}}));
+    const auto run = runTally(logStart() + callers(1, 5));
+    EXPECT_EQ(tally(), (std::vector<NameCount>{{"OLD.ZIP", 4}})) << markerText;
+    EXPECT_EQ(run.downloadTotal, 4) << markerText;
+    EXPECT_TRUE(run.writeFailed) << markerText;
+    EXPECT_EQ(run.screen.textAt(1, 7, 80).find(kResumeUnknownMessage) != std::string::npos, true)
+        << run.screen.textAt(1, 7, 80);
+    EXPECT_EQ(readFile(kMarkerFile), *markerText != '\0' ? markerText : "<missing>");
+    EXPECT_FALSE(fileExists(kPositionFile)) << markerText;
+    EXPECT_FALSE(fileExists(kWorkingTallyFile)) << markerText;
+  }
 }
 
 // The log was rotated: the new one holds no caller numbered as the marker,

@@ -9,6 +9,7 @@
 // run, must hold for each name as many downloads as the tally counts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -56,6 +57,7 @@ std::string logOf(const std::vector<Caller>& callers, const std::string& start =
 // One step of a sequence: what happens to the board before a run.
 struct Step {
   std::function<void(TestBoard&)> change;
+  int exitCode = 0;  // of the run after it: 1 for a run that must refuse
 };
 
 Step writeLog(std::string log) {
@@ -64,6 +66,9 @@ Step writeLog(std::string log) {
 Step appendLog(std::string more) {
   return {
       [more](TestBoard& board) { board.write("CALLERS.LOG", board.read("CALLERS.LOG") + more); }};
+}
+Step writeFile(std::string name, std::string bytes) {
+  return {[name, bytes](TestBoard& board) { board.write(name, bytes); }};
 }
 Step deleteFile(std::string name) {
   return {[name](TestBoard& board) { std::filesystem::remove(board.dir().file(name)); }};
@@ -76,6 +81,11 @@ Step both(Step first, Step second) {
 }
 Step nothing() {
   return {[](TestBoard&) {}};
+}
+// A step whose run refuses (exit code 1) and tallies nothing.
+Step refused(Step step) {
+  step.exitCode = 1;
+  return step;
 }
 // The log renamed (the rotation script, logrotate without copytruncate,
 // the host itself): the host makes a new one when it next writes.
@@ -126,7 +136,8 @@ std::vector<testing::NameCount> historyDownloads(const TestBoard& board) {
 
 struct Sequence {
   const char* name;
-  std::vector<Step> steps;  // each followed by a run
+  std::vector<Step> steps;      // each followed by a run
+  bool withoutHistory = false;  // KESTREL_HISTORY=none: no recorded run to fall back on
 };
 
 TEST(TallySequences, EveryDownloadOfEveryLogIsCountedOnce) {
@@ -197,12 +208,39 @@ TEST(TallySequences, EveryDownloadOfEveryLogIsCountedOnce) {
        {writeLog(logOf({{1, {"T1"}}, {2, {"T2"}}})), renameLog("CALLERS.LOG.1"),
         appendLog(downloadText("T3")), appendLog(downloadText("T4")),
         appendLog(callerText({3, {"T5"}}))}},
+      {"marker and position both lost, then the marker restored by hand",
+       {writeLog(logOf({{1, {"V1"}}, {2, {"V2"}}})),
+        refused(both(both(deleteFile(kMarkerFile), deleteFile(kPositionFile)),
+                     appendLog(callerText({3, {"V3"}})))),
+        both(writeFile(kMarkerFile, "2\r\n"), appendLog(callerText({4, {"V4"}})))},
+       true},
+      {"a Ctrl-Z in the middle of the log until the operator mends it",
+       {writeLog(logOf({{1, {"W1"}}, {2, {"W2"}}})),
+        refused(appendLog(std::string("\x1a") + callerText({3, {"W3"}}))),
+        refused(appendLog(callerText({4, {"W4"}}))),
+        {[](TestBoard& board) {
+          std::string log = board.read("CALLERS.LOG");
+          log.erase(log.find('\x1a'), 1);
+          board.write("CALLERS.LOG", log);
+        }},
+        appendLog(callerText({5, {"W5"}}))}},
+      {"a Ctrl-Z in a log renamed at a rotation",
+       {writeLog(logOf({{1, {"X1"}}})),
+        refused(both(both(appendLog("\x1a" + callerText({2, {"X2"}})), renameLog("CALLERS.LOG.1")),
+                     appendLog(kHeader + callerText({3, {"X3"}})))),
+        {[](TestBoard& board) {
+          std::string log = board.read("CALLERS.LOG.1");
+          log.erase(log.find('\x1a'), 1);
+          board.write("CALLERS.LOG.1", log);
+        }},
+        appendLog(callerText({4, {"X4"}}))}},
       {"a log written anew as a copy, the old file kept beside it",
        {writeLog(logOf({{1, {"U1"}}, {2, {"U2"}}})),
         copyLogKeepingOld("CALLERS.LOG~", callerText({3, {"U3"}})),
         appendLog(callerText({4, {"U4"}}))}},
   };
   for (const Sequence& sequence : sequences) {
+    if (sequence.withoutHistory) ::setenv("KESTREL_HISTORY", "none", 1);
     TestBoard board;
     board.setFile(2, "CALLERS.LOG");
     board.setFile(10, "DOWNLOAD.TXT");
@@ -215,13 +253,17 @@ TEST(TallySequences, EveryDownloadOfEveryLogIsCountedOnce) {
         if (entry.path().filename().string().rfind("CALLERS.LOG", 0) == 0)
           collectNames(board.read(entry.path().filename().string()), everName);
       }
-      EXPECT_EQ(board.run("X"), 0) << sequence.name << ", run " << ++step;
+      EXPECT_EQ(board.run("X"), s.exitCode) << sequence.name << ", run " << ++step;
     }
     std::vector<testing::NameCount> want;
     for (const std::string& name : everName) want.push_back({name, 1});
     std::vector<testing::NameCount> got = testing::tallyOf(board.read(kTallyFile));
     std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     EXPECT_EQ(got, want) << sequence.name;
+    if (sequence.withoutHistory) {
+      ::unsetenv("KESTREL_HISTORY");
+      continue;
+    }
     EXPECT_EQ(historyDownloads(board), got) << sequence.name;
     EXPECT_FALSE(std::filesystem::exists(board.dir().file(kWaitingRunsFile))) << sequence.name;
   }

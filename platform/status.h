@@ -30,6 +30,7 @@ class [[nodiscard]] Status {
     kWriteFailure,  // opened, but not written in full
     kCollision,     // an output that is another file of the configuration
     kLockFailure,   // another run holds the lock, or it could not be taken
+    kBoardFault,    // the board's files are such that the run cannot be right
   };
 
   static Status ok() { return Status(); }
@@ -54,6 +55,14 @@ class [[nodiscard]] Status {
   // Another process holds the lock at path; reason names it where known.
   static Status lockFailure(std::string path, std::string reason = {}) {
     return Status(Kind::kLockFailure, std::move(path), Direction::kOutput, std::move(reason));
+  }
+
+  // A fault of the board's files that the run names in one line (reason)
+  // about the file at path: a log that a Ctrl-Z cuts short, kept files
+  // that cannot tell what was counted, another board's log. The run stops
+  // on it or goes on and ends with exit code 1, as the step says.
+  static Status boardFault(std::string path, std::string line) {
+    return Status(Kind::kBoardFault, std::move(path), Direction::kInput, std::move(line));
   }
 
   // The same failure, named by the path as the configuration or command
