@@ -67,7 +67,12 @@ TEST_F(SampleBoard, CompanionsThatCannotBeStartedEndTheRunWithOne) {
   fs::permissions(kestrel, fs::perms::owner_all);
   const auto result = run(kestrel, {"PATH=" + alone.path()});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.standardError, "kesfresh could not be started\nkesrecnt could not be started\n");
+  // The sort that S asked for did not happen either: named, and the tally
+  // committed in its order.
+  EXPECT_EQ(result.standardError,
+            "The download tally was not sorted: kesorder could not be started\n"
+            "kesfresh could not be started\nkesrecnt could not be started\n");
+  EXPECT_NE(testing::readFile(board_.file("kestally.dat")), "<missing>");
   EXPECT_NE(testing::readFile(board_.file("bulletins/STATS.TXT")), "<missing>");
 }
 

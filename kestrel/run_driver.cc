@@ -54,11 +54,17 @@ struct CallerLogBulletins {
 Result<BulletinPair> runDownloadsSteps(const RunConfiguration& configuration,
                                        const RunRequest& request, TallyKeeper& tally,
                                        std::string_view periodEndDate, Console& console,
-                                       bool& wroteAll) {
-  wroteAll &= goOnAfter(console, stageDownloadTally(tally, request.sort, console, request.sorter));
+                                       CallerLogBulletins& made) {
+  // A sort that did not happen leaves the tally to be committed in its
+  // order; a run that cannot tell what was counted stages nothing.
+  const Status staged = stageDownloadTally(tally, request.sort, console, request.sorter);
+  if (staged.is(Status::Kind::kBoardFault))
+    made.faultNamed |= !goOnAfter(console, staged);
+  else
+    made.wroteAll &= goOnAfter(console, staged);
   Result<BulletinPair> downloads =
       writeDownloadsBulletin(configuration, tally, periodEndDate, console);
-  if (downloads.isOk()) wroteAll &= goOnAfter(console, tally.stageMarker());
+  if (downloads.isOk()) made.wroteAll &= goOnAfter(console, tally.stageMarker());
   return downloads;
 }
 
@@ -98,8 +104,8 @@ Result<CallerLogBulletins> runCallerLogSteps(const RunConfiguration& configurati
       {configuration.value(ConfigLine::kBbsName), log->periodStartDate, pass->periodEndDate},
       console);
   if (tally.isOn()) {
-    Result<BulletinPair> downloads = runDownloadsSteps(configuration, request, tally,
-                                                       pass->periodEndDate, console, made.wroteAll);
+    Result<BulletinPair> downloads =
+        runDownloadsSteps(configuration, request, tally, pass->periodEndDate, console, made);
     if (!downloads.isOk()) return downloads.status();
     made.downloads = std::move(*downloads);
   }

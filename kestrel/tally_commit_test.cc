@@ -192,7 +192,10 @@ TEST_F(TallyCommit, WorkingTallyGoneAfterSortingIsAFailureThatKeepsTheOldTally) 
   keeper.downloadLine(downloadLine("NEW.ZIP"));
   ASSERT_TRUE(keeper.endPass(log, kLog2.size(), "CALLERS.LOG").isOk());
   ASSERT_TRUE(keeper.stageWorkingCopy().isOk());
-  const Status sorted = keeper.sortWorkingCopy([](const std::string& path) { removeFile(path); });
+  const Status sorted = keeper.sortWorkingCopy([](const std::string& path) {
+    removeFile(path);
+    return std::string();
+  });
   EXPECT_EQ(sorted.kind(), Status::Kind::kWriteFailure);
   EXPECT_EQ(sorted.path(), kWorkingTallyFile);
   EXPECT_TRUE(keeper.stageMarker().isOk());

@@ -20,7 +20,9 @@
 
 namespace kestrel {
 
-void sortWithKesorder(const std::string& path) { runCompanion("kesorder", path); }
+std::string sortWithKesorder(const std::string& path) {
+  return companionFailureLine("kesorder", runCompanion("kesorder", path));
+}
 
 Status TallyKeeper::settleEarlierCommit() { return recoverCommit(); }
 
@@ -350,13 +352,16 @@ Status TallyKeeper::sortWorkingCopy(const TallySorter& sorter) {
     saved_ = saved.isOk();
     if (!saved_) return saved;
   }
-  sorter(kWorkingTallyFile);
+  const std::string notSorted = sorter(kWorkingTallyFile);
   Result<std::string> sorted = readWholeFile(kWorkingTallyFile);
   saved_ = sorted.isOk();
   if (!saved_) return Status::writeFailure(kWorkingTallyFile);
   // Listed as it stands: nothing is counted after the sort.
   main_.table.load(*sorted);
   stagedBytes_ = std::move(*sorted);
+  // The tally is committed in its order all the same; the run says so.
+  if (!notSorted.empty())
+    return Status::boardFault(kWorkingTallyFile, "The download tally was not sorted: " + notSorted);
   return Status::ok();
 }
 

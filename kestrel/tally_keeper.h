@@ -109,8 +109,10 @@ struct RecordedResume {
 using RecordedResumeSource = std::function<std::optional<RecordedResume>()>;
 
 // Sorts the tally file at the path (kesorder, as a companion program).
-using TallySorter = std::function<void(const std::string& path)>;
-void sortWithKesorder(const std::string& path);
+// It returns the line that names a sort that did not happen (a sorter
+// that could not be started, was killed or failed), empty when it sorted.
+using TallySorter = std::function<std::string(const std::string& path)>;
+std::string sortWithKesorder(const std::string& path);
 
 class TallyKeeper {
  public:
@@ -183,8 +185,10 @@ class TallyKeeper {
   // total once. A failure is the working copy's write failure.
   Status stageWorkingCopy();
   // Sorts the staged working copy and reads it back. A sorter that could
-  // not run leaves it in its order; one that lost it is the working
-  // copy's write failure.
+  // not run (missing, killed, failed) leaves it in its order, to be
+  // committed as it is, and is this board's fault: "The download tally was
+  // not sorted: kesorder could not be started"; the run ends with exit
+  // code 1. One that lost the copy is the working copy's write failure.
   Status sortWorkingCopy(const TallySorter& sorter = sortWithKesorder);
   // The share of the line the pass is at, as its download lines count.
   LineShare shareOfLine() const;

@@ -71,6 +71,26 @@ TEST_F(DownloadTallyRuns, UnchangedLogTalliesNothing) {
   EXPECT_EQ(marker(), "9\r\n");
 }
 
+// A sort that was asked for and did not happen (kesorder missing, killed
+// or failed) is named, the tally is committed in its order, and the run
+// ends with exit code 1.
+TEST_F(DownloadTallyRuns, ASortThatDidNotHappenIsNamedAndTheTallyCommittedInItsOrder) {
+  writeTallyBoard(logStart() + callerRecord("1") + downloadLine("Z.ZIP") + downloadLine("A.ZIP"));
+  ScreenConsole console;
+  const RunOutcome outcome = runBoard(
+      {.configurationPath = kTallyRunConfiguration,
+       .sort = true,
+       .sorter = [](const std::string&) { return std::string("kesorder was ended by signal 9"); }},
+      console);
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(tally(), (std::vector<NameCount>{{"Z.ZIP", 1}, {"A.ZIP", 1}}));
+  EXPECT_NE(console.screen().textAt(1, 7, 80).find(
+                "The download tally was not sorted: kesorder was ended by signal 9"),
+            std::string::npos)
+      << console.screen().textAt(1, 7, 80);
+  EXPECT_TRUE(fileExists(kPositionFile));
+}
+
 // The DOS text ends at a Ctrl-Z; a run that finds text after it says where
 // and how much, keeps its position at the Ctrl-Z and ends with exit code 1.
 TEST_F(DownloadTallyRuns, TextAfterACtrlZIsNamedAndWaits) {

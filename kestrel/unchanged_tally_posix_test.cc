@@ -45,6 +45,7 @@ class UnchangedTally : public InScratchDirectory {
                                              [this](const std::string& path) {
                                                ++sorts_;
                                                sortByName(path);
+                                               return std::string();
                                              }},
                                         console);
     ASSERT_EQ(outcome.exitCode, 0);

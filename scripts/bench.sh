@@ -179,6 +179,9 @@ prepare_quiet() {
   rm -rf "$dir/kept"
   mkdir -p "$dir/kept"
   cp "$dir/TALLY.DAT" "$dir/kept/kestally.dat"
+  # A tally needs a marker that names a caller (or a position): a run
+  # without either cannot tell what was counted and tallies nothing.
+  printf '1\r\n' >"$dir/kept/kestrel.dat"
   (cd "$dir/kept" && KESTREL_HISTORY=none "$bin_dir/kestrel" ../ALONE.CFG S >/dev/null 2>&1)
   {
     cat "$dir/CALLERS.LOG"
