@@ -27,20 +27,32 @@ const std::vector<std::string> kKeptFiles = {"kestally.dat", "kestrel.dat", "kes
 // The board's inputs, as eiofs will show them in in/: the configuration,
 // the logs and the user file, and the kept files of a run over a shorter
 // log, so that the run under test would have new callers to count.
+// A board whose inputs lie in in/, named so by its configuration.
+void writeInputsBoard(const TempDir& dir, int lastCaller) {
+  writeBoard(dir.path(), callerLogStart() + callerLogText(1, lastCaller, 300), 30);
+  fs::create_directory(dir.file("in"));
+  std::string configuration;
+  for (std::string line : boardConfigurationLines()) {
+    if (line == "CALLERS.LOG" || line == "CNACT.LOG" || line == "SFUSERS.DAT") {
+      fs::rename(dir.file(line), dir.file("in/" + line));
+      line = "in/" + line;
+    }
+    configuration += line + "\r\n";
+  }
+  writeFile(dir.file("KESTREL.CFG"), configuration);
+}
+
+// The kept files were made by a run over the same board's log, shorter.
 void writeSource(const TempDir& source) {
   TempDir earlier;
-  writeBoard(earlier.path(), callerLogStart() + callerLogText(1, 2000, 300), 30);
+  writeInputsBoard(earlier, 2000);
   ASSERT_EQ(
       runChild({.argv = {programPath("kestrel"), "KESTREL.CFG", "S"}, .directory = earlier.path()})
           .exitCode,
       0);
-  writeBoard(source.path(), callerLogStart() + callerLogText(1, 3000, 300), 30);
-  std::string configuration;
-  for (std::string line : boardConfigurationLines()) {
-    if (line == "CALLERS.LOG" || line == "CNACT.LOG" || line == "SFUSERS.DAT") line = "in/" + line;
-    configuration += line + "\r\n";
-  }
-  writeFile(source.file("KESTREL.CFG"), configuration);
+  writeInputsBoard(source, 3000);
+  for (const char* line : {"CALLERS.LOG", "CNACT.LOG", "SFUSERS.DAT"})
+    fs::rename(source.file(std::string("in/") + line), source.file(line));
   for (const std::string& kept : kKeptFiles) fs::copy_file(earlier.file(kept), source.file(kept));
 }
 

@@ -9,6 +9,7 @@
 #include "board/state_files.h"
 #include "history/history_database.h"
 #include "kestrel/caller_log_pass.h"
+#include "kestrel/resume_marker.h"
 #include "kestrel/run_lock.h"
 #include "kestrel/run_recording.h"
 #include "platform/exit_codes.h"
@@ -175,6 +176,12 @@ void reportLine(Report& report, const Views& views, const LineUse& use) {
   if (use.line == ConfigLine::kCallerLog && result.usable) {
     const Status cut = ctrlZFaultOfLog(resolveConfiguredPath(value), value);
     if (!cut.isOk()) report.problem("    PROBLEM " + cut.reason());
+  }
+  if (use.line == ConfigLine::kCallerLog) {
+    const Result<std::optional<ResumePosition>> position = readResumePosition();
+    const Status other =
+        position.isOk() && *position ? otherBoardsLog(**position, value) : Status::ok();
+    if (!other.isOk()) report.problem("    PROBLEM " + other.reason());
   }
   reportPathLength(report, value);
 }

@@ -189,6 +189,16 @@ TEST(ConfigurationCheck, EachMissingOrCollidingPathIsAProblem) {
              "    PROBLEM CALLERS.LOG: a Ctrl-Z at byte 24 ends its text; 12 bytes after it are "
              "not read\n");
        }},
+      {"kept files of another board's log",
+       [](Board& c) {
+         writeFile(c.file("kestrel.pos"), "KESPOS2 10 10 0 0 1 2\r\nOTHER.LOG\r\nOTHER.LOG\r\n");
+       },
+       [](const Board&) {
+         return std::string(
+             "    PROBLEM The kept files here belong to the caller log OTHER.LOG, not to "
+             "CALLERS.LOG: give each board a directory of its own, or delete kestrel.pos to move "
+             "this one to that log on purpose\n");
+       }},
       {"unmapped DOS path", [](Board& c) { c.setLine(2, "C:\\SF\\CALLERS.LOG"); },
        [](const Board&) {
          return std::string("    PROBLEM drive C: is not mapped (KESTREL_DRIVE_C is not set)\n");

@@ -26,13 +26,7 @@ std::string sortWithKesorder(const std::string& path) {
 
 Status TallyKeeper::settleEarlierCommit() { return recoverCommit(); }
 
-namespace {
-
-// Where the caller log that line 2 names is, links and "." or ".." taken
-// out of its directory: relative to the board directory when it lies in
-// it (so that a copy of the whole board is the same board), else
-// absolute.
-std::string resolvedLog(const std::string& logPath) {
+std::string boardLogPath(const std::string& logPath) {
   const std::string path = resolveConfiguredPath(logPath);
   std::string directory = canonicalDirectory(directoryOf(path));
   if (directory.empty()) directory = directoryOf(absolutePath(path));
@@ -42,6 +36,22 @@ std::string resolvedLog(const std::string& logPath) {
     return directory.substr(board.size() + 1) + "/" + baseNameOf(path);
   return (directory == "/" ? "" : directory) + "/" + baseNameOf(path);
 }
+
+Status otherBoardsLog(const ResumePosition& position, const std::string& logPath) {
+  const std::string here = boardLogPath(logPath);
+  if (position.resolvedLog.empty() || position.resolvedLog == here) return Status::ok();
+  const auto named = [](const std::string& configured, const std::string& resolved) {
+    return configured == resolved ? configured : configured + " (" + resolved + ")";
+  };
+  return Status::boardFault(
+      kPositionFile, "The kept files here belong to the caller log " +
+                         named(position.configuredLog, position.resolvedLog) + ", not to " +
+                         named(logPath, here) +
+                         ": give each board a directory of its own, or delete kestrel.pos to "
+                         "move this one to that log on purpose");
+}
+
+namespace {
 
 // The file in the caller log's directory that is the file the position
 // was taken in, under whatever name; empty when there is none.
@@ -66,7 +76,7 @@ Status TallyKeeper::prepare(bool tallyOn, ByteSource& log, const std::string& lo
   }
   if (Status settled = settleEarlierCommit(); !settled.isOk()) return settled;
   logPath_ = logPath;
-  resolvedLogPath_ = resolvedLog(logPath);
+  resolvedLogPath_ = boardLogPath(logPath);
   // Both files lost while the tally stays: this run could not tell what
   // was counted, but the history can.
   if (tallyOn && recorded && fileExists(kTallyFile) && !fileExists(kMarkerFile) &&
@@ -109,6 +119,7 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
     resumeUnknown_ = markerNumber_ == 0;
     return Status::ok();
   }
+  if (Status other = otherBoardsLog(**position, logPath_); !other.isOk()) return other;
   if (Status renamed = findRenamedLog(log, **position); !renamed.isOk() || renamedLog_)
     return renamed;
   const bool same = isSameLog(log, **position);

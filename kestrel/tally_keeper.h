@@ -82,6 +82,18 @@
 
 namespace kestrel {
 
+// Where the caller log that line 2 names is, as the resume position
+// records it: relative to the board directory when it lies in it (so that
+// a copy of the whole board is the same board), else absolute, links and
+// "." or ".." taken out of its directory.
+std::string boardLogPath(const std::string& logPath);
+
+// A board directory belongs to one board: kept files made with another
+// caller log than the one line 2 names (two configurations sharing one
+// set of kept files) are this stop, naming both logs and how to move the
+// board on purpose; ok when they match or the position names no log.
+Status otherBoardsLog(const ResumePosition& position, const std::string& logPath);
+
 // The line of a run that cannot tell which downloads were counted before.
 inline constexpr const char* kResumeUnknownMessage =
     "No usable kestrel.dat or kestrel.pos: cannot tell which downloads were counted";

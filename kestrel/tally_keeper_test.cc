@@ -71,6 +71,34 @@ TEST_F(DownloadTallyRuns, UnchangedLogTalliesNothing) {
   EXPECT_EQ(marker(), "9\r\n");
 }
 
+// Two configurations with one set of kept files: the run of the second
+// board stops, names both logs, and changes nothing; the first board
+// goes on as before.
+TEST_F(DownloadTallyRuns, KeptFilesOfAnotherBoardsLogStopTheRun) {
+  runTally(logStart() + callers(1, 3));
+  const auto tallyBefore = readFile(kTallyFile);
+  const auto positionBefore = readFile(kPositionFile);
+  std::string configuration = readFile(kTallyRunConfiguration);
+  configuration.replace(configuration.find("CALLERS.LOG"), 11, "other/B.LOG");
+  std::filesystem::create_directory("other");
+  writeFile("other/B.LOG", logStart() + callers(1, 5));
+  writeFile("B.CFG", configuration);
+  ScreenConsole console;
+  const RunOutcome other = runBoard({.configurationPath = "B.CFG"}, console);
+  EXPECT_EQ(other.exitCode, 1);
+  EXPECT_NE(console.screen().textAt(1, 7, 80).find("The kept files here belong to the caller log "
+                                                   "CALLERS.LOG, not to other/B.LOG"),
+            std::string::npos)
+      << console.screen().textAt(1, 7, 80);
+  EXPECT_EQ(readFile(kTallyFile), tallyBefore);
+  EXPECT_EQ(readFile(kPositionFile), positionBefore);
+  // Moved on purpose: without the position, the marker caller decides.
+  removeFile(kPositionFile);
+  ScreenConsole moved;
+  EXPECT_EQ(runBoard({.configurationPath = "B.CFG"}, moved).exitCode, 0);
+  EXPECT_NE(readFile(kPositionFile).find("other/B.LOG"), std::string::npos);
+}
+
 // A sort that was asked for and did not happen (kesorder missing, killed
 // or failed) is named, the tally is committed in its order, and the run
 // ends with exit code 1.

@@ -170,25 +170,31 @@ prepare_nights() {
 }
 prepare_nights
 # The quiet board after one run over its log, and the same log grown by a
-# caller who downloads one new name (GROWN.CFG reads that log).
+# caller who downloads one new name (GROWN.CFG reads that log). Each log
+# has kept files of its own, made by a run over it before it grew: a
+# board's kept files belong to the log they were made with.
+prepare_kept() {  # directory configuration
+  rm -rf "$1"
+  mkdir -p "$1"
+  cp "$data_dir/quiet/TALLY.DAT" "$1/kestally.dat"
+  # A tally needs a marker that names a caller (or a position): a run
+  # without either cannot tell what was counted and tallies nothing.
+  printf '1\r\n' >"$1/kestrel.dat"
+  (cd "$1" && KESTREL_HISTORY=none "$bin_dir/kestrel" "$2" S >/dev/null 2>&1)
+}
 prepare_quiet() {
   local dir=$data_dir/quiet
   local stamp
   stamp="$(cat "$dir/stamp") $(cksum <"$bin_dir/kestrel")"
   if [ -f "$dir/prepared" ] && [ "$(cat "$dir/prepared")" = "$stamp" ]; then return; fi
-  rm -rf "$dir/kept"
-  mkdir -p "$dir/kept"
-  cp "$dir/TALLY.DAT" "$dir/kept/kestally.dat"
-  # A tally needs a marker that names a caller (or a position): a run
-  # without either cannot tell what was counted and tallies nothing.
-  printf '1\r\n' >"$dir/kept/kestrel.dat"
-  (cd "$dir/kept" && KESTREL_HISTORY=none "$bin_dir/kestrel" ../ALONE.CFG S >/dev/null 2>&1)
+  prepare_kept "$dir/kept" ../ALONE.CFG
+  cp "$dir/CALLERS.LOG" "$dir/GROWN.LOG"
+  sed "2s|.*|$dir/GROWN.LOG\r|" "$dir/ALONE.CFG" >"$dir/GROWN.CFG"
+  prepare_kept "$dir/kept-grown" ../GROWN.CFG
   {
-    cat "$dir/CALLERS.LOG"
     printf 'CALLER # 999999\r\n   NEW CALLER called at 23:50 on 12-31-99\r\n'
     printf '     23:51  Downloaded C:\\FILES\\NEWNAME.ZIP with Zmodem\r\n'
-  } >"$dir/GROWN.LOG"
-  sed "2s|.*|$dir/GROWN.LOG\r|" "$dir/ALONE.CFG" >"$dir/GROWN.CFG"
+  } >>"$dir/GROWN.LOG"
   echo "$stamp" >"$dir/prepared"
 }
 prepare_quiet
@@ -262,9 +268,10 @@ run_night() {  # result with-state
 # A night over the quiet board: its log as it was (nothing new), or grown.
 run_quiet() {  # result configuration
   fresh_work
-  local file
+  local file kept=$data_dir/quiet/kept
+  if [ "$2" = GROWN.CFG ]; then kept=$data_dir/quiet/kept-grown; fi
   for file in kestally.dat kestrel.dat kestrel.pos kestrel.pas; do
-    cp "$data_dir/quiet/kept/$file" "$work/"
+    cp "$kept/$file" "$work/"
   done
   measure "$1" env KESTREL_HISTORY=none "$bin_dir/kestrel" "$data_dir/quiet/$2" S
 }
