@@ -1,11 +1,13 @@
 // Runs of kestrel that do not end as planned: a first run stopped by a
 // signal or by a standard output that goes away, two runs started in one
-// board at once, with and without a kill of either. After each, one more
+// board at once, with and without a kill of either, a run killed after a
+// rotation by rename, and kesorder run by hand during runs. After each, one more
 // normal run must leave the tally of runs that were never disturbed: the
 // true count, nothing lost, nothing doubled.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
@@ -139,6 +141,64 @@ TEST(TallyStops, TwoRunsAtOnceCountEachDownloadOnce) {
     expectTrueTallyAfterANormalRun(board, want, "trial " + std::to_string(trial));
   }
   std::cout << "[ at once  ] " << refused << " runs of 24 found the other one working\n";
+  EXPECT_GT(refused, 0);
+}
+
+// The log renamed at a rotation, the host writing on in the renamed log
+// and then in a new one; the run after it killed at random moments. Each
+// kill is followed by a normal run, which must reach the count of a log
+// that simply grew.
+TEST(TallyStops, ARunKilledAfterARotationByRenameLeavesTheTrueCount) {
+  constexpr int kBefore = 2000, kRenamed = 3000, kAfter = 4000;
+  const std::string want = trueTally({kBefore, kAfter});
+  const double runSeconds = secondsOfARun(kAfter);
+  std::mt19937 random(1207);
+  for (int trial = 0; trial < 8; ++trial) {
+    TempDir board;
+    writeBoard(board.path(), logUpTo(kBefore), 5);
+    ASSERT_EQ(runChild(kestrelIn(board)).exitCode, 0);
+    writeFile(board.file("CALLERS.LOG"), logUpTo(kRenamed));
+    std::filesystem::rename(board.file("CALLERS.LOG"), board.file("CALLERS.LOG.20270102-043000"));
+    writeFile(board.file("CALLERS.LOG"),
+              callerLogStart() + callerLogText(kRenamed + 1, kAfter, kNames));
+    Child run(kestrelIn(board));
+    sleepSeconds(std::uniform_real_distribution<double>(0.0, 1.1)(random) * runSeconds);
+    run.kill();
+    run.wait();
+    waitForFreeRunLock(board.path());
+    expectTrueTallyAfterANormalRun(board, want, "trial " + std::to_string(trial));
+  }
+}
+
+// kesorder run by hand, again and again, while runs over a growing log go
+// on: it sorts only while no run holds the board's lock, so no run's new
+// tally is ever put back to an older one.
+TEST(TallyStops, KesorderByHandDuringRunsLosesNothing) {
+  const std::vector<int> ends = {1000, 2500, 4000, 5500};
+  const std::string want = trueTally(ends);
+  TempDir board;
+  writeBoard(board.path(), logUpTo(ends.front()), 5);
+  int refused = 0, sorted = 0;
+  for (const int end : ends) {
+    writeFile(board.file("CALLERS.LOG"), logUpTo(end));
+    Child run(kestrelIn(board));
+    for (int i = 0; i < 20; ++i) {
+      const ChildResult byHand =
+          runChild({.argv = {programPath("kesorder"), "kestally.dat"}, .directory = board.path()});
+      if (byHand.exitCode == 1 &&
+          byHand.output.find("A kestrel run is working on this board") != std::string::npos) {
+        ++refused;
+      } else if (byHand.exitCode == 0) {
+        ++sorted;
+      }
+      sleepSeconds(0.005);
+    }
+    EXPECT_EQ(run.wait().exitCode, 0);
+  }
+  waitForFreeRunLock(board.path());
+  EXPECT_EQ(readFile(board.file("kestally.dat")), want);
+  std::cout << "[ by hand  ] kesorder refused " << refused << " times, sorted " << sorted
+            << " times\n";
   EXPECT_GT(refused, 0);
 }
 
