@@ -16,6 +16,7 @@ namespace {
 
 // The first argument that looks like an option and is none of program's.
 const std::string* unknownOption(const Arguments& arguments, const Program& program) {
+  if (program.parsesOwnOptions) return nullptr;
   for (const std::string& argument : arguments) {
     if (!argument.starts_with("--") || argument == "--help" || argument == "--version") continue;
     if (std::find(program.options.begin(), program.options.end(), argument) ==

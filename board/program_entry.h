@@ -42,10 +42,14 @@ struct Program {
   // A program run nightly: off a terminal each run leaves a dated line as
   // it starts and one as it ends (board/run_trace.h).
   bool traced = false;
+  // The run parses its own options (with CLI11) and answers those it
+  // does not know itself: none is refused before the run.
+  bool parsesOwnOptions = false;
 };
 
 // The whole process: a broken pipe is an error rather than a signal;
 // "--help" or "--version" alone is answered; an unknown option is refused
+// (unless the program parses its own)
 // ("PROGRAM: unknown option '--x'" and "Try 'PROGRAM --help'" on standard
 // error, exit code 1); then answerFirst's command lines; otherwise the run
 // is called

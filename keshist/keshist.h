@@ -11,7 +11,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "board/program_entry.h"
 
 namespace kestrel {
 
@@ -27,6 +30,16 @@ struct KeshistResult {
 // unusable history gives 1 and the line naming the file.
 KeshistResult runKeshist(const std::vector<std::string>& arguments,
                          const std::optional<std::string>& historyFile);
+
+// The text of "keshist --help".
+extern const std::string_view kKeshistHelp;
+
+// keshist on the console: the history file of KESTREL_HISTORY, the
+// listing on standard output and the messages on standard error.
+int runKeshist(const Arguments& arguments, Console& console);
+
+// keshist as main() enters it.
+extern const Program kKeshistProgram;
 
 }  // namespace kestrel
 

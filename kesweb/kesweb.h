@@ -6,6 +6,9 @@
 #define KESTREL_KESWEB_KESWEB_H_
 
 #include <string>
+#include <string_view>
+
+#include "board/program_entry.h"
 
 namespace kestrel {
 
@@ -27,6 +30,16 @@ struct WebResult {
 // stays in place. A missing or damaged history, a bulletin missing or
 // switched off: the site is built, and its pages say what is missing.
 WebResult runKesweb(const WebOptions& options);
+
+// The text of "kesweb --help".
+extern const std::string_view kKeswebHelp;
+
+// kesweb's command line (CLI11: exit code 2 for one that does not parse)
+// and its run, its failures on the console's standard error.
+int runKesweb(const Arguments& arguments, Console& console);
+
+// kesweb as main() enters it.
+extern const Program kKeswebProgram;
 
 }  // namespace kestrel
 
