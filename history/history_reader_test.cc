@@ -161,9 +161,11 @@ TEST_F(HistoryReaderTest, RangesBoundThePeriods) {
 
 TEST_F(HistoryReaderTest, TopListsRankByCountThenName) {
   const DateRange january = *monthRange("2000-01");
-  std::map<std::string, int64_t> files, callers, uploaders, downloaders;
+  std::map<std::string, int64_t> files, callers, uploaders, downloaders, filesOfAllTime;
   for (size_t i = 0; i < calls_.size(); ++i) {
     const ModelCall& c = calls_[i];
+    for (int n = 0; n < c.downloads; ++n)
+      filesOfAllTime["F" + std::to_string((i + static_cast<size_t>(n)) % 6) + ".ZIP"] += 1;
     if (iso(c.day).substr(0, 7) != "2000-01") continue;
     callers[c.name] += 1;
     if (c.uploads > 0) uploaders[c.name] += c.uploads;
@@ -183,14 +185,16 @@ TEST_F(HistoryReaderTest, TopListsRankByCountThenName) {
     TopList list;
     const std::map<std::string, int64_t>& counts;
     size_t limit;
-  } cases[] = {{TopList::kFiles, files, 3},
-               {TopList::kFiles, files, 0},
-               {TopList::kCallers, callers, 2},
-               {TopList::kUploaders, uploaders, 0},
-               {TopList::kDownloaders, downloaders, 10}};
+    DateRange range;
+  } cases[] = {{TopList::kFiles, files, 3, january},
+               {TopList::kFiles, files, 0, january},
+               {TopList::kFiles, filesOfAllTime, 4, {}},
+               {TopList::kCallers, callers, 2, january},
+               {TopList::kUploaders, uploaders, 0, january},
+               {TopList::kDownloaders, downloaders, 10, january}};
   for (const auto& c : cases) {
     std::vector<TopRow> got;
-    ASSERT_TRUE(HistoryReader(history_).top(c.list, january, c.limit, got).isOk());
+    ASSERT_TRUE(HistoryReader(history_).top(c.list, c.range, c.limit, got).isOk());
     EXPECT_EQ(got, ranked(c.counts, c.limit)) << static_cast<int>(c.list) << " limit " << c.limit;
   }
 }

@@ -14,10 +14,12 @@
 #   6  kesweb, rebuilding the site of ten years of generated
 #      history (keshistgen, 3,650 nights)                    vs  cp -r of the finished site
 #   7  run 1 recording itself in the board's history         vs  run 1 (KESTREL_HISTORY=none)
-#      peak memory of that run                               vs  the same over the 10 MiB log
-#   8  keshist months, and keshist top files --all, over the
-#      history of row 6                                      vs  the sqlite3 program running
-#                                                                the same queries on the file
+#      peak memory of that run                               vs  the same over the 10 MiB log,
+#                                                                and run 1
+#   8  keshist months, and keshist top files --all, over ten
+#      years of history (3,650 nights, a million downloads)  vs  the sqlite3 program running the
+#                                                                same aggregate (bench/sql) on
+#                                                                the same file
 #   9  kestrel, night 30 of a log grown night by night
 #      (kesgen --nights, about 1 GiB in all), from the pass
 #      state of night 29                                     vs  the same night without the
@@ -65,10 +67,12 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-if [ "$small" = 1 ] && ! command -v rg >/dev/null 2>&1 && [ -z "${KESTREL_REQUIRE_TOOLS:-}" ]; then
-  echo "bench.sh: rg is missing (scripts/install-packages.sh bench installs it); skipped" >&2
-  exit 77
-fi
+for tool in rg sqlite3; do
+  if [ "$small" = 1 ] && ! command -v "$tool" >/dev/null 2>&1 && [ -z "${KESTREL_REQUIRE_TOOLS:-}" ]; then
+    echo "bench.sh: $tool is missing (scripts/install-packages.sh bench installs it); skipped" >&2
+    exit 77
+  fi
+done
 scripts/install-packages.sh bench >&2
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kestrel-bench.XXXXXX")
@@ -218,6 +222,23 @@ generate_history() {
   echo "$stamp" >"$dir/stamp"
 }
 generate_history
+# Row 8's history: ten years of a busier board, about a million downloads
+# (60 nights in the small mode).
+history_calls=137
+generate_query_history() {
+  local dir=$data_dir/history_big
+  local stamp
+  stamp="--nights $history_nights --calls $history_calls $(cksum <"$bin_dir/keshistgen")"
+  if [ "$regenerate" = 0 ] && [ -f "$dir/stamp" ] && [ "$(cat "$dir/stamp")" = "$stamp" ]; then
+    return
+  fi
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  "$bin_dir/keshistgen" --nights "$history_nights" --calls "$history_calls" "$dir/keshist.db" \
+    >"$dir/summary"
+  echo "$stamp" >"$dir/stamp"
+}
+generate_query_history
 df -h "$data_dir" | tail -1 >&2
 
 failures=0
@@ -335,38 +356,53 @@ run_kesweb() {  # kesweb-result cp-result
   measure "$2" cp -r site site-copy
 }
 
-# A run that records itself in a new history in its directory.
+# A run that records itself in a new history in its directory, which
+# must then hold the one run.
 run_kestrel_with_history() {  # board result
   fresh_work
   measure "$2" "$bin_dir/kestrel" "$data_dir/$1/ALONE.CFG" S
+  if [ "$(sqlite3 -readonly "$work/keshist.db" 'SELECT count(*) FROM runs' 2>&1)" != 1 ]; then
+    echo "bench.sh: kestrel over $1 recorded no run in its history" >&2
+    failures=$((failures + 1))
+  fi
 }
 
-# The queries that keshist months makes (history/history_reader.cc, the
-# period a month, the whole range) and those of keshist top files --all,
-# for the sqlite3 program.
-month_of() { echo "CASE 2 WHEN 0 THEN $1 WHEN 1 THEN date($1, 'weekday 0', '-6 days') WHEN 2 THEN substr($1, 1, 7) WHEN 3 THEN substr($1, 1, 4) ELSE '' END"; }
-in_range() { echo "WHERE $1 BETWEEN '' AND '9999-99-99'"; }
-months_sql="BEGIN;
-SELECT $(month_of call_date), count(*) FROM calls $(in_range call_date) GROUP BY 1;
-SELECT $(month_of day), count(*) FROM new_users $(in_range day) GROUP BY 1;
-SELECT $(month_of day), count(*) FROM uploads $(in_range day) GROUP BY 1;
-SELECT $(month_of day), count(*) FROM downloads $(in_range day) GROUP BY 1;
-SELECT $(month_of day), name, sum(value) FROM counters $(in_range day) AND name IN ('privateMessages', 'publicMessages', 'noActivityLogoffs', 'droppedCarriers', 'doorsEntered', 'chatRequests') GROUP BY 1, 2;
-COMMIT;"
-top_files_sql="SELECT file_name, count(*) AS n FROM downloads $(in_range day) GROUP BY file_name ORDER BY n DESC, file_name LIMIT 10;"
-
+# Row 8: keshist and the sqlite3 program over the same history file.
+query_history=$data_dir/history_big/keshist.db
 run_keshist() {  # result ARGUMENTS...
   local result=$1
   shift
   fresh_work
-  MEASURE_OUT=/dev/null measure "$result" env "KESTREL_HISTORY=$data_dir/history/keshist.db" \
+  MEASURE_OUT=$work/listing measure "$result" env "KESTREL_HISTORY=$query_history" \
     "$bin_dir/keshist" "$@"
 }
 
-run_sqlite3() {  # result SQL
+run_sqlite3() {  # result SQL-FILE
   fresh_work
-  MEASURE_OUT=/dev/null measure "$1" sqlite3 "$data_dir/history/keshist.db" "$2"
+  MEASURE_OUT=$work/listing measure "$1" sqlite3 -readonly "$query_history" ".read $2"
 }
+
+# The comparison is of equals: the reference SQL reads what keshist reads
+# (the history's totals) and must give its very figures, and both must
+# equal the same figures counted from the rows themselves (the -rows.sql
+# files); compared as CSV once before the timed runs.
+check_same_figures() {  # NAME ARGUMENTS...
+  local sql=$source_dir/bench/sql/$1
+  shift
+  local ours theirs counted
+  ours=$(KESTREL_HISTORY="$query_history" "$bin_dir/keshist" "$@" --format csv 2>/dev/null |
+    tr -d '\r')
+  theirs=$(sqlite3 -readonly "$query_history" ".read $sql.sql" | tr -d '\r')
+  counted=$(sqlite3 -readonly "$query_history" ".read $sql-rows.sql" | tr -d '\r')
+  if [ -z "$ours" ] || [ "$ours" != "$theirs" ] || [ "$ours" != "$counted" ]; then
+    echo "bench.sh: keshist $*, $sql.sql and $sql-rows.sql give different figures" >&2
+    failures=$((failures + 1))
+  fi
+}
+months_sql=$source_dir/bench/sql/months.sql
+top_files_sql=$source_dir/bench/sql/top-files.sql
+check_same_figures months months
+check_same_figures top-files top files --all
 
 results=$scratch/results
 mkdir -p "$results"
@@ -477,9 +513,11 @@ row 6 "kesweb, the site of $history_nights nights of history" "cp -r of the fini
 row 7 "kestrel, $big, recording the run" "the same keeping no history" \
   "$results/7a" "$results/1a" time 1.05
 row 7 "kestrel, $big, recording the run" "the same over $mid" "$results/7a" "$results/7b" memory 1.1
-row 8 "keshist months, $history_nights nights" "sqlite3, the same queries" \
+row 7 "kestrel, $big, recording the run" "the same keeping no history" \
+  "$results/7a" "$results/1a" memory 1.1
+row 8 "keshist months, $history_nights nights" "sqlite3, the same aggregate" \
   "$results/8a" "$results/8b" time 1.5
-row 8 "keshist top files --all, $history_nights nights" "sqlite3, the same query" \
+row 8 "keshist top files --all, $history_nights nights" "sqlite3, the same aggregate" \
   "$results/8c" "$results/8d" time 1.5
 row 9 "kestrel, night 30 of $nights_log, from night 29's pass state" \
   "the same night over the whole log" "$results/9a" "$results/9b" time 0.15
@@ -502,7 +540,7 @@ describe_machine() {
 # The programs are built from the work tree: name what differs from the commit.
 sources_changed() {
   local changed
-  changed=$(git status --porcelain -- platform text console board bulletins kestrel kesrecnt kesfresh kesorder tools bench ':!bench/RESULTS.md' \
+  changed=$(git status --porcelain -- platform text console board bulletins kestrel kesrecnt kesfresh kesorder history keshist tools bench ':!bench/RESULTS.md' \
     2>/dev/null | awk '{print $2}' | tr '\n' ' ')
   if [ -n "$changed" ]; then echo ", with uncommitted changes in: $changed"; fi
 }
@@ -513,6 +551,7 @@ describe_data() {
     echo "- $name: $(cat "$data_dir/$name/summary")"
   done
   echo "- history (keshistgen): $(cat "$data_dir/history/summary")"
+  echo "- history_big (keshistgen, row 8): $(cat "$data_dir/history_big/summary")"
 }
 
 if [ "$small" = 0 ]; then
