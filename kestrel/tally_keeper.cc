@@ -6,6 +6,7 @@
 #include "board/dos_path.h"
 #include "board/state_files.h"
 #include "bulletins/classifier_rules.h"
+#include "kestrel/checksum.h"
 #include "kestrel/resume_marker.h"
 #include "kestrel/tally_commit.h"
 #include "platform/directories.h"
@@ -126,6 +127,10 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
   if (log.failed()) return Status::readFailure(logPath, log.failureReason());
   rule_ = same ? ResumeRule::kFromPosition : ResumeRule::kMarkerOrRotation;
   resumeOffset_ = (*position)->offset;
+  if (!same && resumeOffset_ >= kPositionWindow) {
+    otherLog_ = &log;
+    oldTailChecksum_ = (*position)->tailChecksum;
+  }
   if (same) readPassState(**position);
   return Status::ok();
 }
@@ -231,7 +236,24 @@ void TallyKeeper::callerRecord(std::string_view numberText) {
   currentCaller_ = decimalValue(numberText);
   if (!seenCaller_) firstCaller_ = currentCaller_;
   seenCaller_ = true;
-  if (!active_ && currentCaller_ == markerNumber_) active_ = true;
+  // A record after the marker caller's ends the look for the old end.
+  seekingOldEnd_ = false;
+  if (!active_ && currentCaller_ == markerNumber_) {
+    active_ = true;
+    seekingOldEnd_ = otherLog_ != nullptr && rule_ == ResumeRule::kMarkerOrRotation;
+  }
+}
+
+void TallyKeeper::seekOldEnd(uint64_t offset) {
+  if (offset < kPositionWindow) return;
+  std::string window(kPositionWindow, '\0');
+  if (otherLog_->readAt(offset - kPositionWindow, window.data(), window.size()) != window.size() ||
+      checksum(window) != oldTailChecksum_)
+    return;
+  // The last run's log, cut from the front: it ended here.
+  seekingOldEnd_ = false;
+  rule_ = ResumeRule::kFromPosition;
+  resumeOffset_ = offset;
 }
 
 LineShare TallyKeeper::shareOfLine() const {

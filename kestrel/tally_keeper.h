@@ -34,8 +34,11 @@
 //     matches it): exactly the lines from the place where the last pass
 //     ended, after the log's first caller record, whatever their callers;
 //   - a later run over another log (rotated, replaced, cut): when a caller
-//     record with the marker's number occurs, the lines of the callers
-//     after it that are not numbered as the marker; when none occurs, the
+//     record with the marker's number occurs and the log is the last
+//     one cut from the front (the place where the last pass ended is found
+//     by its checksum between that record and the next), every line from
+//     that place on, as in the same log; otherwise the lines of the
+//     callers after it that are not numbered as the marker; when none occurs, the
 //     lines of every caller numbered above the marker (caller numbers go
 //     on across a rotation, and an older copy of the log put back from a
 //     backup is not counted again), and the lines before the log's first
@@ -182,6 +185,7 @@ class TallyKeeper {
   void atLine(uint64_t offset, bool unfinished) {
     lineOffset_ = offset;
     lineUnfinished_ = unfinished;
+    if (seekingOldEnd_) seekOldEnd(offset);
   }
   // At each caller record, with its caller number text.
   void callerRecord(std::string_view numberText);
@@ -270,6 +274,7 @@ class TallyKeeper {
   Status prepareTally(ByteSource& log, const std::string& logPath);
   Result<std::optional<ResumePosition>> resumePosition() const;
   Status findRenamedLog(ByteSource& log, const ResumePosition& position);
+  void seekOldEnd(uint64_t offset);
   void readPassState(const ResumePosition& position);
   void sumTotalOnce();
   // Saves the empty working copy and puts it on the fatal-signal cleanup
@@ -312,6 +317,15 @@ class TallyKeeper {
   std::optional<ResumePosition> renamedLogEnd_;
   bool heldInRenamed_ = false;
   bool resumeUnknown_ = false;
+  // Another log that holds the marker caller may be the last run's log
+  // cut from the front: from that caller's record to the next one, each
+  // line start is looked at as the place where the last pass ended (the
+  // 4 KiB before it as the position checked them). Where it is found, the
+  // run resumes there, as in the same log, the marker caller's own later
+  // lines included.
+  ByteSource* otherLog_ = nullptr;
+  uint64_t oldTailChecksum_ = 0;
+  bool seekingOldEnd_ = false;
   Status renamedFault_ = Status::ok();
   bool newLogMissing_ = false;
   std::optional<PassState> storedState_;

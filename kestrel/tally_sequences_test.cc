@@ -54,6 +54,13 @@ std::string logOf(const std::vector<Caller>& callers, const std::string& start =
   return log;
 }
 
+// Callers first to last, each downloading a name of its own.
+std::vector<Caller> manyCallers(int first, int last, const std::string& prefix) {
+  std::vector<Caller> callers;
+  for (int n = first; n <= last; ++n) callers.push_back({n, {prefix + std::to_string(n)}});
+  return callers;
+}
+
 // One step of a sequence: what happens to the board before a run.
 struct Step {
   std::function<void(TestBoard&)> change;
@@ -214,6 +221,11 @@ TEST(TallySequences, EveryDownloadOfEveryLogIsCountedOnce) {
                      appendLog(callerText({3, {"V3"}})))),
         both(writeFile(kMarkerFile, "2\r\n"), appendLog(callerText({4, {"V4"}})))},
        true},
+      {"a trimmed log with a caller on line",
+       {writeLog(logOf(manyCallers(1, 60, "Y"))),
+        both(appendLog(downloadText("YLATE")),
+             writeLog(logOf(manyCallers(20, 60, "Y")) + downloadText("YLATE"))),
+        appendLog(callerText({61, {"Y61"}}))}},
       {"a Ctrl-Z in the middle of the log until the operator mends it",
        {writeLog(logOf({{1, {"W1"}}, {2, {"W2"}}})),
         refused(appendLog(std::string("\x1a") + callerText({3, {"W3"}}))),
