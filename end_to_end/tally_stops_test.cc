@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "board/state_files.h"
 #include "testing/child_process.h"
 #include "testing/hardening_board.h"
 #include "testing/test_support.h"
@@ -173,14 +174,14 @@ TEST(TallyStops, ARunKilledAfterARotationByRenameLeavesTheTrueCount) {
 // kesorder run by hand, again and again, while runs over a growing log go
 // on: it sorts only while no run holds the board's lock, so no run's new
 // tally is ever put back to an older one.
-TEST(TallyStops, KesorderByHandDuringRunsLosesNothing) {
-  const std::vector<int> ends = {1000, 2500, 4000, 5500};
-  const std::string want = trueTally(ends);
-  TempDir board;
-  writeBoard(board.path(), logUpTo(ends.front()), 5);
-  int refused = 0, sorted = 0;
-  for (const int end : ends) {
-    writeFile(board.file("CALLERS.LOG"), logUpTo(end));
+// One night's kestrel run while kesorder is run by hand, again and again,
+// on the board's tally. A kesorder that holds the board's lock when the
+// run starts makes the run change nothing and end with 1, as any other
+// holder of the lock does: the night is then run again, as the next night
+// would, and counts what the refused run left. The exit code of the run
+// that got through.
+int runNightAgainstKesorder(const TempDir& board, int& refused, int& sorted, int& runsRefused) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
     Child run(kestrelIn(board));
     for (int i = 0; i < 20; ++i) {
       const ChildResult byHand =
@@ -193,12 +194,28 @@ TEST(TallyStops, KesorderByHandDuringRunsLosesNothing) {
       }
       sleepSeconds(0.005);
     }
-    EXPECT_EQ(run.wait().exitCode, 0);
+    const ChildResult ran = run.wait();
+    if (ran.exitCode != 1 || ran.output.find(kRunLockMessage) == std::string::npos)
+      return ran.exitCode;
+    ++runsRefused;
+  }
+  return -1;
+}
+
+TEST(TallyStops, KesorderByHandDuringRunsLosesNothing) {
+  const std::vector<int> ends = {1000, 2500, 4000, 5500};
+  const std::string want = trueTally(ends);
+  TempDir board;
+  writeBoard(board.path(), logUpTo(ends.front()), 5);
+  int refused = 0, sorted = 0, runsRefused = 0;
+  for (const int end : ends) {
+    writeFile(board.file("CALLERS.LOG"), logUpTo(end));
+    EXPECT_EQ(runNightAgainstKesorder(board, refused, sorted, runsRefused), 0);
   }
   waitForFreeRunLock(board.path());
   EXPECT_EQ(readFile(board.file("kestally.dat")), want);
   std::cout << "[ by hand  ] kesorder refused " << refused << " times, sorted " << sorted
-            << " times\n";
+            << " times; kestrel refused " << runsRefused << " times\n";
   EXPECT_GT(refused, 0);
 }
 
