@@ -186,7 +186,7 @@ const PassState* usableState(const Pass& pass, const CallerLog& log) {
 
 // Takes up the stored state and reads on from its offset; a line that
 // was waiting for its second line gets it first.
-void resumeFrom(Pass& pass, CallerLog& log, const PassState& state) {
+void resumeFrom(Pass& pass, CallerLog& log, PassState& state) {
   pass.result.counters = state.counters;
   pass.tally.resumeCallers(state.callers);
   pass.recordLine = state.recordLine;
@@ -196,7 +196,7 @@ void resumeFrom(Pass& pass, CallerLog& log, const PassState& state) {
     pass.history->callerRecord(LineShare::kNotTaken, state.callers.lastCallerText,
                                state.recordLine);
   for (const BulletinForm form : kForms)
-    pass.rows[formIndex(form)] = state.uploadRows[formIndex(form)];
+    pass.rows[formIndex(form)] = std::move(state.uploadRows[formIndex(form)]);
   pass.uploads.writeEach([&](BulletinForm form) { return pass.rows[formIndex(form)]; });
   pass.resumedSource = std::make_unique<ResumedSource>(*log.source, state.offset);
   pass.resumedReader = std::make_unique<DosLineReader>(*pass.resumedSource, kCallerLogLineLimit,
@@ -248,8 +248,10 @@ void handOverState(Pass& pass, CallerLog& log) {
   state.tailChecksum = position->tailChecksum;
   state.settings = settingsOf(pass);
   state.periodStartDate = log.periodStartDate;
-  for (size_t form = 0; form < pass.rows.size(); ++form)
-    state.uploadRows[form] = pass.rows[form].substr(0, pass.keptRows[form]);
+  for (size_t form = 0; form < pass.rows.size(); ++form) {
+    state.uploadRows[form] = std::move(pass.rows[form]);
+    state.uploadRows[form].resize(pass.keptRows[form]);
+  }
   pass.tally.keepPassState(encodePassState(state));
 }
 
@@ -303,8 +305,8 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
   pass.keepsState = tally.isOn() && !log.firstLine.empty() && !log.firstLineUnfinished;
   uploads.writeEach(uploadsHeader);
   showStatusRowOnly(console, 5, "Processing Caller ");
-  if (const PassState* state = usableState(pass, log))
-    resumeFrom(pass, log, *state);
+  if (usableState(pass, log) != nullptr)
+    resumeFrom(pass, log, *tally.storedPassState());
   else
     takeFirstLine(pass, log);
   std::string_view line;

@@ -1,9 +1,9 @@
 #include "kestrel/pass_state.h"
 
 #include <charconv>
+#include <cstring>
 #include <vector>
 
-#include "kestrel/checksum.h"
 #include "text/text_format.h"
 
 namespace kestrel {
@@ -50,7 +50,33 @@ std::string hexNumber(uint64_t value) {
   return formatText("%016llx", static_cast<unsigned long long>(value));
 }
 
-std::string body(const PassState& s) {
+// The checksum of a state file: eight bytes a step, since a state holds
+// every uploads row of the log. Taken in the host's byte order: a state
+// moved to a host of the other order reads as damaged.
+uint64_t stateChecksum(std::string_view bytes) {
+  uint64_t hash = 0x9E3779B97F4A7C15ull ^ bytes.size();
+  size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 31;
+  }
+  uint64_t rest = 0;
+  std::memcpy(&rest, bytes.data() + at, bytes.size() - at);
+  hash = (hash ^ rest) * 0x94D049BB133111EBull;
+  return hash ^ (hash >> 29);
+}
+
+// The last line of a state: its checksum, of every byte before it.
+constexpr std::string_view kCheckWord = "check ";
+constexpr size_t kCheckLineSize = 6 + 16 + 1;
+
+std::string checkLine(std::string_view text) {
+  return std::string(kCheckWord) + hexNumber(stateChecksum(text)) + "\n";
+}
+
+std::string fields(const PassState& s) {
   std::string text = "offset " + number(s.offset) + " " + hexNumber(s.headChecksum) + " " +
                      hexNumber(s.tailChecksum) + "\n";
   text += "settings " + hexText(s.settings) + "\n";
@@ -66,7 +92,7 @@ std::string body(const PassState& s) {
           " " + hexText(s.pendingFileName) + "\n";
   text += "ctrlz " + number(s.endedByCtrlZ ? 1 : 0) + "\n";
   text += "rows " + number(s.uploadRows[0].size()) + " " + number(s.uploadRows[1].size()) + "\n";
-  return text + s.uploadRows[0] + s.uploadRows[1];
+  return text;
 }
 
 // Reads the fields of a body line by line; any slip leaves it failed.
@@ -182,19 +208,27 @@ std::string passSettings(bool countEvents, bool uploadsAnsi, bool uploadsPlain) 
 }
 
 std::string encodePassState(const PassState& state) {
-  const std::string text = body(state);
-  return std::string(kVersionWord) + " " + hexNumber(checksum(text)) + "\n" + text;
+  const std::string text = fields(state);
+  std::string bytes;
+  bytes.reserve(kVersionWord.size() + 1 + text.size() + state.uploadRows[0].size() +
+                state.uploadRows[1].size() + kCheckLineSize);
+  bytes.append(kVersionWord).append("\n").append(text);
+  bytes.append(state.uploadRows[0]).append(state.uploadRows[1]);
+  bytes.append(checkLine(bytes));
+  return bytes;
 }
 
 std::optional<PassState> parsePassState(std::string_view bytes) {
-  const size_t end = bytes.find('\n');
-  if (end == std::string_view::npos) return std::nullopt;
-  const std::string_view first = bytes.substr(0, end);
-  const std::string_view text = bytes.substr(end + 1);
-  if (first != std::string(kVersionWord) + " " + hexNumber(checksum(text))) return std::nullopt;
-  return parseBody(text);
+  const std::string first = std::string(kVersionWord) + "\n";
+  if (bytes.size() < first.size() + kCheckLineSize || bytes.substr(0, first.size()) != first)
+    return std::nullopt;
+  const std::string_view checked = bytes.substr(0, bytes.size() - kCheckLineSize);
+  if (bytes.substr(checked.size()) != checkLine(checked)) return std::nullopt;
+  return parseBody(checked.substr(first.size()));
 }
 
-std::string noPassState() { return std::string(kVersionWord) + " " + std::string(kNoState) + "\n"; }
+std::string noPassState() {
+  return std::string(kVersionWord) + "\n" + std::string(kNoState) + "\n";
+}
 
 }  // namespace kestrel

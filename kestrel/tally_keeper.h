@@ -225,6 +225,8 @@ class TallyKeeper {
   // log grown and the state is whole and was taken at that position; the
   // pass then starts there (caller_log_pass.h). None otherwise.
   const std::optional<PassState>& storedPassState() const { return storedState_; }
+  // The same, for the pass to take its rows from.
+  std::optional<PassState>& storedPassState() { return storedState_; }
   // What the tally knows of the caller records so far, and the same
   // taken up again by a pass that starts at the stored position.
   CallerState callerState() const;
