@@ -1,16 +1,16 @@
 // Thirty nights of a generated board whose caller log grows night by
 // night (kesgen --nights), with what a real host does to it besides:
 // rotations, a last line half written, an upload or a caller record whose
-// second line comes the next night, a Ctrl-Z at the end (text after it,
-// then the Ctrl-Z gone), an emptied log and the same log restored, a
-// night with nothing new, a long line cut in its middle, CR LF line ends
-// cut between the CR and the LF, a damaged pass state and a changed
-// uploads line. Each night runs twice from the same kept files: on the
-// board itself, which keeps its pass state from night to night, and on a
-// fresh copy of its files without the pass state, which reads the whole
-// log. Every bulletin, the tally, the marker and the position (but for
-// the log file's numbers) must be the same bytes, and the board must have read only what was new on
-// every night where it could.
+// second line comes the next night, a call's download written the next
+// night, a Ctrl-Z at the end (text after it, then the Ctrl-Z gone), an
+// emptied log and the same log restored, a night with nothing new, a
+// long line cut in its middle, CR LF line ends cut between the CR and the
+// LF, a damaged pass state and a changed uploads line. Each night runs twice from the same kept
+// files: on the board itself, which keeps its pass state from night to night, and on a fresh copy
+// of its files without the pass state, which reads the whole log. Every bulletin, the tally, the
+// marker and the position (but for the log file's numbers) must be the same bytes, the board's
+// history the same figures, and the board must have read only what was new on every night where it
+// could.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,8 @@
 
 #include "board/state_files.h"
 #include "console/screen_model.h"
+#include "history/history_database.h"
+#include "history/history_reader.h"
 #include "kestrel/run_driver.h"
 #include "testing/test_support.h"
 
@@ -34,6 +36,7 @@ using testing::writeFile;
 
 constexpr int kNights = 30;
 constexpr char kCtrlZ = '\x1a';
+constexpr const char* kHistory = "keshist.db";
 
 // What the board's caller log holds before one night's run, and whether
 // that night can read only what is new.
@@ -102,6 +105,9 @@ std::vector<Night> boardNights(const std::vector<std::string>& files) {
         holdBackFrom(lineStart + 7);
         break;
       }
+      case 4:  // a caller's download that the host writes the next night
+        holdBackFrom(lastLineHolding(add, "  Downloaded ").first);
+        break;
       case 5:  // an upload whose description comes the next night
         holdBackFrom(lastLineHolding(add, "Uploaded").second);
         break;
@@ -192,7 +198,8 @@ RunOutcome runNight(const TempDir& board, const Night& night) {
   const fs::path saved = fs::current_path();
   fs::current_path(board.path());
   ScreenConsole console;
-  const RunOutcome outcome = runBoard({.configurationPath = "KESTREL.CFG"}, console);
+  const RunOutcome outcome =
+      runBoard({.configurationPath = "KESTREL.CFG", .historyFile = kHistory}, console);
   fs::current_path(saved);
   return outcome;
 }
@@ -202,8 +209,35 @@ RunOutcome runNight(const TempDir& board, const Night& night) {
 std::set<std::string> keptFiles(const TempDir& board) {
   std::set<std::string> names;
   for (const std::string& name : testing::namesIn(board))
-    if (name != kPassStateFile) names.insert(name);
+    if (name != kPassStateFile && !name.starts_with(kHistory)) names.insert(name);
   return names;
+}
+
+// What the board's history holds, as text: every day's figures, the four
+// top lists whole, and what it says of the last run but its time.
+std::string historyOf(const TempDir& board) {
+  HistoryDatabase history;
+  EXPECT_TRUE(history.open(board.file(kHistory), HistoryDatabase::Use::kRead).isOk());
+  HistoryReader reader(history);
+  std::string text;
+  std::vector<PeriodFigures> days;
+  EXPECT_TRUE(reader.periodFigures(Period::kDay, {}, days).isOk());
+  for (const PeriodFigures& d : days)
+    text += d.period + " " + std::to_string(d.callers) + " " + std::to_string(d.newUsers) + " " +
+            std::to_string(d.uploads) + " " + std::to_string(d.downloads) + " " +
+            std::to_string(d.messages) + " " + std::to_string(d.doors) + "\n";
+  for (const TopList list :
+       {TopList::kFiles, TopList::kCallers, TopList::kUploaders, TopList::kDownloaders}) {
+    std::vector<TopRow> rows;
+    EXPECT_TRUE(reader.top(list, {}, 0, rows).isOk());
+    for (const TopRow& row : rows) text += row.name + " " + std::to_string(row.count) + "\n";
+  }
+  std::optional<RunSummary> last;
+  EXPECT_TRUE(reader.lastRun(last).isOk());
+  if (last)
+    text += last->resumeRule + " " + std::to_string(last->logFrom) + " " +
+            std::to_string(last->logTo) + " " + last->lastCaller + "\n";
+  return text;
 }
 
 // A file's bytes as the two boards can share them: the position names
@@ -213,8 +247,9 @@ std::string comparable(const std::string& name, const std::string& bytes) {
 }
 
 void copyWithoutPassState(const TempDir& from, const TempDir& to) {
-  for (const std::string& name : keptFiles(from))
-    fs::copy_file(from.file(name), to.file(name), fs::copy_options::overwrite_existing);
+  for (const std::string& name : testing::namesIn(from))
+    if (name != kPassStateFile)
+      fs::copy_file(from.file(name), to.file(name), fs::copy_options::overwrite_existing);
 }
 
 TEST(IncrementalNights, EveryNightGivesTheBytesOfAPassOverTheWholeLog) {
@@ -245,6 +280,7 @@ TEST(IncrementalNights, EveryNightGivesTheBytesOfAPassOverTheWholeLog) {
       EXPECT_EQ(comparable(name, readFile(board.file(name))),
                 comparable(name, readFile(whole.file(name))))
           << when << ": " << name;
+    EXPECT_EQ(historyOf(board), historyOf(whole)) << when << ": the history";
   }
   EXPECT_EQ(readOnlyNew, 21);
 }
