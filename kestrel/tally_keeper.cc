@@ -147,7 +147,9 @@ void TallyKeeper::readPassState(const ResumePosition& position) {
 }
 
 CallerState TallyKeeper::callerState() const {
-  return {seenCaller_, firstCaller_, currentCaller_, lastCallerText_};
+  // Before the log's first caller record a pass over it from its start
+  // knows no caller, whatever marker a run after a rename carried over.
+  return {seenCaller_, firstCaller_, currentCaller_, seenCaller_ ? lastCallerText_ : std::string()};
 }
 
 void TallyKeeper::resumeCallers(const CallerState& callers) {
