@@ -203,6 +203,9 @@ RunOutcome runBoard(const RunRequest& request, Console& console) {
   if (!netMail.isOk()) return stop(netMail.status());
   const bool staged =
       goOnAfter(console, stageRunRecord(history.get(), tally, configuration, netMailRead));
+  // What the pass gathered is in the staged file now: its memory is given
+  // back before the history reads that file.
+  history.reset();
   // A tally that cannot be put in place costs the next run this run's
   // counts (it counts them again), but this run's bulletins are complete:
   // the run goes on to start the companions and ends with exit code 1.
