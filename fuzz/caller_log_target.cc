@@ -68,6 +68,14 @@ bool cannotTellWhatWasCounted(const CallerLogInput& input) {
   return input.on(kLaterRun) && input.downloads() && namesNoCaller(markerTextOf(input));
 }
 
+// A Ctrl-Z with bytes after it ends the log's text but hides those bytes,
+// so the run says so and ends with exit code 1 (what came before it is
+// counted as usual).
+bool hidesBytesAfterCtrlZ(std::string_view log) {
+  const size_t at = log.find('\x1a');
+  return at != std::string_view::npos && log.size() > at + 1;
+}
+
 std::string fileOrMissing(const std::string& name) {
   std::string bytes;
   return readScratchFile(name, bytes) ? bytes : "<missing>";
@@ -128,7 +136,9 @@ std::string fuzzCallerLogPass(std::string_view bytes) {
     InScratchDirectory here;
     code = runKestrelHere();
   }
-  const int expectedCode = cannotTellWhatWasCounted(input) ? kExitFailure : kExitSuccess;
+  const int expectedCode = cannotTellWhatWasCounted(input) || hidesBytesAfterCtrlZ(input.log)
+                               ? kExitFailure
+                               : kExitSuccess;
   findings.check(code == expectedCode, "kestrel ended with " + std::to_string(code));
   checkTally(input, findings);
   if (input.on(kStatistics)) {

@@ -1,6 +1,7 @@
 // The configuration reader against the plain reading of its file: value n
-// is line n less its end of line, cut to its limit, and empty for a line
-// the file lacks.
+// is line n less its end of line (and line 1 less a UTF-8 byte-order mark
+// that an editor put in front), cut to its limit, and empty for a line the
+// file lacks.
 #include "board/config.h"
 #include "board/line_reader.h"
 #include "fuzz/dos_text_model.h"
@@ -15,6 +16,7 @@ std::string expectedValue(const std::vector<std::string>& reads, size_t index, s
   if (index >= reads.size()) return {};
   std::string value = reads[index];
   if (!value.empty() && value.back() == '\n') value.pop_back();
+  if (index == 0 && value.starts_with("\xEF\xBB\xBF")) value.erase(0, 3);
   return value.substr(0, limit);
 }
 
