@@ -9,6 +9,7 @@
 
 #include "board/caller_log_fields.h"
 #include "board/configured_files.h"
+#include "board/state_files.h"
 #include "board/dos_path.h"
 #include "bulletins/uploads_text.h"
 #include "kestrel/log_classifier.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kCallerNumberColumn = 23;
 constexpr char kCtrlZ = 0x1A;
-constexpr std::array<BulletinForm, 2> kForms = {BulletinForm::kAnsi, BulletinForm::kPlain};
 
 size_t formIndex(BulletinForm form) { return form == BulletinForm::kAnsi ? 0 : 1; }
 
@@ -42,13 +42,12 @@ struct Pass {
   std::string recordLine;
   std::optional<std::string> userName;  // of recordLine, once worked out
   uint64_t lineStart = 0;               // of the line last read
-  // The uploads rows written so far, by form, for the state to keep.
-  std::array<std::string, 2> rows;
-  // The state to store, taken at the last complete line (keepState);
-  // the rows' lengths then. Only while the state can be kept at all.
+  // The state file being written: the uploads rows go into it as they
+  // are written, until the state to store is taken at the last complete
+  // line (keepState). Only while the state can be kept at all.
   bool keepsState = false;
+  std::unique_ptr<PassStateWriter> stateFile;
   std::optional<PassState> kept;
-  std::array<size_t, 2> keptRows{};
   // The log read on from the stored position.
   std::unique_ptr<ResumedSource> resumedSource;
   std::unique_ptr<DosLineReader> resumedReader;
@@ -74,7 +73,18 @@ void keepState(Pass& pass, uint64_t offset, PendingLine waiting = PendingLine::k
   state.pendingOffset = waitingOffset;
   state.pendingFileName = fileName;
   state.endedByCtrlZ = pass.log->endedByCtrlZ();
-  pass.keptRows = {pass.rows[0].size(), pass.rows[1].size()};
+}
+
+void openStateFile(Pass& pass) {
+  Result<std::unique_ptr<PassStateWriter>> opened = PassStateWriter::open(kPendingPassStateFile);
+  if (!opened.isOk()) return;
+  pass.stateFile = std::move(*opened);
+  pass.keepsState = true;
+}
+
+// Adds an upload's rows to the state file while the state is not taken.
+void keepRows(Pass& pass, const UploadRowPair& rows) {
+  if (pass.keepsState && !pass.kept) pass.stateFile->addRow(rows);
 }
 
 // Reads the next line of the log and tells the tally where it starts and
@@ -123,11 +133,12 @@ void takeCallerRecord(Pass& pass, std::string_view line) {
 
 void writeUploadRows(Pass& pass, std::string_view fileName, std::string_view description) {
   const std::string& userName = userNameOfRecord(pass);
+  std::array<std::string, 2> rows;
   pass.uploads.writeEach([&](BulletinForm form) {
-    std::string row = uploadRow(form, fileName, description, userName);
-    if (pass.keepsState) pass.rows[formIndex(form)] += row;
-    return row;
+    rows[formIndex(form)] = uploadRow(form, fileName, description, userName);
+    return rows[formIndex(form)];
   });
+  keepRows(pass, {rows[formIndex(BulletinForm::kAnsi)], rows[formIndex(BulletinForm::kPlain)]});
 }
 
 void finishUpload(Pass& pass, const std::string& fileName) {
@@ -184,9 +195,21 @@ const PassState* usableState(const Pass& pass, const CallerLog& log) {
   return &*state;
 }
 
+// Writes the stored rows into the bulletin and the new state file, in a
+// stream from the stored state file.
+bool takeStoredRows(Pass& pass, const PassState& state) {
+  return forEachStoredRow(*pass.tally.storedPassStateFile(), state, [&](const UploadRowPair& rows) {
+    pass.uploads.writeEach([&](BulletinForm form) {
+      return std::string(form == BulletinForm::kAnsi ? rows.ansi : rows.plain);
+    });
+    keepRows(pass, rows);
+  });
+}
+
 // Takes up the stored state and reads on from its offset; a line that
-// was waiting for its second line gets it first.
-void resumeFrom(Pass& pass, CallerLog& log, PassState& state) {
+// was waiting for its second line gets it first. False when the stored
+// rows could not be read.
+bool resumeFrom(Pass& pass, CallerLog& log, const PassState& state) {
   pass.result.counters = state.counters;
   pass.tally.resumeCallers(state.callers);
   pass.recordLine = state.recordLine;
@@ -195,21 +218,20 @@ void resumeFrom(Pass& pass, CallerLog& log, PassState& state) {
   if (pass.history != nullptr && state.callers.seenCaller)
     pass.history->callerRecord(LineShare::kNotTaken, state.callers.lastCallerText,
                                state.recordLine);
-  for (const BulletinForm form : kForms)
-    pass.rows[formIndex(form)] = std::move(state.uploadRows[formIndex(form)]);
-  pass.uploads.writeEach([&](BulletinForm form) { return pass.rows[formIndex(form)]; });
+  if (!takeStoredRows(pass, state)) return false;
   pass.resumedSource = std::make_unique<ResumedSource>(*log.source, state.offset);
   pass.resumedReader = std::make_unique<DosLineReader>(*pass.resumedSource, kCallerLogLineLimit,
                                                        LongLines::kSplit, state.offset);
   pass.log = pass.resumedReader.get();
   pass.result.readFrom = state.offset;
-  if (state.pending == PendingLine::kNone) return;
+  if (state.pending == PendingLine::kNone) return true;
   pass.lineStart = state.pendingOffset;
   pass.tally.atLine(state.pendingOffset, false);
   if (state.pending == PendingLine::kCallerRecord)
     finishCallerRecord(pass, state.callers.lastCallerText);
   else
     finishUpload(pass, state.pendingFileName);
+  return true;
 }
 
 // The first line is a line of the pass only when it is a caller record:
@@ -240,7 +262,7 @@ bool isPositionIn(CallerLog& log, const ResumePosition& position, uint64_t offse
 void handOverState(Pass& pass, CallerLog& log) {
   const std::optional<ResumePosition>& position = pass.tally.newPosition();
   if (!pass.kept || !position || !isPositionIn(log, *position, pass.kept->offset)) {
-    pass.tally.keepPassState({});
+    pass.tally.keepPassState(nullptr);
     return;
   }
   PassState& state = *pass.kept;
@@ -248,11 +270,8 @@ void handOverState(Pass& pass, CallerLog& log) {
   state.tailChecksum = position->tailChecksum;
   state.settings = settingsOf(pass);
   state.periodStartDate = log.periodStartDate;
-  for (size_t form = 0; form < pass.rows.size(); ++form) {
-    state.uploadRows[form] = std::move(pass.rows[form]);
-    state.uploadRows[form].resize(pass.keptRows[form]);
-  }
-  pass.tally.keepPassState(encodePassState(state));
+  pass.stateFile->finish(state);
+  pass.tally.keepPassState(std::move(pass.stateFile));
 }
 
 }  // namespace
@@ -292,7 +311,6 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
             {},
             {},
             0,
-            {},
             false,
             {},
             {},
@@ -302,13 +320,16 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
                   history};
   // A state is kept only where the tally stores a position, and only
   // past a first line read whole: its date is the period's start.
-  pass.keepsState = tally.isOn() && !log.firstLine.empty() && !log.firstLineUnfinished;
+  // A state file that cannot be made only costs the next run its
+  // shortcut (the commit then stages a file of no state).
+  if (tally.isOn() && !log.firstLine.empty() && !log.firstLineUnfinished)
+    openStateFile(pass);
   uploads.writeEach(uploadsHeader);
   showStatusRowOnly(console, 5, "Processing Caller ");
-  if (usableState(pass, log) != nullptr)
-    resumeFrom(pass, log, *tally.storedPassState());
-  else
+  if (usableState(pass, log) == nullptr)
     takeFirstLine(pass, log);
+  else if (!resumeFrom(pass, log, *tally.storedPassState()))
+    return Status::readFailure(kPassStateFile, tally.storedPassStateFile()->failureReason());
   std::string_view line;
   while (readLine(pass, line)) {
     if (pass.log->lastLineUnfinished()) keepState(pass, pass.lineStart);

@@ -13,13 +13,19 @@
 #ifndef KESTREL_KESTREL_PASS_STATE_H_
 #define KESTREL_KESTREL_PASS_STATE_H_
 
-#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bulletins/activity_counters.h"
+#include "platform/byte_source.h"
+#include "platform/files.h"
+#include "platform/result.h"
+#include "platform/status.h"
 
 namespace kestrel {
 
@@ -51,18 +57,58 @@ struct PassState {
   uint64_t pendingOffset = 0;   // where the waiting line starts
   std::string pendingFileName;  // of a waiting upload line
   bool endedByCtrlZ = false;    // a Ctrl-Z stands at offset
-  // The uploads bulletin's rows so far, ANSI form then plain form (each
-  // empty when its form is off).
-  std::array<std::string, 2> uploadRows;
+  // Where the uploads bulletin's rows so far lie in a stored state
+  // (read back by forEachStoredRow); set by readStoredPassState.
+  uint64_t rowsEnd = 0;
+};
+
+// The uploads rows of one upload line: its ANSI row and its plain row
+// (each empty when its form is off).
+struct UploadRowPair {
+  std::string_view ansi;
+  std::string_view plain;
 };
 
 // The configuration lines a pass state depends on, as one text: which
 // uploads forms are on and whether the counters of the rules are counted.
 std::string passSettings(bool countEvents, bool uploadsAnsi, bool uploadsPlain);
 
-std::string encodePassState(const PassState& state);
-// None for anything but what encodePassState wrote (damaged, cut, of
-// another version).
+// Writes a state file as the pass goes: its rows as they are written
+// into the bulletin, so that no row is held in memory, then its fields
+// when the pass has finished (finish). The file is one replaced whole: it
+// appears under its name only at commit(), and a writer dropped before
+// that leaves nothing.
+class PassStateWriter {
+ public:
+  static Result<std::unique_ptr<PassStateWriter>> open(const std::string& path);
+  explicit PassStateWriter(std::unique_ptr<OutputFile> file);
+  ~PassStateWriter();
+  void addRow(const UploadRowPair& row);
+  // Writes the fields and the checksum after the rows.
+  void finish(const PassState& state);
+  // Puts the finished file in place; its write failure otherwise.
+  Status commit();
+
+ private:
+  struct Checksum;
+  void write(std::string_view bytes);
+  std::unique_ptr<OutputFile> file_;
+  std::unique_ptr<Checksum> checksum_;
+};
+
+// The stored state in file when it is whole (its version word, checksum
+// and layout hold); none otherwise, also when file cannot be read. The
+// file is read in a stream, never whole.
+std::optional<PassState> readStoredPassState(ByteSource& file);
+
+// Hands each stored upload row pair of state, read from file in a
+// stream, to take. False when a read failed.
+bool forEachStoredRow(ByteSource& file, const PassState& state,
+                      const std::function<void(const UploadRowPair&)>& take);
+
+// The whole bytes of a state with the given rows, and what they read back
+// as (for the tests).
+std::string encodePassState(const PassState& state, const std::vector<UploadRowPair>& rows = {});
 std::optional<PassState> parsePassState(std::string_view bytes);
 
 // The contents of the pass state file when a run keeps no state (the

@@ -48,15 +48,15 @@ Status saveWorkingTally(std::string_view tallyBytes) {
 }
 
 Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
-                   const ResumePosition& position, std::string_view passState) {
+                   const ResumePosition& position, PassStateWriter* passState) {
   // The fingerprint first: nothing staged ever exists without it.
   Status staged = stage(kMarkerCheckFile, tallyFingerprint(tallyBytes), OutputFile::Mode::kBinary);
   if (staged.isOk())
     staged = stage(kPendingPositionFile, encodePosition(position), OutputFile::Mode::kText);
   if (staged.isOk())
-    staged =
-        stage(kPendingPassStateFile, passState.empty() ? noPassState() : std::string(passState),
-              OutputFile::Mode::kBinary);
+    staged = passState != nullptr
+                 ? passState->commit()
+                 : stage(kPendingPassStateFile, noPassState(), OutputFile::Mode::kBinary);
   if (staged.isOk())
     staged = stage(kPendingMarkerFile, markerFileText(markerText), OutputFile::Mode::kText);
   if (!staged.isOk()) discardStaged();

@@ -36,6 +36,7 @@
 #include <string>
 #include <string_view>
 
+#include "kestrel/pass_state.h"
 #include "kestrel/resume_position.h"
 #include "platform/status.h"
 
@@ -51,10 +52,10 @@ Status saveWorkingTally(std::string_view tallyBytes);
 // Steps 1 and 2. A file that could not be written in full is its own
 // write failure ("kestrel.chk", "kestrel.pos.new", "kestrel.pas.new",
 // "kestrel.new"), with the reason; nothing is then left staged.
-// passState is the pass state file's bytes (pass_state.h); none stages
+// passState is the pass state file, finished (pass_state.h); none stages
 // the file of a run that keeps no state.
 Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
-                   const ResumePosition& position, std::string_view passState = {});
+                   const ResumePosition& position, PassStateWriter* passState = nullptr);
 // Writes "kestrel.run.new": what "kestrel.run" holds, then runRecord. On
 // a failure nothing of it is left, and the failure is the write failure
 // of "kestrel.run".

@@ -138,12 +138,14 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
 void TallyKeeper::readPassState(const ResumePosition& position) {
   // A state that cannot be read, or is not whole, only costs the run its
   // shortcut: the pass reads the log from its first line.
-  const Result<std::string> read = readWholeFile(kPassStateFile);
-  if (!read.isOk()) return;
-  std::optional<PassState> state = parsePassState(*read);
+  Result<std::unique_ptr<ByteSource>> opened = openInputFile(kPassStateFile);
+  if (!opened.isOk()) return;
+  std::optional<PassState> state = readStoredPassState(**opened);
   if (state && state->offset == position.offset && state->headChecksum == position.headChecksum &&
-      state->tailChecksum == position.tailChecksum)
+      state->tailChecksum == position.tailChecksum) {
     storedState_ = std::move(state);
+    storedStateFile_ = std::move(*opened);
+  }
 }
 
 CallerState TallyKeeper::callerState() const {
@@ -402,7 +404,7 @@ Status TallyKeeper::sortWorkingCopy(const TallySorter& sorter) {
 
 Status TallyKeeper::stageMarker() {
   if (!saved_) return Status::ok();
-  const Status staged = stageCommit(stagedBytes_, lastCallerText_, *newPosition_, passState_);
+  const Status staged = stageCommit(stagedBytes_, lastCallerText_, *newPosition_, passState_.get());
   staged_ = staged.isOk();
   return staged;
 }

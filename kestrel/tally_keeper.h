@@ -225,15 +225,16 @@ class TallyKeeper {
   // log grown and the state is whole and was taken at that position; the
   // pass then starts there (caller_log_pass.h). None otherwise.
   const std::optional<PassState>& storedPassState() const { return storedState_; }
-  // The same, for the pass to take its rows from.
-  std::optional<PassState>& storedPassState() { return storedState_; }
+  // The stored state file, for the pass to read its rows from (only while
+  // storedPassState() holds one).
+  ByteSource* storedPassStateFile() { return storedStateFile_.get(); }
   // What the tally knows of the caller records so far, and the same
   // taken up again by a pass that starts at the stored position.
   CallerState callerState() const;
   void resumeCallers(const CallerState& callers);
-  // The pass state to stage with the position (encodePassState); none
-  // stages the file of a run that keeps no state.
-  void keepPassState(std::string bytes) { passState_ = std::move(bytes); }
+  // The pass state file to stage with the position, written and
+  // finished; none stages the file of a run that keeps no state.
+  void keepPassState(std::unique_ptr<PassStateWriter> state) { passState_ = std::move(state); }
 
   // Stages the new marker and position beside the working copy. Does
   // nothing after a failure of the two above; a failure is the marker's
@@ -331,7 +332,8 @@ class TallyKeeper {
   Status renamedFault_ = Status::ok();
   bool newLogMissing_ = false;
   std::optional<PassState> storedState_;
-  std::string passState_;
+  std::unique_ptr<ByteSource> storedStateFile_;
+  std::unique_ptr<PassStateWriter> passState_;
 
   // The tally as read at the start (a later run), and the bytes that the
   // commit puts in place; unchanged_: they are the same, and the tally in
