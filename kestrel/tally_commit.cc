@@ -1,5 +1,8 @@
 #include "kestrel/tally_commit.h"
 
+#include <memory>
+#include <string>
+
 #include "board/configured_files.h"
 #include "board/state_files.h"
 #include "kestrel/checksum.h"
@@ -11,19 +14,38 @@
 namespace kestrel {
 namespace {
 
+// Copies the rest of input into output a buffer at a time (a staged
+// pass state holds every uploads row of the log). False when a read
+// failed.
+bool copyStream(ByteSource& input, OutputFile& output) {
+  std::string buffer(1 << 16, '\0');
+  for (;;) {
+    const size_t got = input.read(buffer.data(), buffer.size());
+    if (input.failed()) return false;
+    if (got == 0) return true;
+    output.write(std::string_view(buffer).substr(0, got));
+  }
+}
+
 // The staged file's bytes put in place at name (through a link of the
 // user's own, whose target is replaced and the link kept; another user's
 // link is refused), then the staged file removed. Nothing to do when
 // nothing is staged. A failure is name's open failure (Output).
 Status moveIntoPlace(const char* staged, const char* name) {
   if (!fileExists(staged)) return Status::ok();
-  const Result<std::string> bytes = readWholeFile(staged);
+  Result<std::unique_ptr<ByteSource>> input = openInputFile(staged);
   // A staged file that cannot be opened is shown without a reason.
-  if (bytes.status().is(Status::Kind::kOpenFailure))
-    return Status::openFailure(staged, Direction::kInput);
-  if (!bytes.isOk()) return bytes.status();
-  const Status written = writeFileAtomically(name, *bytes, OutputFile::Mode::kBinary, kNewFileMode);
-  if (!written.isOk()) return Status::openFailure(name, Direction::kOutput, written.reason());
+  if (!input.isOk()) return Status::openFailure(staged, Direction::kInput);
+  Result<std::unique_ptr<OutputFile>> output =
+      OutputFile::replace(name, OutputFile::Mode::kBinary, kNewFileMode);
+  if (!output.isOk())
+    return Status::openFailure(name, Direction::kOutput, output.status().reason());
+  if (!copyStream(**input, **output)) {
+    (*output)->abandon();
+    return Status::readFailure(staged, (*input)->failureReason());
+  }
+  if (!(*output)->commit())
+    return Status::openFailure(name, Direction::kOutput, (*output)->failureReason());
   removeFile(staged);
   return Status::ok();
 }
