@@ -9,8 +9,8 @@
 
 #include "board/caller_log_fields.h"
 #include "board/configured_files.h"
-#include "board/state_files.h"
 #include "board/dos_path.h"
+#include "board/state_files.h"
 #include "bulletins/uploads_text.h"
 #include "kestrel/log_classifier.h"
 #include "kestrel/pass_state.h"
@@ -301,29 +301,15 @@ Result<CallerLog> openCallerLog(const RunConfiguration& configuration, bool tall
 Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool countEvents,
                                     TallyKeeper& tally, Console& console, RunHistory* history) {
   if (!tally.isOn()) history = nullptr;
-  Pass pass{log.reader.get(),
-            uploads,
-            tally,
-            history,
-            console,
-            {},
-            {},
-            {},
-            {},
-            0,
-            false,
-            {},
-            {},
-            {},
-            {}};
+  Pass pass{
+      log.reader.get(), uploads, tally, history, console, {}, {}, {}, {}, 0, false, {}, {}, {}, {}};
   pass.targets = {countEvents ? &pass.result.counters : nullptr, tally.isOn() ? &tally : nullptr,
                   history};
   // A state is kept only where the tally stores a position, and only
   // past a first line read whole: its date is the period's start.
   // A state file that cannot be made only costs the next run its
   // shortcut (the commit then stages a file of no state).
-  if (tally.isOn() && !log.firstLine.empty() && !log.firstLineUnfinished)
-    openStateFile(pass);
+  if (tally.isOn() && !log.firstLine.empty() && !log.firstLineUnfinished) openStateFile(pass);
   uploads.writeEach(uploadsHeader);
   showStatusRowOnly(console, 5, "Processing Caller ");
   if (usableState(pass, log) == nullptr)

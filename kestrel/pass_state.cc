@@ -262,9 +262,8 @@ class StoredReader {
     held_.erase(0, used_);
     used_ = 0;
     const uint64_t fileAt = at_ + held_.size();
-    const size_t want =
-        static_cast<size_t>(std::min<uint64_t>(std::max(count, kBufferSize) - held_.size(),
-                                               limit_ - fileAt));
+    const size_t want = static_cast<size_t>(
+        std::min<uint64_t>(std::max(count, kBufferSize) - held_.size(), limit_ - fileAt));
     const size_t had = held_.size();
     held_.resize(had + want);
     const size_t got = want == 0 ? 0 : file_.readAt(fileAt, held_.data() + had, want);

@@ -4,9 +4,8 @@
 
 #include <filesystem>
 #include <memory>
-#include <utility>
-
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/test_support.h"
@@ -18,8 +17,7 @@ using namespace kestrel::testing;
 
 // Rows of any bytes, one longer than a read buffer, one form empty.
 std::vector<std::string> sampleRowBytes() {
-  return {std::string("\x1b[0;1mrow\n\n", 11), "", "plain\r\n", std::string(70000, 'r'),
-          "", ""};
+  return {std::string("\x1b[0;1mrow\n\n", 11), "", "plain\r\n", std::string(70000, 'r'), "", ""};
 }
 
 std::vector<UploadRowPair> rowPairs(const std::vector<std::string>& bytes) {
@@ -60,8 +58,8 @@ PassState sampleState() {
 
 TEST(PassState, ReadsBackWhatItWrote) {
   const std::vector<std::string> rowBytes = sampleRowBytes();
-  for (const auto& [state, rows] : {std::pair(sampleState(), rowBytes),
-                                    std::pair(PassState{}, std::vector<std::string>())}) {
+  for (const auto& [state, rows] :
+       {std::pair(sampleState(), rowBytes), std::pair(PassState{}, std::vector<std::string>())}) {
     const std::string bytes = encodePassState(state, rowPairs(rows));
     const std::optional<PassState> read = parsePassState(bytes);
     ASSERT_TRUE(read);
