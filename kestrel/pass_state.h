@@ -10,6 +10,12 @@
 // stored position of the log that the run reads, and under the
 // configuration lines it depends on; otherwise the pass reads the log
 // from its first line.
+//
+// Layout: "KESPAS2", the uploads rows (each upload's pair after a line
+// "row <ANSI length> <plain length>"), the fields as text, a line giving
+// where the fields start, and a last line with the checksum of all
+// before it. The rows come first so that the pass can write them as it
+// goes and a later run read them back in a stream: no run holds them.
 #ifndef KESTREL_KESTREL_PASS_STATE_H_
 #define KESTREL_KESTREL_PASS_STATE_H_
 
