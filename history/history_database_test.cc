@@ -79,6 +79,32 @@ TEST(HistoryDatabase, BringsAnEmptyFileForward) {
   EXPECT_EQ(count(path, "PRAGMA user_version"), currentSchemaVersion());
 }
 
+// A history of version 2 keeps its rows and totals as it moves forward,
+// without the indexes that no query reads.
+TEST(HistoryDatabase, BringsAVersionTwoHistoryForwardKeepingItsRows) {
+  TempDir dir;
+  const std::string path = dir.file("keshist.db");
+  {
+    HistoryDatabase history;
+    ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
+    ASSERT_TRUE(recordRun(history, smallRecord("old")).isOk());
+  }
+  execute(path,
+          "CREATE INDEX downloads_by_file ON downloads (file_name);"
+          " CREATE INDEX calls_by_run ON calls (run_id);"
+          " CREATE INDEX new_users_by_day ON new_users (day); PRAGMA user_version = 2;");
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
+  EXPECT_EQ(history.openedVersion(), 2);
+  EXPECT_EQ(count(path, "PRAGMA user_version"), currentSchemaVersion());
+  EXPECT_EQ(count(path,
+                  "SELECT count(*) FROM sqlite_master WHERE name IN"
+                  " ('downloads_by_file', 'calls_by_run', 'new_users_by_day')"),
+            0);
+  EXPECT_EQ(count(path, "SELECT count(*) FROM downloads"), 2);
+  EXPECT_EQ(count(path, "SELECT sum(count) FROM day_totals WHERE kind = 3"), 2);
+}
+
 // Each file that is no history of this version is refused with one
 // reason, and its bytes stay as they were.
 TEST(HistoryDatabase, RefusesWhatIsNoHistoryAndChangesNothing) {
@@ -96,7 +122,7 @@ TEST(HistoryDatabase, RefusesWhatIsNoHistoryAndChangesNothing) {
   } cases[] = {
       {"newer.db", Kind::kNewerVersion,
        "it was written by a newer version of the suite (schema version 99; this one knows up to "
-       "2)"},
+       "3)"},
       {"foreign.db", Kind::kNotHistory, "it is an SQLite database of something else"},
       {"text.db", Kind::kNotHistory, "it is not an SQLite database"},
   };

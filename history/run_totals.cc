@@ -1,77 +1,105 @@
 #include "history/run_totals.h"
 
-#include <map>
-#include <tuple>
+#include <algorithm>
+#include <numeric>
 
 #include "history/history_reader.h"
 
 namespace kestrel {
 namespace {
 
-using DayCounts = std::map<std::pair<std::string, DayTotal>, int64_t>;
-using NameCounts = std::map<std::tuple<TopList, std::string, std::string>, int64_t>;
+std::string_view monthOf(std::string_view day) { return day.substr(0, 7); }
 
-// The periods a day's names count towards: its month, its year and all
-// time.
-void countName(NameCounts& names, TopList list, const std::string& day, const std::string& name) {
-  for (const std::string& period : {day.substr(0, 7), day.substr(0, 4), std::string()})
-    ++names[{list, period, name}];
+void addCounts(std::vector<int64_t>& to, const std::vector<int64_t>& from) {
+  if (to.size() < from.size()) to.resize(from.size());
+  for (size_t id = 0; id < from.size(); ++id) to[id] += from[id];
 }
 
-// The user of the call an event belongs to; none before the first call.
-const std::string* userOf(const RunRecord& r, int32_t call) {
-  if (call < 0 || static_cast<size_t>(call) >= r.calls.size()) return nullptr;
-  return &r.calls[static_cast<size_t>(call)].userName;
-}
-
-void countNames(const RunRecord& r, DayCounts& days, NameCounts& names) {
-  for (const RecordedCall& c : r.calls) {
-    ++days[{c.date, DayTotal::kCalls}];
-    countName(names, TopList::kCallers, c.date, c.userName);
-  }
-  for (const RecordedNewUser& n : r.newUsers) ++days[{n.date, DayTotal::kNewUsers}];
-  for (const RecordedUpload& u : r.uploads) {
-    ++days[{u.date, DayTotal::kUploads}];
-    if (const std::string* user = userOf(r, u.call))
-      countName(names, TopList::kUploaders, u.date, *user);
-  }
-  for (const RecordedDownload& d : r.downloads) {
-    ++days[{d.date, DayTotal::kDownloads}];
-    countName(names, TopList::kFiles, d.date, d.fileName);
-    if (const std::string* user = userOf(r, d.call))
-      countName(names, TopList::kDownloaders, d.date, *user);
-  }
-}
-
-void addDays(SqliteConnection& db, const DayCounts& days) {
+void addDays(SqliteConnection& db, const std::map<std::string, std::array<int64_t, 4>>& days) {
   SqliteStatement add = db.prepare(
       "INSERT INTO day_totals (day, kind, count) VALUES (?1, ?2, ?3)"
       " ON CONFLICT (day, kind) DO UPDATE SET count = count + excluded.count");
-  for (const auto& [key, count] : days) {
-    add.bindText(1, key.first).bind(2, static_cast<int64_t>(key.second)).bind(3, count);
-    if (!add.run()) return;
-  }
-}
-
-void addNames(SqliteConnection& db, const NameCounts& names) {
-  SqliteStatement add = db.prepare(
-      "INSERT INTO top_totals (list, period, name, count) VALUES (?1, ?2, ?3, ?4)"
-      " ON CONFLICT (list, period, name) DO UPDATE SET count = count + excluded.count");
-  for (const auto& [key, count] : names) {
-    const auto& [list, period, name] = key;
-    add.bind(1, static_cast<int64_t>(list)).bindText(2, period).bindBytes(3, name).bind(4, count);
-    if (!add.run()) return;
-  }
+  for (const auto& [day, counts] : days)
+    for (size_t kind = 0; kind < counts.size(); ++kind)
+      if (counts[kind] != 0 &&
+          !add.bindText(1, day).bind(2, static_cast<int64_t>(kind)).bind(3, counts[kind]).run())
+        return;
 }
 
 }  // namespace
 
-void addRunTotals(SqliteConnection& db, const RunRecord& record) {
-  DayCounts days;
-  NameCounts names;
-  countNames(record, days, names);
-  addDays(db, days);
-  addNames(db, names);
+uint32_t NameCounts::idOf(std::string_view name) {
+  if (const auto found = ids_.find(name); found != ids_.end()) return found->second;
+  const auto id = static_cast<uint32_t>(names_.size());
+  names_.emplace_back(name);
+  ids_.emplace(names_.back(), id);
+  return id;
+}
+
+void NameCounts::add(std::string_view month, std::string_view name) {
+  const uint32_t id = idOf(name);
+  // A run's events come in the order of the log, mostly a month at a time.
+  if (lastMonth_ == nullptr || lastMonthName_ != month) {
+    lastMonthName_ = month;
+    lastMonth_ = &months_[lastMonthName_];
+  }
+  if (lastMonth_->size() <= id) lastMonth_->resize(names_.size());
+  ++(*lastMonth_)[id];
+}
+
+void NameCounts::forEach(
+    const std::function<void(const std::string&, const std::string&, int64_t)>& add) const {
+  std::map<std::string, std::vector<int64_t>> periods(months_);
+  for (const auto& [month, counts] : months_) {
+    addCounts(periods[month.substr(0, 4)], counts);
+    addCounts(periods[std::string()], counts);
+  }
+  std::vector<uint32_t> byName(names_.size());
+  std::iota(byName.begin(), byName.end(), 0u);
+  std::sort(byName.begin(), byName.end(),
+            [this](uint32_t a, uint32_t b) { return names_[a] < names_[b]; });
+  for (const auto& [period, counts] : periods)
+    for (const uint32_t id : byName)
+      if (id < counts.size() && counts[id] != 0) add(period, names_[id], counts[id]);
+}
+
+void RunTotals::countDay(std::string_view day, DayTotal kind) {
+  if (lastDay_ == nullptr || lastDayName_ != day) {
+    lastDayName_ = day;
+    lastDay_ = &days_[lastDayName_];
+  }
+  ++(*lastDay_)[static_cast<size_t>(kind)];
+}
+
+void RunTotals::addCall(std::string_view day, std::string_view user) {
+  countDay(day, DayTotal::kCalls);
+  lists_[static_cast<size_t>(TopList::kCallers)].add(monthOf(day), user);
+}
+
+void RunTotals::addNewUser(std::string_view day) { countDay(day, DayTotal::kNewUsers); }
+
+void RunTotals::addUpload(std::string_view day, const std::string_view* user) {
+  countDay(day, DayTotal::kUploads);
+  if (user != nullptr) lists_[static_cast<size_t>(TopList::kUploaders)].add(monthOf(day), *user);
+}
+
+void RunTotals::addDownload(std::string_view day, std::string_view file,
+                            const std::string_view* user) {
+  countDay(day, DayTotal::kDownloads);
+  lists_[static_cast<size_t>(TopList::kFiles)].add(monthOf(day), file);
+  if (user != nullptr) lists_[static_cast<size_t>(TopList::kDownloaders)].add(monthOf(day), *user);
+}
+
+void RunTotals::write(SqliteConnection& db) const {
+  addDays(db, days_);
+  SqliteStatement add = db.prepare(
+      "INSERT INTO top_totals (list, period, name, count) VALUES (?1, ?2, ?3, ?4)"
+      " ON CONFLICT (list, period, name) DO UPDATE SET count = count + excluded.count");
+  for (size_t list = 0; list < lists_.size(); ++list)
+    lists_[list].forEach([&](const std::string& period, const std::string& name, int64_t count) {
+      add.bind(1, static_cast<int64_t>(list)).bindText(2, period).bindBytes(3, name);
+      add.bind(4, count).run();
+    });
 }
 
 }  // namespace kestrel

@@ -140,7 +140,18 @@ INSERT INTO top_totals SELECT list, '', name, sum(count)
 PRAGMA user_version = 2;
 )sql";
 
-constexpr std::array<const char*, 2> kSteps = {kStep1, kStep2};
+// Version 3: the indexes that no query reads any more since the totals
+// hold the period figures are dropped; each cost an entry for every row
+// a run recorded, and downloads_by_file, in the order of the names, a
+// page of its own for nearly every download. The rows stay as they are.
+constexpr const char* kStep3 = R"sql(
+DROP INDEX IF EXISTS downloads_by_file;
+DROP INDEX IF EXISTS calls_by_run;
+DROP INDEX IF EXISTS new_users_by_day;
+PRAGMA user_version = 3;
+)sql";
+
+constexpr std::array<const char*, 3> kSteps = {kStep1, kStep2, kStep3};
 
 }  // namespace
 
