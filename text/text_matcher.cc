@@ -8,15 +8,18 @@ namespace kestrel {
 namespace {
 
 constexpr size_t kBlock = 4;
+// Slot numbers are a byte, 0 meaning none.
+constexpr size_t kMaxSlots = 255;
 
-// The four bytes from bytes on, read in one load and hashed to kHashBits
-// bits. Blocks that share a hash only make the scan move on more
-// carefully, never miss a text.
-unsigned blockAt(const char* bytes) {
+uint32_t blockAt(const char* bytes) {
   uint32_t block;
   std::memcpy(&block, bytes, sizeof block);
-  return (block * 2654435761u) >> (32 - TextMatcher::kHashBits);
+  return block;
 }
+
+// A block hashed to kHashBits bits. Blocks that share a hash only cost a
+// comparison, never hide a text.
+unsigned entryOf(uint32_t block) { return (block * 2654435761u) >> (32 - TextMatcher::kHashBits); }
 
 template <typename Word>
 Word wordAt(const char* bytes) {
@@ -48,18 +51,39 @@ unsigned commonness(char c) {
   return 2;
 }
 
-// The start of the window of text whose last block looks rarest: where
-// a window ends is where the texts are compared.
-size_t rarestWindow(const std::string& text, size_t window) {
-  size_t best = 0;
-  unsigned bestScore = ~0u;
-  for (size_t offset = 0; offset + window <= text.size(); ++offset) {
-    const char* block = text.data() + offset + window - kBlock;
-    unsigned score = 1;
-    for (size_t i = 0; i < kBlock; ++i) score *= commonness(block[i]);
-    if (score < bestScore) {
+unsigned blockScore(const char* block) {
+  unsigned score = 1;
+  for (size_t i = 0; i < kBlock; ++i) score *= commonness(block[i]);
+  return score;
+}
+
+// How many of texts hold the kBlock bytes at block.
+size_t holdersOf(const std::vector<std::string>& texts, const char* block) {
+  const std::string_view bytes(block, kBlock);
+  return static_cast<size_t>(std::count_if(
+      texts.begin(), texts.end(),
+      [&](const std::string& text) { return text.find(bytes) != std::string::npos; }));
+}
+
+// What a block costs the scan as a text's candidate: a line holding any
+// text that holds the block finds it, and then compares every candidate
+// of that block, so a block of one text beats a rarer-looking one that
+// several texts share.
+size_t blockCost(const std::vector<std::string>& texts, const char* block) {
+  const size_t holders = holdersOf(texts, block);
+  return blockScore(block) * holders * holders;
+}
+
+// Of the offsets first, first + stride, ... at which a block of text
+// starts, the one whose block costs least.
+size_t cheapestBlock(const std::vector<std::string>& texts, const std::string& text, size_t first,
+                     size_t stride) {
+  size_t best = first;
+  size_t bestCost = blockCost(texts, text.data() + first);
+  for (size_t offset = first + stride; offset + kBlock <= text.size(); offset += stride) {
+    if (const size_t cost = blockCost(texts, text.data() + offset); cost < bestCost) {
       best = offset;
-      bestScore = score;
+      bestCost = cost;
     }
   }
   return best;
@@ -67,77 +91,62 @@ size_t rarestWindow(const std::string& text, size_t window) {
 
 }  // namespace
 
-// The scan slides a window as long as the shortest text over the line and
-// looks only at the window's last four bytes: when no text has that block
-// among its first window-many bytes, no text can start in the window, and
-// the window moves on by as much as the block allows (the idea of the
-// Wu-Manber search). Each text takes part with one window of its bytes,
-// chosen where it ends on a rare block; only where some text's window
-// ends on the block are the texts compared in full.
+// The scan looks at the line's blocks of four bytes that start at 0,
+// stride, 2 * stride, ... and at nothing else. A text of L bytes covers
+// L - 3 >= stride starts of blocks in a row, so wherever it stands in the
+// line, one of them is a start the scan looks at, and the text's offset
+// there is the same modulo stride as the text's start is below a multiple
+// of it. For each of the stride such classes a text has one candidate in
+// the table, with the block of that class that costs the scan least;
+// only where a block of the line is in the table are texts compared.
 TextMatcher::TextMatcher(std::vector<std::string> texts) : texts_(std::move(texts)) {
   if (texts_.empty() || texts_.size() > kMaxTexts) std::abort();
-  window_ = texts_.front().size();
-  for (const std::string& text : texts_) window_ = std::min(window_, text.size());
-  if (window_ < kBlock) std::abort();
+  size_t shortest = texts_.front().size();
+  for (const std::string& text : texts_) shortest = std::min(shortest, text.size());
+  if (shortest < kBlock) std::abort();
+  stride_ = std::max<size_t>(1, std::min(shortest + 1 - kBlock, kMaxSlots / texts_.size()));
 
-  shift_.fill(static_cast<uint8_t>(std::min<size_t>(window_ - kBlock + 1, 255)));
-  std::vector<std::vector<Candidate>> byBlock(kHashSize);
-  for (size_t k = 0; k < texts_.size(); ++k) {
-    const Candidate candidate{texts_[k].data(), texts_[k].size(), rarestWindow(texts_[k], window_),
-                              TextMask{1} << k};
-    const char* text = candidate.text + candidate.windowOffset;
-    for (size_t end = kBlock - 1; end < window_; ++end) {
-      uint8_t& shift = shift_[blockAt(text + end + 1 - kBlock)];
-      shift = static_cast<uint8_t>(std::min<size_t>(shift, window_ - 1 - end));
-    }
-    byBlock[blockAt(text + window_ - kBlock)].push_back(candidate);
-  }
-  for (unsigned block = 0; block < byBlock.size(); ++block) {
-    if (byBlock[block].empty()) continue;
-    firstCandidate_[block] = static_cast<uint16_t>(candidates_.size());
-    candidateCount_[block] = static_cast<uint8_t>(byBlock[block].size());
-    candidates_.insert(candidates_.end(), byBlock[block].begin(), byBlock[block].end());
+  std::vector<std::vector<Candidate>> byEntry(kHashSize);
+  for (size_t k = 0; k < texts_.size(); ++k) addCandidates(k, byEntry);
+  slots_.emplace_back();
+  for (unsigned entry = 0; entry < byEntry.size(); ++entry) {
+    if (byEntry[entry].empty()) continue;
+    slotOfEntry_[entry] = static_cast<uint8_t>(slots_.size());
+    slots_.push_back(
+        {static_cast<uint16_t>(candidates_.size()), static_cast<uint16_t>(byEntry[entry].size())});
+    candidates_.insert(candidates_.end(), byEntry[entry].begin(), byEntry[entry].end());
   }
 }
 
-// Where the window's end is found to lie, and where the scan moves on
-// from there: one step of the scan, kept inline, as a call would add to
-// the wait of every step.
-[[gnu::always_inline]] inline size_t TextMatcher::step(std::string_view line, size_t last,
-                                                       TextMask& found) const {
-  const unsigned block = blockAt(line.data() + last + 1 - kBlock);
-  const uint8_t shift = shift_[block];
-  if (shift != 0) return last + shift;
-  verify(line, last + 1 - window_, block, found);
-  return last + 1;
+void TextMatcher::addCandidates(size_t k, std::vector<std::vector<Candidate>>& byEntry) const {
+  const std::string& text = texts_[k];
+  for (size_t first = 0; first < stride_; ++first) {
+    const size_t offset = cheapestBlock(texts_, text, first, stride_);
+    const uint32_t block = blockAt(text.data() + offset);
+    byEntry[entryOf(block)].push_back(
+        {block, static_cast<uint32_t>(offset), text.data(), text.size(), TextMask{1} << k});
+  }
 }
 
-// Each step waits for the table entry of the step before it, so the line
-// is scanned as two halves at once: the second half's scan starts where
-// the first's windows stop ending, and the processor runs both chains of
-// steps side by side. Every window end is looked at by one of them.
+// The blocks' lookups do not wait for each other, so the processor runs
+// several of them at once.
 TextMask TextMatcher::find(std::string_view line) const {
   TextMask found = 0;
-  const size_t size = line.size();
-  if (size < window_) return found;
-  size_t first = window_ - 1;  // the first half's window's last byte
-  const size_t middle = std::max(first, (size + window_) / 2);
-  size_t second = middle;
-  while (first < middle && second < size) {
-    first = step(line, first, found);
-    second = step(line, second, found);
+  const char* bytes = line.data();
+  for (size_t at = 0; at + kBlock <= line.size(); at += stride_) {
+    const uint32_t block = blockAt(bytes + at);
+    if (const unsigned slot = slotOfEntry_[entryOf(block)]; slot != 0)
+      verify(line, at, block, slot, found);
   }
-  while (first < middle) first = step(line, first, found);
-  while (second < size) second = step(line, second, found);
   return found;
 }
 
-void TextMatcher::verify(std::string_view line, size_t windowStart, unsigned block,
+void TextMatcher::verify(std::string_view line, size_t at, uint32_t block, unsigned slot,
                          TextMask& found) const {
-  const Candidate* candidate = candidates_.data() + firstCandidate_[block];
-  for (uint8_t n = candidateCount_[block]; n > 0; --n, ++candidate) {
-    if (candidate->windowOffset > windowStart) continue;
-    const size_t start = windowStart - candidate->windowOffset;
+  const Candidate* candidate = candidates_.data() + slots_[slot].first;
+  for (unsigned n = slots_[slot].count; n > 0; --n, ++candidate) {
+    if (candidate->block != block || candidate->offset > at) continue;
+    const size_t start = at - candidate->offset;
     if (candidate->size <= line.size() - start &&
         sameBytes(line.data() + start, candidate->text, candidate->size))
       found |= candidate->bit;

@@ -17,15 +17,16 @@ using TextMask = uint64_t;
 class TextMatcher {
  public:
   static constexpr size_t kMaxTexts = 64;
-  // The skip table has 2^kHashBits entries of a byte: few enough to stay
-  // in the nearest cache, as every step of a scan looks into it, and
-  // enough that blocks of other text seldom share a value with a block
-  // of the texts, which would shorten their shift.
+  // The block table has 2^kHashBits entries of a byte: few enough to stay
+  // in the nearest cache, as every block a scan looks at looks into it,
+  // and enough that blocks of other text seldom share an entry with a
+  // block of the texts, which would cost a comparison.
   static constexpr unsigned kHashBits = 14;
   static constexpr size_t kHashSize = size_t{1} << kHashBits;
 
   // texts: at most kMaxTexts, each of at least four bytes. The shortest
-  // of them sets how far a scan may skip, so long texts scan fastest.
+  // of them sets how far apart the blocks of a scan may lie, so long
+  // texts scan fastest.
   explicit TextMatcher(std::vector<std::string> texts);
   // The candidates point into texts_.
   TextMatcher(const TextMatcher&) = delete;
@@ -35,25 +36,31 @@ class TextMatcher {
   TextMask find(std::string_view line) const;
 
  private:
-  size_t step(std::string_view line, size_t last, TextMask& found) const;
-  void verify(std::string_view line, size_t windowStart, unsigned block, TextMask& found) const;
-
-  // A text as its comparison needs it, beside the others of its block.
+  // A text as its comparison needs it: the block of its bytes at offset
+  // that stands for it in the table.
   struct Candidate {
+    uint32_t block;
+    uint32_t offset;
     const char* text;
     size_t size;
-    size_t windowOffset;  // where its window of window_ bytes starts
     TextMask bit;
   };
+  // The candidates that share an entry of the table.
+  struct Slot {
+    uint16_t first = 0;
+    uint16_t count = 0;
+  };
+
+  void addCandidates(size_t k, std::vector<std::vector<Candidate>>& byEntry) const;
+  void verify(std::string_view line, size_t at, uint32_t block, unsigned slot,
+              TextMask& found) const;
 
   std::vector<std::string> texts_;
-  size_t window_ = 0;  // the length of the shortest text
-  // How far the window may move on when its last four bytes hash to a
-  // value: 0 means some text's first window may end on that block.
-  std::array<uint8_t, kHashSize> shift_{};
-  // For a block of shift 0, the texts to compare, as a range of candidates_.
-  std::array<uint16_t, kHashSize> firstCandidate_{};
-  std::array<uint8_t, kHashSize> candidateCount_{};
+  size_t stride_ = 1;  // the distance between the blocks a scan looks at
+  // For each hash of a block, 0 when no candidate has a block of that
+  // hash, or the number of its slot in slots_.
+  std::array<uint8_t, kHashSize> slotOfEntry_{};
+  std::vector<Slot> slots_;  // slots_[0] is never used
   std::vector<Candidate> candidates_;
 };
 

@@ -21,9 +21,18 @@ const std::vector<std::string> kTexts = {
     "300 bps.",  "1200 bps.",    "14400 bps.", "  Downloaded ", "  Downloaded >> ",
     "EXTENSION", " Entered At ", "CALLER #",   "abcd",          "abcdabcd",
 };
+// Texts of eight bytes and more: the scan looks at every fifth block
+// only, and several texts share most of their blocks.
+const std::vector<std::string> kLongTexts = {
+    "300 bps.",         "1200 bps.",    "2400 bps.", "14400 bps.", "  Downloaded ",
+    "  Downloaded >> ", " Entered At ", "CALLER #",  "abcdabcd",   "bcdabcda",
+};
 
-TEST(TextMatcherTest, FindsEveryTextWhereverItStands) {
-  const TextMatcher matcher(kTexts);
+class TextMatcherTest : public testing::TestWithParam<const std::vector<std::string>*> {};
+
+TEST_P(TextMatcherTest, FindsEveryTextWhereverItStands) {
+  const std::vector<std::string>& texts = *GetParam();
+  const TextMatcher matcher(texts);
   const std::vector<std::string> lines = {
       "",
       "a",
@@ -40,13 +49,14 @@ TEST(TextMatcherTest, FindsEveryTextWhereverItStands) {
       "abcdabcdab Entered At 1200 bps.",
   };
   for (const std::string& line : lines)
-    EXPECT_EQ(matcher.find(line), naiveFind(kTexts, line)) << "line: " << line;
+    EXPECT_EQ(matcher.find(line), naiveFind(texts, line)) << "line: " << line;
 }
 
 // Lines built from pieces of the texts, so that near misses, overlaps
 // and texts at both ends of a line are common.
-TEST(TextMatcherTest, AgreesWithOneSearchPerTextOnMixedLines) {
-  const TextMatcher matcher(kTexts);
+TEST_P(TextMatcherTest, AgreesWithOneSearchPerTextOnMixedLines) {
+  const std::vector<std::string>& texts = *GetParam();
+  const TextMatcher matcher(texts);
   std::mt19937 random(7);
   const std::string alphabet = "abcd .#>0124DEXdx\n\x1a";
   for (int n = 0; n < 20000; ++n) {
@@ -54,16 +64,18 @@ TEST(TextMatcherTest, AgreesWithOneSearchPerTextOnMixedLines) {
     const int pieces = static_cast<int>(random() % 6);
     for (int p = 0; p < pieces; ++p) {
       if (random() % 2 == 0) {
-        const std::string& text = kTexts[random() % kTexts.size()];
+        const std::string& text = texts[random() % texts.size()];
         const size_t from = random() % 3;
         line += text.substr(std::min(from, text.size()));
       } else {
         line += alphabet[random() % alphabet.size()];
       }
     }
-    ASSERT_EQ(matcher.find(line), naiveFind(kTexts, line)) << "line: " << line;
+    ASSERT_EQ(matcher.find(line), naiveFind(texts, line)) << "line: " << line;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(TextSets, TextMatcherTest, testing::Values(&kTexts, &kLongTexts));
 
 }  // namespace
 }  // namespace kestrel
