@@ -33,6 +33,7 @@ class Classifier {
       (rule.change < 0 ? loweringTexts_ : raisingTexts_) |= first;
     }
     downloadBit_ = bitOf(kDownloadedText);
+    markedDownloadBit_ = bitOf(kMarkedDownloadText);
     for (size_t i = 0; i < kPassTexts.size(); ++i) passBits_[i] = bitOf(kPassTexts[i]);
     matcher_ = std::make_unique<TextMatcher>(texts_);
   }
@@ -40,6 +41,7 @@ class Classifier {
   TextMask find(std::string_view line) const { return matcher_->find(line); }
   TextMask passBit(PassText text) const { return passBits_[static_cast<size_t>(text)]; }
   TextMask downloadBit() const { return downloadBit_; }
+  TextMask markedDownloadBit() const { return markedDownloadBit_; }
 
   // The rules whose first text the line holds are met when their second
   // text is there too. Each rule's first text is its own, so the rules
@@ -74,6 +76,7 @@ class Classifier {
   TextMask raisingTexts_ = 0;
   std::array<TextMask, kPassTexts.size()> passBits_{};
   TextMask downloadBit_ = 0;
+  TextMask markedDownloadBit_ = 0;
   std::unique_ptr<TextMatcher> matcher_;
 };
 
@@ -86,6 +89,10 @@ const Classifier kClassifier;
 bool LogLineScan::holds(PassText text) const { return (found_ & kClassifier.passBit(text)) != 0; }
 
 bool LogLineScan::isDownloadLine() const { return (found_ & kClassifier.downloadBit()) != 0; }
+
+bool LogLineScan::isMarkedDownloadLine() const {
+  return (found_ & kClassifier.markedDownloadBit()) != 0;
+}
 
 void raiseCounters(ActivityCounters& counters, const LogLineScan& scan) {
   kClassifier.raiseCounters(counters, scan.found());

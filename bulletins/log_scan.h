@@ -22,6 +22,8 @@ class LogLineScan {
   bool holds(PassText text) const;
   // The line holds "  Downloaded ".
   bool isDownloadLine() const;
+  // The line holds "  Downloaded >> ".
+  bool isMarkedDownloadLine() const;
   TextMask found() const { return found_; }
 
  private:

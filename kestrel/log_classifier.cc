@@ -11,7 +11,8 @@ void classifyLogLine(const LineTargets& targets, std::string_view line) {
 
 void classifyLogLine(const LineTargets& targets, std::string_view line, const LogLineScan& scan) {
   if (targets.history != nullptr) targets.history->line(targets.tally->shareOfLine(), line, scan);
-  if (targets.tally != nullptr && scan.isDownloadLine()) targets.tally->downloadLine(line);
+  if (targets.tally != nullptr && scan.isDownloadLine())
+    targets.tally->downloadLine(line, scan.isMarkedDownloadLine());
   if (targets.counters != nullptr) raiseCounters(*targets.counters, scan);
 }
 

@@ -189,7 +189,7 @@ TEST_F(TallyCommit, WorkingTallyGoneAfterSortingIsAFailureThatKeepsTheOldTally) 
   ASSERT_TRUE(keeper.prepare(true, log, "CALLERS.LOG").isOk());
   keeper.atLine(kLog1.size(), false);
   keeper.callerRecord("9");
-  keeper.downloadLine(downloadLine("NEW.ZIP"));
+  keeper.downloadLine(downloadLine("NEW.ZIP"), false);
   ASSERT_TRUE(keeper.endPass(log, kLog2.size(), "CALLERS.LOG").isOk());
   ASSERT_TRUE(keeper.stageWorkingCopy().isOk());
   const Status sorted = keeper.sortWorkingCopy([](const std::string& path) {

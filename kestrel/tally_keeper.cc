@@ -5,7 +5,6 @@
 #include "board/configured_files.h"
 #include "board/dos_path.h"
 #include "board/state_files.h"
-#include "bulletins/classifier_rules.h"
 #include "kestrel/checksum.h"
 #include "kestrel/resume_marker.h"
 #include "kestrel/tally_commit.h"
@@ -306,9 +305,9 @@ TallyKeeper::Counts* TallyKeeper::countsForLine() {
   }
 }
 
-void TallyKeeper::count(Counts& counts, std::string_view line) {
+void TallyKeeper::count(Counts& counts, std::string_view line, bool marked) {
   // A marked line counts for its file but not in the total.
-  if (line.find(kMarkedDownloadText) == std::string_view::npos) countOne(counts.total);
+  if (!marked) countOne(counts.total);
   if (const auto name = downloadedFileName(line)) counts.table.countDownload(*name);
 }
 
@@ -318,10 +317,10 @@ void TallyKeeper::addCounts(const Counts& counts) {
   addSaturating(main_.total, counts.total);
 }
 
-void TallyKeeper::downloadLine(std::string_view line) {
+void TallyKeeper::downloadLine(std::string_view line, bool marked) {
   // The sum is taken at the first download line, tallied or not.
   sumTotalOnce();
-  if (Counts* counts = countsForLine()) count(*counts, line);
+  if (Counts* counts = countsForLine()) count(*counts, line, marked);
 }
 
 void TallyKeeper::sumTotalOnce() {

@@ -189,8 +189,10 @@ class TallyKeeper {
   }
   // At each caller record, with its caller number text.
   void callerRecord(std::string_view numberText);
-  // Every line holding "  Downloaded ", its end of line included.
-  void downloadLine(std::string_view line);
+  // Every line holding "  Downloaded ", its end of line included;
+  // marked when it holds "  Downloaded >> " too (as the line's scan
+  // found).
+  void downloadLine(std::string_view line, bool marked);
   // At the end of the pass, at endOffset of log: settles the held-apart
   // counts and notes the position to store (endOffset, or the start of an
   // unfinished last line). A log that failed to read is the read failure
@@ -272,7 +274,7 @@ class TallyKeeper {
     int32_t total = 0;
   };
   Counts* countsForLine();
-  static void count(Counts& counts, std::string_view line);
+  static void count(Counts& counts, std::string_view line, bool marked);
   void addCounts(const Counts& counts);
   Status prepareTally(ByteSource& log, const std::string& logPath);
   Result<std::optional<ResumePosition>> resumePosition() const;
