@@ -1,10 +1,13 @@
 #include "history/pending_run.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "history/record_run.h"
+#include "history/record_transaction.h"
 #include "history/run_record_codec.h"
+#include "history/run_record_reader.h"
 #include "platform/files.h"
 
 namespace kestrel {
@@ -18,33 +21,77 @@ bool writePendingRun(const std::string& path, const RunRecord& record, std::stri
 
 namespace {
 
-// The runs of the file at pendingPath into records. Its bytes are given
-// back before the runs are recorded.
-HistoryStatus readPendingRuns(const std::string& pendingPath, std::vector<RunRecord>& records) {
-  const Result<std::string> bytes = readWholeFile(pendingPath);
-  // Only a failed read has a reason to give here.
-  if (!bytes.isOk()) {
-    const bool readFailed = bytes.status().is(Status::Kind::kReadFailure);
-    return HistoryStatus::failure(HistoryStatus::Kind::kBadRecord, pendingPath,
-                                  "the waiting run record cannot be read (" +
-                                      (readFailed ? bytes.status().reason() : std::string()) + ")");
+HistoryStatus unreadable(const std::string& pendingPath, const std::string& reason) {
+  return HistoryStatus::failure(HistoryStatus::Kind::kBadRecord, pendingPath,
+                                "the waiting run record cannot be read (" + reason + ")");
+}
+
+HistoryStatus damaged(const std::string& pendingPath) {
+  return HistoryStatus::failure(HistoryStatus::Kind::kBadRecord, pendingPath,
+                                "the waiting run record is damaged");
+}
+
+// Hands a run's events, as they are read, to its rows; only the last
+// call is kept, for the events after it.
+class RowsFeeder : public RecordedEvents {
+ public:
+  explicit RowsFeeder(RunRows& rows) : rows_(rows) {}
+  void call(const RecordedCall& call) override {
+    call_ = call;
+    row_ = rows_.addCall(call_);
+    hasCall_ = true;
   }
-  auto decoded = decodeRunRecords(*bytes);
-  if (!decoded)
-    return HistoryStatus::failure(HistoryStatus::Kind::kBadRecord, pendingPath,
-                                  "the waiting run record is damaged");
-  records = std::move(*decoded);
-  return HistoryStatus::ok();
+  void newUser(bool ofCall, const RecordedNewUser& n) override {
+    rows_.addNewUser(n, callOf(ofCall));
+  }
+  void upload(bool ofCall, const RecordedUpload& u) override { rows_.addUpload(u, callOf(ofCall)); }
+  void download(bool ofCall, const RecordedDownload& d) override {
+    rows_.addDownload(d, callOf(ofCall));
+  }
+
+ private:
+  const CallRow* callOf(bool ofCall) const { return ofCall && hasCall_ ? &row_ : nullptr; }
+  RunRows& rows_;
+  RecordedCall call_;
+  CallRow row_;
+  bool hasCall_ = false;
+};
+
+// One waiting run in its own transaction. *whole is false when its
+// events did not read back as the first pass found them.
+HistoryStatus recordWaitingRun(HistoryDatabase& history, ByteSource& file, const WaitingRun& run,
+                               bool* whole) {
+  return recordInTransaction(history, [&](SqliteConnection& db) {
+    RunRows rows(db, run.fields);
+    if (!rows.isNew()) return true;
+    RowsFeeder feeder(rows);
+    *whole = readRunEvents(file, run, feeder);
+    if (!*whole) return false;
+    for (const RecordedCounter& counter : run.fields.counters) rows.addCounter(counter);
+    if (run.fields.netMail) rows.addNetMail(*run.fields.netMail);
+    rows.finish();
+    return true;
+  });
 }
 
 }  // namespace
 
 HistoryStatus recordPendingRun(HistoryDatabase& history, const std::string& pendingPath) {
   if (!fileExists(pendingPath)) return HistoryStatus::ok();
-  std::vector<RunRecord> records;
-  if (HistoryStatus read = readPendingRuns(pendingPath, records); !read.isOk()) return read;
-  for (const RunRecord& record : records)
-    if (HistoryStatus recorded = recordRun(history, record); !recorded.isOk()) return recorded;
+  Result<std::unique_ptr<ByteSource>> opened = openInputFile(pendingPath);
+  // Only a failed read has a reason to give here.
+  if (!opened.isOk()) return unreadable(pendingPath, std::string());
+  ByteSource& file = **opened;
+  const auto runs = readWaitingRuns(file);
+  if (file.failed()) return unreadable(pendingPath, file.failureReason());
+  if (!runs) return damaged(pendingPath);
+  for (const WaitingRun& run : *runs) {
+    bool whole = true;
+    const HistoryStatus recorded = recordWaitingRun(history, file, run, &whole);
+    if (file.failed()) return unreadable(pendingPath, file.failureReason());
+    if (!whole) return damaged(pendingPath);
+    if (!recorded.isOk()) return recorded;
+  }
   // Left behind, the file is recorded again by the next run, which its
   // key makes a no-op: no failure to report.
   removeFile(pendingPath);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "board/failure_rows.h"
-#include "history/run_record_codec.h"
 #include "kestrel/bulletin_pair.h"
 #include "kestrel/caller_log_pass.h"
 #include "kestrel/downloads_bulletin.h"
@@ -14,6 +13,7 @@
 #include "kestrel/run_lock.h"
 #include "kestrel/run_recording.h"
 #include "kestrel/statistics_bulletin.h"
+#include "kestrel/tally_commit.h"
 #include "platform/exit_codes.h"
 #include "platform/file_probe.h"
 #include "platform/process.h"
@@ -135,7 +135,7 @@ Status stageRunRecord(RunHistory* history, TallyKeeper& tally,
                       const RunConfiguration& configuration,
                       const std::optional<NetMailCapture>& netMail) {
   if (history == nullptr || !tally.isOn()) return Status::ok();
-  return tally.stageRuns(encodeRunRecord(runRecordOf(*history, tally, configuration, netMail)));
+  return tally.stageRuns(finishRunRecord(*history, tally, configuration, netMail));
 }
 
 // Records what waits for the history; a failure is shown as its one line.
@@ -189,7 +189,7 @@ RunOutcome runBoard(const RunRequest& request, Console& console) {
   if (!lock.isOk()) return stopped(console, lock.status());
   TallyKeeper tally;
   std::unique_ptr<RunHistory> history;
-  if (request.historyFile) history = std::make_unique<RunHistory>(localDateToday());
+  if (request.historyFile) history = std::make_unique<RunHistory>(localDateToday(), openStagedRuns);
   const auto stop = [&](const Status& failure) {
     tally.abandon();
     return stopped(console, failure);
@@ -203,8 +203,8 @@ RunOutcome runBoard(const RunRequest& request, Console& console) {
   if (!netMail.isOk()) return stop(netMail.status());
   const bool staged =
       goOnAfter(console, stageRunRecord(history.get(), tally, configuration, netMailRead));
-  // What the pass gathered is in the staged file now: its memory is given
-  // back before the history reads that file.
+  // The record is in the staged file now (or dropped with it when nothing
+  // was staged).
   history.reset();
   // A tally that cannot be put in place costs the next run this run's
   // counts (it counts them again), but this run's bulletins are complete:

@@ -1,9 +1,8 @@
 #include "kestrel/run_history.h"
 
-#include <algorithm>
-
 #include "board/caller_log_fields.h"
 #include "bulletins/classifier_rules.h"
+#include "history/record_run.h"
 #include "kestrel/tally_keeper.h"
 #include "text/decimal.h"
 
@@ -16,96 +15,119 @@ std::string_view nameOf(int32_t ActivityCounters::*counter) {
   return {};
 }
 
-// Appends the lists of from to to, its calls' indexes moved past to's.
-void append(RunRecord& to, RunRecord& from) {
-  const auto shift = static_cast<int32_t>(to.calls.size());
-  const auto moved = [shift](int32_t call) { return call == kNoCall ? kNoCall : call + shift; };
-  for (RecordedCall& c : from.calls) to.calls.push_back(std::move(c));
-  for (RecordedNewUser& n : from.newUsers) to.newUsers.push_back({moved(n.call), n.date});
-  for (RecordedUpload& u : from.uploads)
-    to.uploads.push_back({moved(u.call), u.date, std::move(u.fileName), std::move(u.description)});
-  for (RecordedDownload& d : from.downloads)
-    to.downloads.push_back({moved(d.call), d.date, std::move(d.fileName), d.marked});
-  for (RecordedCounter& c : from.counters) to.counters.push_back(std::move(c));
+std::optional<RecordSection> sectionOf(LineShare share) {
+  switch (share) {
+    case LineShare::kTaken:
+      return RecordSection::kTaken;
+    case LineShare::kHeldApart:
+      return RecordSection::kHeldApart;
+    case LineShare::kLeadIn:
+      return RecordSection::kLeadIn;
+    case LineShare::kNotTaken:
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
 
-RunHistory::RunHistory(std::string runDate) : runDate_(std::move(runDate)) {
-  for (auto& part : parts_) {
-    part = std::make_unique<Part>();
-    part->record.runDate = runDate_;
+RunHistory::RunHistory(std::string runDate, FileOpener open)
+    : runDate_(std::move(runDate)), runKey_(newRunKey()), open_(std::move(open)), day_(runDate_) {}
+
+RunRecordWriter* RunHistory::writer() {
+  if (writer_ || openFailure_) return writer_.get();
+  Result<std::unique_ptr<OutputFile>> opened = open_();
+  if (!opened.isOk()) {
+    openFailure_ = opened.status();
+    return nullptr;
   }
+  file_ = std::move(*opened);
+  OutputFile* file = file_.get();
+  writer_ = std::make_unique<RunRecordWriter>(
+      [file](std::string_view bytes) { file->write(bytes); }, runKey_, runDate_);
+  return writer_.get();
 }
 
-RunHistory::Part* RunHistory::partOf(LineShare share) {
-  switch (share) {
-    case LineShare::kTaken:
-      return parts_[0].get();
-    case LineShare::kHeldApart:
-      return parts_[1].get();
-    case LineShare::kLeadIn:
-      return parts_[2].get();
-    case LineShare::kNotTaken:
-    default:
-      return nullptr;
-  }
-}
-
-void RunHistory::addCounter(LineShare share, int32_t ActivityCounters::*counter, int64_t change) {
-  if (Part* part = partOf(share)) part->builder.addCounter(nameOf(counter), change);
+void RunHistory::addCounter(std::optional<RecordSection> section, std::string_view name,
+                            int64_t change) {
+  if (section && change != 0)
+    counters_[static_cast<size_t>(*section)][{day_, std::string(name)}] += change;
 }
 
 void RunHistory::callerRecord(LineShare share, std::string_view numberText,
                               std::string_view secondLine) {
-  // Every part follows the calls of the log, so that what it takes after
-  // a call it does not take carries that call's day.
-  const std::string date = dateAfterOn(secondLine);
-  for (auto& part : parts_) {
-    if (part.get() == partOf(share)) {
-      part->builder.beginCall(std::string(numberText), decimalValue(numberText),
-                              userNameOf(secondLine), date, callTimeOf(secondLine));
-    } else {
-      part->builder.followCall(date);
+  // What a section takes after a call it does not take carries that
+  // call's day, and no call.
+  day_ = isoDateOf(dateAfterOn(secondLine)).value_or(runDate_);
+  lastCall_ = sectionOf(share);
+  if (lastCall_) {
+    if (RunRecordWriter* w = writer()) {
+      w->day(day_);
+      w->call(*lastCall_, {std::string(numberText), decimalValue(numberText),
+                           userNameOf(secondLine), day_, callTimeOf(secondLine)});
     }
   }
-  addCounter(share, &ActivityCounters::callers, 1);
+  addCounter(lastCall_, nameOf(&ActivityCounters::callers), 1);
 }
 
 void RunHistory::newUser(LineShare share) {
-  if (Part* part = partOf(share)) part->builder.newUser();
-  addCounter(share, &ActivityCounters::newUsers, 1);
+  const auto section = sectionOf(share);
+  if (!section) return;
+  if (RunRecordWriter* w = writer()) {
+    w->day(day_);
+    w->newUser(*section, ofCall(*section));
+  }
+  addCounter(section, nameOf(&ActivityCounters::newUsers), 1);
 }
 
 void RunHistory::upload(LineShare share, std::string_view fileName, std::string_view description) {
-  if (Part* part = partOf(share))
-    part->builder.upload(std::string(fileName), std::string(description));
-  addCounter(share, &ActivityCounters::filesUploaded, 1);
+  const auto section = sectionOf(share);
+  if (!section) return;
+  if (RunRecordWriter* w = writer()) {
+    w->day(day_);
+    w->upload(*section, ofCall(*section), fileName, description);
+  }
+  addCounter(section, nameOf(&ActivityCounters::filesUploaded), 1);
 }
 
 void RunHistory::line(LineShare share, std::string_view line, const LogLineScan& scan) {
-  Part* part = partOf(share);
-  if (part == nullptr) return;
+  const auto section = sectionOf(share);
+  if (!section) return;
   // Only a download line with a file name changes a record of the tally.
   if (scan.isDownloadLine()) {
-    if (const auto name = downloadedFileName(line))
-      part->builder.download(std::string(*name),
-                             line.find(kMarkedDownloadText) != std::string_view::npos);
+    const auto name = downloadedFileName(line);
+    RunRecordWriter* w = name ? writer() : nullptr;
+    if (w != nullptr) {
+      w->day(day_);
+      w->download(*section, ofCall(*section), *name,
+                  line.find(kMarkedDownloadText) != std::string_view::npos);
+    }
   }
   ActivityCounters changes;
   raiseCounters(changes, scan);
   for (const NamedCounter& named : namedCounters())
-    if (changes.*named.counter != 0) part->builder.addCounter(named.name, changes.*named.counter);
+    addCounter(section, named.name, changes.*named.counter);
 }
 
-RunRecord RunHistory::finish(bool tookLeadIn, bool tookHeldApart) {
-  for (auto& part : parts_) part->builder.finish();
-  RunRecord record;
-  record.runDate = runDate_;
-  if (tookLeadIn) append(record, parts_[2]->record);
-  if (tookHeldApart) append(record, parts_[1]->record);
-  append(record, parts_[0]->record);
-  return record;
+Result<std::unique_ptr<OutputFile>> RunHistory::finish(bool tookLeadIn, bool tookHeldApart,
+                                                       RunRecord fields) {
+  RunRecordWriter* w = writer();
+  if (w == nullptr) return *openFailure_;
+  uint8_t taken = sectionBit(RecordSection::kTaken);
+  if (tookLeadIn) taken |= sectionBit(RecordSection::kLeadIn);
+  if (tookHeldApart) taken |= sectionBit(RecordSection::kHeldApart);
+  // One entry a day and name, in their order, of the sections taken.
+  Counters joined;
+  for (int section = 0; section < kRecordSections; ++section) {
+    if ((taken & sectionBit(static_cast<RecordSection>(section))) == 0) continue;
+    for (const auto& [key, value] : counters_[static_cast<size_t>(section)]) joined[key] += value;
+  }
+  fields.counters.clear();
+  for (const auto& [key, value] : joined)
+    if (value != 0) fields.counters.push_back({key.first, key.second, value});
+  w->finish(fields, taken);
+  writer_.reset();
+  return std::move(file_);
 }
 
 }  // namespace kestrel

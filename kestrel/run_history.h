@@ -1,29 +1,42 @@
 // What one run took from the caller log, for the board's history: each
 // call, new user, upload and download and the activity counters of the
-// lines that the tally takes, gathered as the pass goes. Lines whose share
-// is known only at the end of the pass (held apart, lead-in) are gathered
-// apart and joined at the end, as the tally joins their counts, so that
-// for every file the downloads recorded are the downloads counted.
+// lines that the tally takes, written into the file of waiting runs as
+// the pass goes (run_record_writer.h), never held. Lines whose share is
+// known only at the end of the pass (held apart, lead-in) are written
+// into sections of their own, and the trailer names the sections that
+// the tally took, as it joined their counts: for every file the
+// downloads recorded are the downloads counted.
 #ifndef KESTREL_KESTREL_RUN_HISTORY_H_
 #define KESTREL_KESTREL_RUN_HISTORY_H_
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "history/run_record.h"
-#include "history/run_record_builder.h"
+#include "history/run_record_frames.h"
+#include "history/run_record_writer.h"
 #include "kestrel/log_classifier.h"
 #include "kestrel/tally_keeper.h"
+#include "platform/files.h"
+#include "platform/result.h"
 
 namespace kestrel {
 
 class RunHistory {
  public:
+  // Opens the file the record goes into, at the first event the pass
+  // hands on (by then an earlier run's staged files are settled).
+  using FileOpener = std::function<Result<std::unique_ptr<OutputFile>>()>;
+
   // runDate: the date of the run (YYYY-MM-DD), the day of the lines before
   // any caller record.
-  explicit RunHistory(std::string runDate);
+  RunHistory(std::string runDate, FileOpener open);
 
   // A caller record, with the share of its first line and what its second
   // line says.
@@ -33,23 +46,31 @@ class RunHistory {
   // Every line as the classifier sees it: its download and its counters.
   void line(LineShare share, std::string_view line, const LogLineScan& scan);
 
-  // The record of what was taken: the lead-in and the held-apart lines
-  // when the tally took them, then the lines taken as the pass went.
-  // The run's own fields (key, time, board, span) are the caller's to
-  // fill.
-  RunRecord finish(bool tookLeadIn, bool tookHeldApart);
+  // Ends the record: the lead-in and the held-apart lines count when the
+  // tally took them, with the lines taken as the pass went. fields holds
+  // the run's own fields (time, board, span; its key and date are the
+  // record's own, its lists are not read). The file comes back finished,
+  // to be committed with the tally; or the failure to open or write it.
+  Result<std::unique_ptr<OutputFile>> finish(bool tookLeadIn, bool tookHeldApart,
+                                             RunRecord fields);
 
  private:
-  struct Part {
-    RunRecord record;
-    RunRecordBuilder builder{record};
-  };
-  Part* partOf(LineShare share);
-  void addCounter(LineShare share, int32_t ActivityCounters::*counter, int64_t change);
+  using Counters = std::map<std::pair<std::string, std::string>, int64_t>;
+  RunRecordWriter* writer();
+  void addCounter(std::optional<RecordSection> section, std::string_view name, int64_t change);
+  bool ofCall(RecordSection section) const { return lastCall_ == section; }
 
   std::string runDate_;
-  // In the order of LineShare: taken, held apart, lead-in.
-  std::array<std::unique_ptr<Part>, 3> parts_;
+  std::string runKey_;
+  FileOpener open_;
+  std::unique_ptr<OutputFile> file_;
+  std::unique_ptr<RunRecordWriter> writer_;
+  std::optional<Status> openFailure_;
+  std::string day_;  // of the lines from the last caller record on
+  // The section of the last caller record, none when it was not taken.
+  std::optional<RecordSection> lastCall_;
+  // Bounded by days and names, not by lines.
+  std::array<Counters, kRecordSections> counters_;
 };
 
 }  // namespace kestrel

@@ -9,7 +9,7 @@
 #include "history/history_reader.h"
 #include "history/pending_run.h"
 #include "history/record_run.h"
-#include "history/run_record_codec.h"
+#include "history/run_record_reader.h"
 #include "history/schema.h"
 #include "platform/file_kind.h"
 #include "platform/file_probe.h"
@@ -25,6 +25,14 @@ std::string localTime(const char* format) {
   return text;
 }
 
+// The runs waiting in "kestrel.run", read as far as their trailers;
+// none without the file, or when it does not read back.
+std::optional<std::vector<WaitingRun>> waitingRunTrailers() {
+  Result<std::unique_ptr<ByteSource>> waiting = openInputFile(kWaitingRunsFile);
+  if (!waiting.isOk()) return std::nullopt;
+  return readWaitingRuns(**waiting, WaitingCheck::kTrailers);
+}
+
 }  // namespace
 
 std::string localDateToday() { return localTime("%Y-%m-%d"); }
@@ -34,10 +42,9 @@ std::string localTimeNow() { return localTime("%Y-%m-%d %H:%M:%S"); }
 RecordedResumeSource recordedResumeSource(const std::optional<std::string>& historyFile) {
   if (!historyFile) return {};
   return [file = *historyFile]() -> std::optional<RecordedResume> {
-    const Result<std::string> waiting = readWholeFile(kWaitingRunsFile);
-    if (waiting.isOk()) {
-      if (const auto records = decodeRunRecords(*waiting))
-        return RecordedResume{records->back().lastCaller, records->back().resumePosition};
+    if (const auto runs = waitingRunTrailers()) {
+      const RunRecord& newest = runs->back().fields;
+      return RecordedResume{newest.lastCaller, newest.resumePosition};
     }
     HistoryDatabase history;
     std::optional<RunSummary> last;
@@ -66,11 +73,10 @@ RecordedResumeRule historyRuleOf(const TallyKeeper& tally) {
   }
 }
 
-RunRecord runRecordOf(RunHistory& history, const TallyKeeper& tally,
-                      const RunConfiguration& configuration,
-                      const std::optional<NetMailCapture>& netMail) {
-  RunRecord record = history.finish(tally.tookLeadIn(), tally.tookHeldApart());
-  record.runKey = newRunKey();
+Result<std::unique_ptr<OutputFile>> finishRunRecord(RunHistory& history, const TallyKeeper& tally,
+                                                    const RunConfiguration& configuration,
+                                                    const std::optional<NetMailCapture>& netMail) {
+  RunRecord record;
   record.ranAt = localTimeNow();
   record.boardName = configuration.value(ConfigLine::kBbsName);
   record.programVersion = kVersion;
@@ -86,7 +92,7 @@ RunRecord runRecordOf(RunHistory& history, const TallyKeeper& tally,
     record.netMail =
         RecordedNetMail{netMail->lastRunDate,  netMail->lastRunTotal, netMail->importedLine,
                         netMail->rejectedLine, netMail->routedLine,   netMail->passedOnLine};
-  return record;
+  return history.finish(tally.tookLeadIn(), tally.tookHeldApart(), std::move(record));
 }
 
 HistoryStatus recordWaitingRuns(const std::string& historyFile) {
@@ -103,9 +109,9 @@ namespace {
 
 // "; N runs wait in kestrel.run", or nothing.
 std::string waitingRuns() {
-  const Result<std::string> waiting = readWholeFile(kWaitingRunsFile);
+  Result<std::unique_ptr<ByteSource>> waiting = openInputFile(kWaitingRunsFile);
   if (!waiting.isOk()) return {};
-  const auto records = decodeRunRecords(*waiting);
+  const auto records = readWaitingRuns(**waiting, WaitingCheck::kTrailers);
   if (!records) return std::string("; ") + kWaitingRunsFile + " is damaged";
   return "; " + std::to_string(records->size()) + " run" + (records->size() == 1 ? "" : "s") +
          " wait in " + kWaitingRunsFile;

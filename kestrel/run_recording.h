@@ -4,6 +4,7 @@
 #ifndef KESTREL_KESTREL_RUN_RECORDING_H_
 #define KESTREL_KESTREL_RUN_RECORDING_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,12 +30,13 @@ RecordedResumeRule historyRuleOf(const TallyKeeper& tally);
 // history's last run. Empty (no source) without a history.
 RecordedResumeSource recordedResumeSource(const std::optional<std::string>& historyFile);
 
-// This run's record, after the pass's end: what history gathered, the
+// Ends this run's record, after the pass's end: what history wrote, the
 // span and rule of the tally, the board's name and the net-mail figures
-// as the run read them (none when it read no net-mail log).
-RunRecord runRecordOf(RunHistory& history, const TallyKeeper& tally,
-                      const RunConfiguration& configuration,
-                      const std::optional<NetMailCapture>& netMail);
+// as the run read them (none when it read no net-mail log). The staged
+// file of waiting runs comes back finished, for TallyKeeper::stageRuns.
+Result<std::unique_ptr<OutputFile>> finishRunRecord(RunHistory& history, const TallyKeeper& tally,
+                                                    const RunConfiguration& configuration,
+                                                    const std::optional<NetMailCapture>& netMail);
 
 // Records the runs waiting in "kestrel.run" into the history at
 // historyFile, and removes the file when all are in; without the file,

@@ -85,14 +85,20 @@ Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
   return staged;
 }
 
-Status stageRuns(std::string_view runRecord) {
-  const Result<std::string> waiting = readWholeFile(kWaitingRunsFile);
-  if (waiting.status().is(Status::Kind::kReadFailure)) return waiting.status();
-  const std::string before = waiting.isOk() ? *waiting : std::string();
-  const Status staged = writeFileAtomically(kStagedRunsFile, before + std::string(runRecord),
-                                            OutputFile::Mode::kBinary, kNewFileMode);
-  if (staged.isOk()) return staged;
-  return Status::writeFailure(kWaitingRunsFile, staged.reason());
+Result<std::unique_ptr<OutputFile>> openStagedRuns() {
+  Result<std::unique_ptr<OutputFile>> staged =
+      OutputFile::replace(kStagedRunsFile, OutputFile::Mode::kBinary, kNewFileMode);
+  if (!staged.isOk()) return Status::writeFailure(kWaitingRunsFile, staged.status().reason());
+  // A file of waiting runs that cannot be opened holds none to keep.
+  Result<std::unique_ptr<ByteSource>> waiting = openInputFile(kWaitingRunsFile);
+  if (waiting.isOk() && !copyStream(**waiting, **staged))
+    return Status::readFailure(kWaitingRunsFile, (*waiting)->failureReason());
+  return staged;
+}
+
+Status stageRuns(OutputFile& staged) {
+  if (staged.commit()) return Status::ok();
+  return Status::writeFailure(kWaitingRunsFile, staged.failureReason());
 }
 
 Status putTallyInPlace() { return moveIntoPlace(kWorkingTallyFile, kTallyFile); }

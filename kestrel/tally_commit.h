@@ -33,11 +33,14 @@
 #ifndef KESTREL_KESTREL_TALLY_COMMIT_H_
 #define KESTREL_KESTREL_TALLY_COMMIT_H_
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "kestrel/pass_state.h"
 #include "kestrel/resume_position.h"
+#include "platform/files.h"
+#include "platform/result.h"
 #include "platform/status.h"
 
 namespace kestrel {
@@ -56,10 +59,15 @@ Status saveWorkingTally(std::string_view tallyBytes);
 // the file of a run that keeps no state.
 Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
                    const ResumePosition& position, PassStateWriter* passState = nullptr);
-// Writes "kestrel.run.new": what "kestrel.run" holds, then runRecord. On
-// a failure nothing of it is left, and the failure is the write failure
-// of "kestrel.run".
-Status stageRuns(std::string_view runRecord);
+// Opens "kestrel.run.new" and copies what "kestrel.run" holds into it:
+// the run's own record is written after that as the pass goes. A failure
+// is the write failure of "kestrel.run" (or its read failure); a dropped
+// file leaves nothing.
+Result<std::unique_ptr<OutputFile>> openStagedRuns();
+// Puts the staged file, finished, under "kestrel.run.new". On a failure
+// nothing of it is left, and the failure is the write failure of
+// "kestrel.run".
+Status stageRuns(OutputFile& staged);
 // Step 3: the working copy's bytes replace "kestally.dat" whole (a link
 // of the user's own there is followed: its target is replaced and the
 // link stays), then the working copy goes. A failure is the tally's open

@@ -408,9 +408,9 @@ Status TallyKeeper::stageMarker() {
   return staged;
 }
 
-Status TallyKeeper::stageRuns(std::string_view runRecord) {
+Status TallyKeeper::stageRuns(Result<std::unique_ptr<OutputFile>> runs) {
   if (!staged_) return Status::ok();
-  const Status staged = kestrel::stageRuns(runRecord);
+  const Status staged = runs.isOk() ? kestrel::stageRuns(**runs) : runs.status();
   if (staged.isOk()) return staged;
   discardStaged();
   staged_ = false;

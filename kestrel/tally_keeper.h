@@ -80,6 +80,7 @@
 #include "kestrel/tally_table.h"
 #include "platform/byte_source.h"
 #include "platform/fatal_signal.h"
+#include "platform/files.h"
 #include "platform/result.h"
 #include "platform/status.h"
 
@@ -244,11 +245,13 @@ class TallyKeeper {
   // failures the last run's files stay and this run's bulletin lists this
   // run's counts in file order.
   Status stageMarker();
-  // Stages this run's record for the history with the marker
-  // ("kestrel.run.new", see tally_commit.h). Does nothing when nothing is
-  // staged; a failure is the write failure of "kestrel.run", and then
-  // nothing is left staged: the run commits nothing.
-  Status stageRuns(std::string_view runRecord);
+  // Stages this run's record for the history with the marker: runs is
+  // "kestrel.run.new" written in full (openStagedRuns, tally_commit.h),
+  // or the failure to write it. Does nothing when nothing is staged (the
+  // file is then dropped); a failure is the write failure of
+  // "kestrel.run", and then nothing is left staged: the run commits
+  // nothing.
+  Status stageRuns(Result<std::unique_ptr<OutputFile>> runs);
   // Puts the tally, then the marker and the position in place, when all
   // three were staged. A failure is the open failure (Output) of the file
   // that could not be put in place; what is staged then stays for the

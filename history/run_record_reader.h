@@ -1,0 +1,57 @@
+// Reads the file of waiting runs (run_record_frames.h) in a stream: a
+// first pass checks every run whole, frame by frame, and keeps only each
+// run's fields; a second pass hands one run's events on, one at a time.
+// Neither holds more than a frame.
+#ifndef KESTREL_HISTORY_RUN_RECORD_READER_H_
+#define KESTREL_HISTORY_RUN_RECORD_READER_H_
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "history/run_record.h"
+#include "platform/byte_source.h"
+
+namespace kestrel {
+
+// One run of the file as the first pass found it.
+struct WaitingRun {
+  RunRecord fields;          // its lists of calls and events empty
+  uint64_t eventsFrom = 0;   // where its first event block starts
+  uint64_t eventsTo = 0;     // where its trailer starts
+  uint8_t takenSections = 0; // sectionBit of each section the run took
+};
+
+// Receives the events of a run's taken sections, in the order of the log.
+class RecordedEvents {
+ public:
+  virtual ~RecordedEvents() = default;
+  virtual void call(const RecordedCall& call) = 0;
+  // ofCall: the event belongs to the last call handed on; otherwise to
+  // none (its call field is kNoCall either way).
+  virtual void newUser(bool ofCall, const RecordedNewUser& newUser) = 0;
+  virtual void upload(bool ofCall, const RecordedUpload& upload) = 0;
+  virtual void download(bool ofCall, const RecordedDownload& download) = 0;
+};
+
+enum class WaitingCheck {
+  kWhole,     // every frame of every run
+  kTrailers,  // each run's head and trailer; its event blocks passed by their length
+};
+
+// The runs of file, oldest first. None when the file is empty or any run
+// is not whole (another magic or version, a frame cut short, out of its
+// place or whose check does not match, a missing trailer, a run's chain
+// that does not match, bytes after the last trailer); file.failed() then
+// tells a failed read apart.
+std::optional<std::vector<WaitingRun>> readWaitingRuns(ByteSource& file,
+                                                      WaitingCheck check = WaitingCheck::kWhole);
+
+// Hands the events of run's taken sections in file to events. False when
+// a block no longer reads back whole (the file changed since the first
+// pass, or a read failed); what was handed on before stays handed on.
+bool readRunEvents(ByteSource& file, const WaitingRun& run, RecordedEvents& events);
+
+}  // namespace kestrel
+
+#endif
