@@ -11,7 +11,9 @@
 #include "history/pending_run.h"
 #include "history/record_run.h"
 #include "history/run_record_codec.h"
+#include "history/run_record_reader.h"
 #include "history/schema.h"
+#include "platform/byte_source.h"
 #include "testing/test_support.h"
 
 namespace kestrel {
@@ -309,19 +311,54 @@ TEST(PendingRun, IsRecordedOnceAndThenRemoved) {
   EXPECT_EQ(count(path, "SELECT count(*) FROM downloads"), 2);
 }
 
+// A waiting file that does not read back whole is refused before any of
+// its runs goes in (the whole first run too), stays as it was, and is
+// named; once the operator has put it right, each run counts once.
 TEST(PendingRun, ADamagedRecordStaysAndIsNamed) {
-  TempDir dir;
-  const std::string pending = dir.file("kestrel.run");
-  HistoryDatabase history;
-  ASSERT_TRUE(history.open(dir.file("keshist.db"), HistoryDatabase::Use::kRecord).isOk());
-  std::string bytes = encodeRunRecord(smallRecord("cut"));
-  bytes.pop_back();
-  writeFile(pending, bytes);
-  const HistoryStatus status = recordPendingRun(history, pending);
-  EXPECT_EQ(status.kind(), Kind::kBadRecord);
-  EXPECT_EQ(historyFailureLine(status),
-            "History file " + pending + ": the waiting run record is damaged");
-  EXPECT_EQ(readFile(pending), bytes);
+  const std::string whole =
+      encodeRunRecord(smallRecord("first")) + encodeRunRecord(smallRecord("second"));
+  StringSource source(whole);
+  const auto runs = readWaitingRuns(source);
+  ASSERT_TRUE(runs && runs->size() == 2);
+  const WaitingRun& second = runs->back();
+  static const struct {
+    const char* what;
+    uint64_t WaitingRun::*from;
+    size_t offset;
+    bool cut;  // else a byte is changed there
+  } cases[] = {
+      {"torn: no trailer", &WaitingRun::eventsTo, 0, true},
+      {"a frame cut short", &WaitingRun::eventsFrom, 10, true},
+      {"a bad check", &WaitingRun::eventsFrom, 7, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.file("keshist.db");
+    const std::string pending = dir.file("kestrel.run");
+    HistoryDatabase history;
+    ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
+    std::string bytes = whole;
+    const size_t at = second.*c.from + c.offset;
+    if (c.cut) {
+      bytes.resize(at);
+    } else {
+      bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+    }
+    writeFile(pending, bytes);
+    const HistoryStatus status = recordPendingRun(history, pending);
+    EXPECT_EQ(status.kind(), Kind::kBadRecord);
+    EXPECT_EQ(historyFailureLine(status),
+              "History file " + pending + ": the waiting run record is damaged");
+    EXPECT_EQ(readFile(pending), bytes);
+    EXPECT_EQ(count(path, "SELECT count(*) FROM runs"), 0);
+    for (int again = 0; again < 2; ++again) {
+      writeFile(pending, whole);
+      ASSERT_TRUE(recordPendingRun(history, pending).isOk());
+    }
+    EXPECT_EQ(count(path, "SELECT count(*) FROM runs"), 2);
+    EXPECT_EQ(count(path, "SELECT count(*) FROM downloads"), 4);
+  }
 }
 
 }  // namespace

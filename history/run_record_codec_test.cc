@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "history/run_record_frames.h"
+#include "history/run_record_writer.h"
 
 namespace kestrel {
 namespace {
@@ -43,31 +47,62 @@ TEST(RunRecordCodec, ReadsBackWhatItWrote) {
   EXPECT_EQ(decodeRunRecord(encodeRunRecord(bare)), bare);
 }
 
-// The bytes of the format itself: a record waiting from an earlier run
-// must read back after an upgrade, so the layout may not drift.
+std::string le(uint64_t value, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+  return out;
+}
+
+// A frame as the layout gives it: kind, length, payload and its check.
+std::string frame(char kind, const std::string& payload, uint64_t& chain) {
+  std::string bytes = kind + le(payload.size(), 4) + payload;
+  const uint64_t check = frameCheck(bytes);
+  chain = frameChain(chain, check);
+  return bytes + le(check, 8);
+}
+
+// The bytes of the format itself: a run waiting from an earlier build
+// must read back after an upgrade, so neither the layout nor the check
+// may drift.
 TEST(RunRecordCodec, WritesTheDocumentedBytes) {
+  EXPECT_EQ(frameCheck(""), 0x540966abe7dcc8aeull);
+  EXPECT_EQ(frameCheck("KESHRUN\n\x02"), 0xfee4cf1c281f5b98ull);
   RunRecord r;
   r.runKey = "K";
   r.resumeRule = RecordedResumeRule::kMarker;
   r.logTo = 0x0102;
-  std::string body;
-  body += std::string("\x01\0\0\0K", 5);           // runKey
-  body += std::string(16, '\0');                   // ranAt, runDate, boardName, programVersion
-  body += '\x04';                                  // resumeRule
-  body += std::string(8, '\0');                    // logFrom
-  body += std::string("\x02\x01\0\0\0\0\0\0", 8);  // logTo
-  body += std::string(8, '\0');                    // logSize
-  body += std::string(8, '\0');                    // lastCaller, resumePosition
-  body += std::string(20, '\0');                   // five empty lists
-  body += '\0';                                    // no net-mail figures
-  uint64_t hash = 14695981039346656037ull;
-  for (const char c : body) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  std::string expected = "KESHRUN\n" + std::string("\x01\0\0\0", 4);
-  expected += static_cast<char>(body.size());
-  expected += std::string(3, '\0');
-  expected += body;
-  for (int i = 0; i < 8; ++i) expected += static_cast<char>((hash >> (8 * i)) & 0xff);
+  const std::string start = "KESHRUN\n" + le(2, 4);
+  uint64_t chain = frameCheck(start);
+  std::string expected = start + frame('\x01', std::string("\x01K\0", 3), chain);
+  std::string trailer(3, '\0');                    // ranAt, boardName, programVersion
+  trailer += '\x04';                               // resumeRule
+  trailer += le(0, 8) + le(0x0102, 8) + le(0, 8);  // logFrom, logTo, logSize
+  trailer += std::string(2, '\0');                 // lastCaller, resumePosition
+  trailer += '\x01';                               // the taken section only
+  trailer += le(0, 4);                             // no counters
+  trailer += '\0';                                 // no net-mail figures
+  trailer += le(chain, 8);
+  expected += frame('\x03', trailer, chain);
   EXPECT_EQ(encodeRunRecord(r), expected);
+  // An event block: a day, a call and a marked download of that call.
+  r.calls = {{"7", 7, "AL", "1993-01-02", "10:00"}};
+  r.downloads = {{0, "1993-01-02", "A.ZIP", true}};
+  const std::string events =
+      "\x01\x0a"
+      "1993-01-02"
+      "\x02\x01"
+      "7" +
+      le(7, 8) +
+      "\x02"
+      "AL"
+      "\x05"
+      "10:00"
+      "\x65\x05"
+      "A.ZIP";
+  chain = frameCheck(start);
+  const std::string head = frame('\x01', std::string("\x01K\0", 3), chain);
+  EXPECT_EQ(encodeRunRecord(r).substr(start.size() + head.size(), 5 + events.size()),
+            '\x02' + le(events.size(), 4) + events);
 }
 
 TEST(RunRecordCodec, ReadsTheRecordsOfAFileInTurn) {
@@ -90,33 +125,110 @@ TEST(RunRecordCodec, RefusesEveryCutOfARecord) {
 
 TEST(RunRecordCodec, RefusesChangedBytes) {
   const std::string good = encodeRunRecord(fullRecord());
+  const size_t trailerCheck = good.size() - 8;
   static const struct {
     const char* what;
     size_t at;
     char byte;
   } cases[] = {
       {"magic", 0, 'k'},
-      {"version", 8, '\x02'},
-      {"body length", 12, '\x01'},
-      {"a byte of the body", 40, '\x7f'},
-      {"the checksum", good.size() - 1, '\x00'},
+      {"version", 8, '\x01'},
+      {"the head's kind", 12, '\x02'},
+      {"the head's length", 13, '\x01'},
+      {"a byte of the event block", 80, '\x7f'},
+      {"the trailer's check", trailerCheck, '\x00'},
   };
   for (const auto& c : cases) {
     std::string bad = good;
     bad[c.at] = bad[c.at] == c.byte ? static_cast<char>(c.byte + 1) : c.byte;
     EXPECT_FALSE(decodeRunRecord(bad)) << c.what;
   }
-  EXPECT_FALSE(decodeRunRecord(good + "x")) << "a byte after the checksum";
+  EXPECT_FALSE(decodeRunRecord(good + "x")) << "a byte after the trailer";
 }
 
-// Records that are whole and checksummed but say what no run can.
+// Writes a run with the writer itself, as kestrel's pass does.
+struct WrittenRun {
+  std::string bytes;
+  RunRecordWriter writer{[this](std::string_view part) { bytes.append(part); }, "key",
+                         "1993-01-05"};
+};
+
+// Each frame whole and checked, but one event block left out: the run's
+// chain tells.
+TEST(RunRecordCodec, RefusesARunWithABlockLeftOut) {
+  WrittenRun run;
+  const std::string name(1000, 'F');
+  for (int i = 0; i < 200; ++i) run.writer.download(RecordSection::kTaken, false, name, false);
+  run.writer.finish(RunRecord{}, 0);
+  const auto whole = decodeRunRecord(run.bytes);
+  ASSERT_TRUE(whole);
+  ASSERT_EQ(whole->downloads.size(), 200u);
+  // The first block starts after the start and the head frame.
+  const size_t first = 12 + 5 + 1 + 3 + 1 + 10 + 8;
+  const size_t length = static_cast<unsigned char>(run.bytes[first + 1]) +
+                        256u * static_cast<unsigned char>(run.bytes[first + 2]) +
+                        65536u * static_cast<unsigned char>(run.bytes[first + 3]);
+  ASSERT_EQ(run.bytes[first], '\x02');
+  std::string leftOut = run.bytes;
+  leftOut.erase(first, 5 + length + 8);
+  EXPECT_FALSE(decodeRunRecord(leftOut));
+}
+
+// Records that are whole and checked but say what no run can.
 TEST(RunRecordCodec, RefusesImpossibleContent) {
-  RunRecord noSuchCall = fullRecord();
-  noSuchCall.downloads.push_back({2, "1993-01-05", "X.ZIP", false});
-  EXPECT_FALSE(decodeRunRecord(encodeRunRecord(noSuchCall)));
+  {
+    WrittenRun noCallBefore;
+    noCallBefore.writer.download(RecordSection::kTaken, true, "X.ZIP", false);
+    noCallBefore.writer.finish(RunRecord{}, 0);
+    EXPECT_FALSE(decodeRunRecord(noCallBefore.bytes)) << "of a call, with none before it";
+  }
+  {
+    WrittenRun otherSection;
+    otherSection.writer.call(RecordSection::kHeldApart, {"1", 1, "AL", "", ""});
+    otherSection.writer.download(RecordSection::kTaken, true, "X.ZIP", false);
+    otherSection.writer.finish(RunRecord{}, 0);
+    EXPECT_FALSE(decodeRunRecord(otherSection.bytes)) << "of a call of another section";
+  }
   RunRecord noSuchRule = fullRecord();
   noSuchRule.resumeRule = static_cast<RecordedResumeRule>(9);
   EXPECT_FALSE(decodeRunRecord(encodeRunRecord(noSuchRule)));
+}
+
+// The lead-in and the held-apart lines come back only when the trailer
+// says the run took them, each event with its call and its day.
+TEST(RunRecordCodec, GivesBackTheSectionsTheRunTook) {
+  const auto written = [](uint8_t taken) {
+    WrittenRun run;
+    RunRecordWriter& w = run.writer;
+    w.download(RecordSection::kLeadIn, false, "LEAD.ZIP", false);
+    w.day("1993-01-03");
+    w.call(RecordSection::kHeldApart, {"9", 9, "NEW", "1993-01-03", "09:00"});
+    w.upload(RecordSection::kHeldApart, true, "UP.ZIP", "Up");
+    w.day("1993-01-04");
+    w.call(RecordSection::kTaken, {"10", 10, "LATER", "1993-01-04", "10:00"});
+    w.newUser(RecordSection::kTaken, true);
+    w.download(RecordSection::kTaken, true, "GAME.ZIP", true);
+    RunRecord fields;
+    fields.counters = {{"1993-01-04", "callers", 1}};
+    w.finish(fields, taken);
+    return decodeRunRecord(run.bytes);
+  };
+  const auto taken = written(0);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->runKey, "key");
+  EXPECT_EQ(taken->calls, (std::vector<RecordedCall>{{"10", 10, "LATER", "1993-01-04", "10:00"}}));
+  EXPECT_EQ(taken->newUsers, (std::vector<RecordedNewUser>{{0, "1993-01-04"}}));
+  EXPECT_EQ(taken->downloads, (std::vector<RecordedDownload>{{0, "1993-01-04", "GAME.ZIP", true}}));
+  EXPECT_TRUE(taken->uploads.empty());
+  EXPECT_EQ(taken->counters.size(), 1u);
+  const auto apart =
+      written(sectionBit(RecordSection::kLeadIn) | sectionBit(RecordSection::kHeldApart));
+  ASSERT_TRUE(apart);
+  EXPECT_EQ(apart->calls.size(), 2u);
+  EXPECT_EQ(apart->downloads,
+            (std::vector<RecordedDownload>{{kNoCall, "1993-01-05", "LEAD.ZIP", false},
+                                           {1, "1993-01-04", "GAME.ZIP", true}}));
+  EXPECT_EQ(apart->uploads, (std::vector<RecordedUpload>{{0, "1993-01-03", "UP.ZIP", "Up"}}));
 }
 
 }  // namespace

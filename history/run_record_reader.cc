@@ -57,8 +57,7 @@ bool FrameSource::next(Frame& frame, bool payload) {
   FrameReader head(buffer_);
   const uint8_t kind = head.u8();
   const uint64_t length = head.u32();
-  if (kind < 1 || kind > 3 || length + kFrameCheckSize > size_ - at_ - kFrameHeadSize)
-    return false;
+  if (kind < 1 || kind > 3 || length + kFrameCheckSize > size_ - at_ - kFrameHeadSize) return false;
   frame.kind = static_cast<FrameKind>(kind);
   frame.start = at_;
   const uint64_t end = at_ + kFrameHeadSize + length + kFrameCheckSize;
@@ -188,8 +187,7 @@ bool readBlock(std::string_view payload, EventState& state, uint8_t takenSection
   while (!in.atEnd()) {
     Event e;
     if (!readEvent(in, e) || !follow(state, e)) return false;
-    if (to != nullptr && (takenSections & sectionBit(e.section)) != 0)
-      handOn(e, state.day, *to);
+    if (to != nullptr && (takenSections & sectionBit(e.section)) != 0) handOn(e, state.day, *to);
   }
   return !payload.empty();
 }

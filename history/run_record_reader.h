@@ -16,10 +16,10 @@ namespace kestrel {
 
 // One run of the file as the first pass found it.
 struct WaitingRun {
-  RunRecord fields;          // its lists of calls and events empty
-  uint64_t eventsFrom = 0;   // where its first event block starts
-  uint64_t eventsTo = 0;     // where its trailer starts
-  uint8_t takenSections = 0; // sectionBit of each section the run took
+  RunRecord fields;           // its lists of calls and events empty
+  uint64_t eventsFrom = 0;    // where its first event block starts
+  uint64_t eventsTo = 0;      // where its trailer starts
+  uint8_t takenSections = 0;  // sectionBit of each section the run took
 };
 
 // Receives the events of a run's taken sections, in the order of the log.
@@ -45,7 +45,7 @@ enum class WaitingCheck {
 // that does not match, bytes after the last trailer); file.failed() then
 // tells a failed read apart.
 std::optional<std::vector<WaitingRun>> readWaitingRuns(ByteSource& file,
-                                                      WaitingCheck check = WaitingCheck::kWhole);
+                                                       WaitingCheck check = WaitingCheck::kWhole);
 
 // Hands the events of run's taken sections in file to events. False when
 // a block no longer reads back whole (the file changed since the first

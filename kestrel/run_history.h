@@ -51,8 +51,7 @@ class RunHistory {
   // the run's own fields (time, board, span; its key and date are the
   // record's own, its lists are not read). The file comes back finished,
   // to be committed with the tally; or the failure to open or write it.
-  Result<std::unique_ptr<OutputFile>> finish(bool tookLeadIn, bool tookHeldApart,
-                                             RunRecord fields);
+  Result<std::unique_ptr<OutputFile>> finish(bool tookLeadIn, bool tookHeldApart, RunRecord fields);
 
  private:
   using Counters = std::map<std::pair<std::string, std::string>, int64_t>;
