@@ -8,6 +8,7 @@
 #include "kestrel/checksum.h"
 #include "kestrel/pass_state.h"
 #include "kestrel/resume_marker.h"
+#include "platform/file_kind.h"
 #include "platform/files.h"
 #include "text/text_format.h"
 
@@ -48,6 +49,16 @@ Status moveIntoPlace(const char* staged, const char* name) {
     return Status::openFailure(name, Direction::kOutput, (*output)->failureReason());
   removeFile(staged);
   return Status::ok();
+}
+
+// The staged runs put in place: renamed where no file of waiting runs
+// stands (the usual case: a run's record holds every event of its
+// lines, and a copy would write it all again), copied in place
+// otherwise, as every staged file is.
+Status moveRunsIntoPlace() {
+  if (!fileExists(kStagedRunsFile) || fileKindAt(kWaitingRunsFile).kind != FileKind::Kind::kMissing)
+    return moveIntoPlace(kStagedRunsFile, kWaitingRunsFile);
+  return replaceFile(kStagedRunsFile, kWaitingRunsFile);
 }
 
 // Writes one staged file (or the working copy); a failure is its write
@@ -108,8 +119,7 @@ Status finishCommit() {
     return placed;
   if (Status placed = moveIntoPlace(kPendingPassStateFile, kPassStateFile); !placed.isOk())
     return placed;
-  if (Status placed = moveIntoPlace(kStagedRunsFile, kWaitingRunsFile); !placed.isOk())
-    return placed;
+  if (Status placed = moveRunsIntoPlace(); !placed.isOk()) return placed;
   if (Status placed = moveIntoPlace(kPendingMarkerFile, kMarkerFile); !placed.isOk()) return placed;
   removeFile(kMarkerCheckFile);
   return Status::ok();
