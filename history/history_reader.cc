@@ -1,6 +1,8 @@
 #include "history/history_reader.h"
 
+#include <algorithm>
 #include <map>
+#include <utility>
 
 #include "history/iso_date.h"
 #include "history/run_totals.h"
@@ -86,34 +88,26 @@ void addCounters(SqliteConnection& db, int periodKind, const DateRange& range, F
 }
 
 // A run's several queries see one snapshot: a run recorded meanwhile is
-// in every figure or in none.
+// in every figure or in none. Within a snapshot the reader holds, they
+// read that one.
 class ReadSnapshot {
  public:
-  explicit ReadSnapshot(SqliteConnection& db) : db_(db) {
+  ReadSnapshot(SqliteConnection& db, bool held) : db_(db), began_(!held) {
     db_.clearFailure();
-    db_.execute("BEGIN");
+    if (began_) db_.execute("BEGIN");
   }
   // After a failure the transaction is rolled back by outcome(), which
   // reads the failure first.
   ~ReadSnapshot() {
-    if (!db_.failed()) db_.execute("COMMIT");
+    if (began_ && !db_.failed()) db_.execute("COMMIT");
   }
   ReadSnapshot(const ReadSnapshot&) = delete;
   ReadSnapshot& operator=(const ReadSnapshot&) = delete;
 
  private:
   SqliteConnection& db_;
+  bool began_;
 };
-
-HistoryStatus outcome(HistoryDatabase& history) {
-  SqliteConnection& db = history.connection();
-  if (!db.failed()) return HistoryStatus::ok();
-  HistoryStatus status = history.failureStatus();
-  db.clearFailure();
-  db.execute("ROLLBACK");
-  db.clearFailure();
-  return status;
-}
 
 // The first and last month ("YYYY-MM") of a range made of whole months.
 struct MonthSpan {
@@ -150,25 +144,97 @@ std::optional<std::string> totalsPeriod(const MonthSpan& months) {
   return std::nullopt;
 }
 
-// ?3 the limit. A month, a year or all time is read in order from the
-// totals' index; other spans add up their months.
-SqliteStatement totalsTop(SqliteConnection& db, TopList list, const MonthSpan& months) {
-  const std::optional<std::string> period = totalsPeriod(months);
-  SqliteStatement statement =
-      period ? db.prepare(
-                   "SELECT name, count FROM top_totals WHERE list = ?4 AND period = ?1"
-                   " ORDER BY count DESC, name LIMIT ?3")
-             : db.prepare(
-                   "SELECT name, sum(count) AS n FROM top_totals WHERE list = ?4"
-                   " AND period BETWEEN ?1 AND ?2 AND length(period) = 7"
-                   " GROUP BY name ORDER BY n DESC, name LIMIT ?3");
+// A month, a year or all time, ?1, read in order from the totals' index;
+// ?3 the limit, ?4 the list.
+SqliteStatement periodTop(SqliteConnection& db) {
+  return db.prepare(
+      "SELECT name, count FROM top_totals WHERE list = ?4 AND period = ?1"
+      " ORDER BY count DESC, name LIMIT ?3");
+}
+
+// Other spans of months, ?1 to ?2, add up their months.
+SqliteStatement spanTop(SqliteConnection& db, TopList list, const MonthSpan& months) {
+  SqliteStatement statement = db.prepare(
+      "SELECT name, sum(count) AS n FROM top_totals WHERE list = ?4"
+      " AND period BETWEEN ?1 AND ?2 AND length(period) = 7"
+      " GROUP BY name ORDER BY n DESC, name LIMIT ?3");
   statement.bind(4, static_cast<int64_t>(list));
-  if (period) {
-    statement.bindText(1, *period);
-  } else {
-    statement.bindText(1, months.from).bindText(2, months.to);
-  }
+  statement.bindText(1, months.from).bindText(2, months.to);
   return statement;
+}
+
+void readTop(SqliteStatement& statement, size_t limit, std::vector<TopRow>& rows) {
+  statement.bind(3, limit == 0 ? -1 : static_cast<int64_t>(limit));
+  rows.clear();
+  while (statement.step()) rows.push_back({statement.bytes(0), statement.integer(1)});
+}
+
+// The days' totals and the counters of a range in date order, as their
+// keys hold them: no sort, and a row at a time.
+SqliteStatement dayTotalsInOrder(SqliteConnection& db, const DateRange& range) {
+  SqliteStatement statement = db.prepare(
+      "SELECT day, kind, count FROM day_totals WHERE day BETWEEN ?1 AND ?2 ORDER BY day");
+  statement.bindText(1, range.from.empty() ? kBeforeEveryDate : range.from);
+  statement.bindText(2, range.to.empty() ? kAfterEveryDate : range.to);
+  return statement;
+}
+
+SqliteStatement countersInOrder(SqliteConnection& db, const DateRange& range) {
+  SqliteStatement statement = db.prepare(
+      "SELECT day, name, value FROM counters WHERE day BETWEEN ?1 AND ?2"
+      " AND name IN (?3, ?4, ?5, ?6, ?7, ?8) ORDER BY day");
+  statement.bindText(1, range.from.empty() ? kBeforeEveryDate : range.from);
+  statement.bindText(2, range.to.empty() ? kAfterEveryDate : range.to);
+  int index = 3;
+  for (const std::string_view name :
+       {kPrivateMessagesCounter, kPublicMessagesCounter, kTimeOutsCounter, kDroppedCarriersCounter,
+        kDoorsCounter, kPagesCounter})
+    statement.bindText(index++, name);
+  return statement;
+}
+
+// A statement's rows in date order (the day in column 0), taken a day at
+// a time.
+class DayCursor {
+ public:
+  using Add = void (*)(PeriodFigures&, const SqliteStatement&);
+  explicit DayCursor(SqliteStatement statement) : statement_(std::move(statement)) { next(); }
+
+  // True while rows are left and the next is of day.
+  bool at(const std::string& day) const { return more_ && day_ == day; }
+  bool more() const { return more_; }
+  const std::string& day() const { return day_; }
+  // Adds the rows of the next day to row, moving past them.
+  void addDay(PeriodFigures& row, Add add) {
+    while (at(row.period)) {
+      add(row, statement_);
+      next();
+    }
+  }
+
+ private:
+  void next() {
+    more_ = statement_.step();
+    if (more_) day_ = statement_.bytes(0);
+  }
+  SqliteStatement statement_;
+  bool more_ = false;
+  std::string day_;
+};
+
+void addDayTotal(PeriodFigures& day, const SqliteStatement& row) {
+  day.*dayTotalMember(row.integer(1)) += row.integer(2);
+}
+
+void addCounter(PeriodFigures& day, const SqliteStatement& row) {
+  day.*counterMember(row.bytes(1)) += row.integer(2);
+}
+
+// The earlier of the two cursors' next days.
+const std::string& nextDay(const DayCursor& totals, const DayCursor& counters) {
+  if (!counters.more()) return totals.day();
+  if (!totals.more()) return counters.day();
+  return std::min(totals.day(), counters.day());
 }
 
 // ?1 and ?2 the days, ?3 the limit: counted from the rows.
@@ -203,18 +269,67 @@ SqliteStatement countedTop(SqliteConnection& db, TopList list, const DateRange& 
 
 }  // namespace
 
+HistoryReader::~HistoryReader() { endSnapshot(); }
+
+HistoryStatus HistoryReader::beginSnapshot() {
+  endSnapshot();
+  SqliteConnection& db = history_.connection();
+  db.clearFailure();
+  snapshotHeld_ = db.execute("BEGIN");
+  return outcome();
+}
+
+void HistoryReader::endSnapshot() {
+  if (!snapshotHeld_) return;
+  snapshotHeld_ = false;
+  periodTop_.reset();
+  SqliteConnection& db = history_.connection();
+  db.clearFailure();
+  db.execute("COMMIT");
+  db.clearFailure();
+}
+
+// After a failure, the transaction of a query that began its own is
+// rolled back; a held snapshot stays for the queries that follow.
+HistoryStatus HistoryReader::outcome() {
+  SqliteConnection& db = history_.connection();
+  if (!db.failed()) return HistoryStatus::ok();
+  HistoryStatus status = history_.failureStatus();
+  db.clearFailure();
+  if (!snapshotHeld_) db.execute("ROLLBACK");
+  db.clearFailure();
+  return status;
+}
+
 HistoryStatus HistoryReader::figures(int periodKind, const DateRange& range,
                                      std::vector<PeriodFigures>& rows) {
   SqliteConnection& db = history_.connection();
   FigureMap byPeriod;
   {
-    ReadSnapshot snapshot(db);
+    ReadSnapshot snapshot(db, snapshotHeld_);
     addDayTotals(db, periodKind, range, byPeriod);
     addCounters(db, periodKind, range, byPeriod);
   }
   rows.clear();
   for (auto& [period, row] : byPeriod) rows.push_back(std::move(row));
-  return outcome(history_);
+  return outcome();
+}
+
+HistoryStatus HistoryReader::eachDay(const DateRange& range, const DayRows& each) {
+  SqliteConnection& db = history_.connection();
+  {
+    ReadSnapshot snapshot(db, snapshotHeld_);
+    DayCursor totals(dayTotalsInOrder(db, range));
+    DayCursor counters(countersInOrder(db, range));
+    while (totals.more() || counters.more()) {
+      PeriodFigures row;
+      row.period = nextDay(totals, counters);
+      totals.addDay(row, addDayTotal);
+      counters.addDay(row, addCounter);
+      each(row);
+    }
+  }
+  return outcome();
 }
 
 HistoryStatus HistoryReader::periodFigures(Period period, const DateRange& range,
@@ -234,11 +349,19 @@ HistoryStatus HistoryReader::top(TopList list, const DateRange& range, size_t li
   SqliteConnection& db = history_.connection();
   db.clearFailure();
   const std::optional<MonthSpan> months = wholeMonths(range);
-  SqliteStatement statement = months ? totalsTop(db, list, *months) : countedTop(db, list, range);
-  statement.bind(3, limit == 0 ? -1 : static_cast<int64_t>(limit));
-  rows.clear();
-  while (statement.step()) rows.push_back({statement.bytes(0), statement.integer(1)});
-  return outcome(history_);
+  const std::optional<std::string> period = months ? totalsPeriod(*months) : std::nullopt;
+  if (!period) {
+    SqliteStatement statement = months ? spanTop(db, list, *months) : countedTop(db, list, range);
+    readTop(statement, limit, rows);
+    return outcome();
+  }
+  if (!periodTop_) periodTop_.emplace(periodTop(db));
+  periodTop_->bind(4, static_cast<int64_t>(list)).bindText(1, *period);
+  readTop(*periodTop_, limit, rows);
+  // Reset at once: a statement left within its rows would hold a snapshot.
+  periodTop_->reset();
+  if (db.failed()) periodTop_.reset();
+  return outcome();
 }
 
 HistoryStatus HistoryReader::lastRun(std::optional<RunSummary>& run) {
@@ -260,7 +383,7 @@ HistoryStatus HistoryReader::lastRun(std::optional<RunSummary>& run) {
                      statement.bytes(8),
                      statement.bytes(9)};
   }
-  return outcome(history_);
+  return outcome();
 }
 
 HistoryStatus HistoryReader::runCount(int64_t& count) {
@@ -268,7 +391,7 @@ HistoryStatus HistoryReader::runCount(int64_t& count) {
   db.clearFailure();
   SqliteStatement statement = db.prepare("SELECT count(*) FROM runs");
   count = statement.step() ? statement.integer(0) : 0;
-  return outcome(history_);
+  return outcome();
 }
 
 HistoryStatus HistoryReader::firstDay(std::optional<std::string>& day) {
@@ -286,7 +409,7 @@ HistoryStatus HistoryReader::firstDay(std::optional<std::string>& day) {
       day = statement.bytes(1);
     }
   }
-  return outcome(history_);
+  return outcome();
 }
 
 HistoryStatus HistoryReader::lowestCallerNumber(std::optional<int64_t>& number) {
@@ -295,7 +418,7 @@ HistoryStatus HistoryReader::lowestCallerNumber(std::optional<int64_t>& number) 
   SqliteStatement statement = db.prepare("SELECT min(caller_number) FROM calls");
   number.reset();
   if (statement.step() && !statement.isNull(0)) number = statement.integer(0);
-  return outcome(history_);
+  return outcome();
 }
 
 std::optional<std::string> parseIsoDate(std::string_view text) {

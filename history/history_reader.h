@@ -4,14 +4,16 @@
 // them and the web site draws them; both read them through here.
 //
 // Every query reads one snapshot of the history (a run recorded meanwhile
-// is in all of its figures or in none) and bounds its period by the
-// indexes of the date columns, so its cost follows the period asked for,
-// not the length of the history.
+// is in all of its figures or in none), or, while a reader holds one
+// snapshot for several (beginSnapshot), that one; it bounds its period by
+// the indexes of the date columns, so its cost follows the period asked
+// for, not the length of the history.
 #ifndef KESTREL_HISTORY_HISTORY_READER_H_
 #define KESTREL_HISTORY_HISTORY_READER_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,14 +89,31 @@ struct RunSummary {
   std::string resumePosition;
 };
 
+using DayRows = std::function<void(const PeriodFigures&)>;
+
 class HistoryReader {
  public:
   explicit HistoryReader(HistoryDatabase& history) : history_(history) {}
+  // Ends the snapshot it holds, if any.
+  ~HistoryReader();
+  HistoryReader(const HistoryReader&) = delete;
+  HistoryReader& operator=(const HistoryReader&) = delete;
+
+  // From here to endSnapshot (or the reader's end) every query reads the
+  // one snapshot that the first of them takes: a run recorded meanwhile
+  // is in none of them, so that what they show together is one committed
+  // state of the history.
+  HistoryStatus beginSnapshot();
+  void endSnapshot();
 
   // One row for each period of range that has any call or event, oldest
   // first.
   HistoryStatus periodFigures(Period period, const DateRange& range,
                               std::vector<PeriodFigures>& rows);
+  // The same rows for the days of range, each handed to each as it is
+  // read: one pass in date order, however long the range, that holds one
+  // day at a time.
+  HistoryStatus eachDay(const DateRange& range, const DayRows& each);
   // The figures of the whole range in one row (period empty; zeros when
   // nothing happened).
   HistoryStatus totals(const DateRange& range, PeriodFigures& total);
@@ -112,7 +131,12 @@ class HistoryReader {
 
  private:
   HistoryStatus figures(int periodKind, const DateRange& range, std::vector<PeriodFigures>& rows);
+  HistoryStatus outcome();
   HistoryDatabase& history_;
+  bool snapshotHeld_ = false;
+  // The top list of one month, year or all time, prepared once for every
+  // period a reader asks for (the site asks for hundreds).
+  std::optional<SqliteStatement> periodTop_;
 };
 
 // A valid calendar date written YYYY-MM-DD; none for anything else.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "history/record_run.h"
@@ -192,11 +193,63 @@ TEST_F(HistoryReaderTest, TopListsRankByCountThenName) {
                {TopList::kCallers, callers, 2, january},
                {TopList::kUploaders, uploaders, 0, january},
                {TopList::kDownloaders, downloaders, 10, january}};
+  // Each case by a reader of its own, then all by one, which runs its
+  // statements again with the next case's list, period and limit.
+  HistoryReader shared(history_);
   for (const auto& c : cases) {
     std::vector<TopRow> got;
     ASSERT_TRUE(HistoryReader(history_).top(c.list, c.range, c.limit, got).isOk());
     EXPECT_EQ(got, ranked(c.counts, c.limit)) << static_cast<int>(c.list) << " limit " << c.limit;
+    ASSERT_TRUE(shared.top(c.list, c.range, c.limit, got).isOk());
+    EXPECT_EQ(got, ranked(c.counts, c.limit)) << static_cast<int>(c.list) << " limit " << c.limit;
   }
+}
+
+TEST_F(HistoryReaderTest, EachDayGivesTheDaysRowsInOrder) {
+  for (const DateRange& range : {DateRange{}, DateRange{"2000-01-01", "2000-01-31"},
+                                 DateRange{"1999-12-31", ""}, DateRange{"2031-01-01", ""}}) {
+    std::vector<PeriodFigures> want;
+    ASSERT_TRUE(HistoryReader(history_).periodFigures(Period::kDay, range, want).isOk());
+    std::vector<PeriodFigures> got;
+    ASSERT_TRUE(HistoryReader(history_)
+                    .eachDay(range, [&](const PeriodFigures& day) { got.push_back(day); })
+                    .isOk());
+    EXPECT_EQ(got, want) << range.from << " to " << range.to;
+  }
+}
+
+// kestrel records a run while a reader that holds its snapshot reads on
+// (a web site half built): the reader's later queries still show the
+// history as its first one found it, and after the snapshot they show
+// the run.
+TEST_F(HistoryReaderTest, AHeldSnapshotLeavesOutARunRecordedMeanwhile) {
+  HistoryDatabase readOnly;
+  ASSERT_TRUE(readOnly.open(dir_.file("keshist.db"), HistoryDatabase::Use::kRead).isOk());
+  HistoryReader reader(readOnly);
+  const auto state = [&reader] {
+    std::optional<RunSummary> last;
+    PeriodFigures total;
+    std::vector<TopRow> callers;
+    int64_t days = 0;
+    EXPECT_TRUE(reader.lastRun(last).isOk());
+    EXPECT_TRUE(reader.totals({}, total).isOk());
+    EXPECT_TRUE(reader.top(TopList::kCallers, {}, 0, callers).isOk());
+    EXPECT_TRUE(reader.eachDay({}, [&days](const PeriodFigures&) { ++days; }).isOk());
+    return std::make_tuple(last ? last->ranAt : "", total, callers, days);
+  };
+  ASSERT_TRUE(reader.beginSnapshot().isOk());
+  const auto before = state();
+  RunRecord late;
+  late.runKey = "late";
+  late.runDate = "2000-06-01";
+  late.ranAt = "2000-06-01 23:00:00";
+  RunRecordBuilder builder(late);
+  builder.beginCall("900", 900, "NEW NAME", "06-01-00", "10:00");
+  builder.finish();
+  ASSERT_TRUE(recordRun(history_, late).isOk());
+  EXPECT_EQ(state(), before);
+  reader.endSnapshot();
+  EXPECT_NE(state(), before);
 }
 
 TEST_F(HistoryReaderTest, TellsTheLastRunAndTheLowestCaller) {

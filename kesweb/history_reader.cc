@@ -168,8 +168,11 @@ class DatabaseHistory : public HistorySource {
   HistoryStatus open(const std::string& path) {
     HistoryStatus status = database_.open(path, HistoryDatabase::Use::kRead);
     if (!status.isOk()) return status;
+    // Every page reads the one state of the history that this first query
+    // finds, though kestrel record a run while the site is built.
+    status = reader_.beginSnapshot();
     std::optional<RunSummary> run;
-    status = reader_.lastRun(run);
+    if (status.isOk()) status = reader_.lastRun(run);
     if (status.isOk() && run.has_value()) last_ = *run;
     if (status.isOk()) status = reader_.firstDay(first_);
     return status;
@@ -249,28 +252,25 @@ class DatabaseHistory : public HistorySource {
     return true;
   }
 
-  // One pass over the history's days, a year of them at a time, adds up
-  // every week, month and year into its scratch file.
+  // One pass over the history's days, in date order, adds up every week,
+  // month and year into its scratch file.
   bool gather() {
     Gathering weeks(spilled_[{Period::kWeek, 0}]);
     Gathering months(spilled_[{Period::kMonth, 0}]);
     Gathering years(spilled_[{Period::kYear, 0}]);
     if (!first_.has_value() || last_.runDate.empty()) return true;
-    const int lastYear = std::atoi(last_.runDate.c_str());
-    for (int year = std::atoi(first_->c_str()); year <= lastYear + 1; ++year) {
-      // The last stretch is open: days dated after the last run count too.
-      const DateRange range{formatText("%04d-01-01", year),
-                            year > lastYear ? "" : formatText("%04d-12-31", year)};
-      Rows days;
-      if (!reader_.periodFigures(Period::kDay, range, days).isOk()) return false;
-      for (const PeriodFigures& day : days) {
-        weeks.add(weekOf(day.period), day);
-        months.add(day.period.substr(0, 7), day);
-        years.add(day.period.substr(0, 4), day);
-        latestDay_ = day.period;
-      }
-    }
-    return true;
+    // From the first year's start; the end is open: days dated after the
+    // last run count too.
+    const DateRange range{first_->substr(0, 4) + "-01-01", ""};
+    return reader_
+        .eachDay(range,
+                 [&](const PeriodFigures& day) {
+                   weeks.add(weekOf(day.period), day);
+                   months.add(day.period.substr(0, 7), day);
+                   years.add(day.period.substr(0, 4), day);
+                   latestDay_ = day.period;
+                 })
+        .isOk();
   }
 
   HistoryDatabase database_;

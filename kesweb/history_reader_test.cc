@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "history/record_run.h"
@@ -178,6 +179,37 @@ TEST_F(HistoryReaderAdapterTest, TheLastDayIsTheLastOneWithCallsNotTheRunsDate) 
   PeriodFigures tonight;
   ASSERT_TRUE(source_->latest(Period::kDay, tonight));
   EXPECT_EQ(tonight.callers, callsOn(kNights - 1));
+}
+
+// kestrel records a run while the site is being built: the pages made
+// after it show the history as the first ones did, not half of each.
+TEST_F(HistoryReaderAdapterTest, ARunRecordedDuringTheBuildIsInNoPage) {
+  open();
+  const auto pages = [this] {
+    PeriodFigures week;
+    std::vector<TopRow> callers;
+    EXPECT_TRUE(source_->latest(Period::kWeek, week));
+    EXPECT_TRUE(source_->top(TopList::kCallers, {}, 20,
+                             [&](const TopRow& row) { callers.push_back(row); }));
+    return std::make_tuple(rows(Period::kDay, 60), rows(Period::kMonth), week, callers);
+  };
+  const auto before = pages();
+  {
+    HistoryDatabase history;
+    ASSERT_TRUE(history.open(path(), HistoryDatabase::Use::kRecord).isOk());
+    RunRecord run;
+    run.runKey = "meanwhile";
+    run.runDate = iso(kFirst + days(kNights));
+    run.ranAt = run.runDate + " 23:30:00";
+    RunRecordBuilder builder(run);
+    builder.beginCall("999", 999, "CAROL", logDate(kFirst + days(kNights)), "21:00");
+    builder.finish();
+    ASSERT_TRUE(recordRun(history, run).isOk());
+  }
+  EXPECT_EQ(pages(), before);
+  EXPECT_EQ(source_->lastRunTime(), "2027-02-28 23:30:00");
+  open();
+  EXPECT_NE(pages(), before) << "the next build shows the run";
 }
 
 TEST(HistoryReaderAdapter, AHistoryThatCannotBeReadIsNamedWithoutItsPath) {
