@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "history/history_database.h"
@@ -63,8 +65,9 @@ std::string unavailableSentence(const HistoryStatus& status) {
 
 // The rows of one kind of period, read from the history once and kept in
 // a scratch file, so that a page that goes over them several times (for
-// its scale, each chart, its table) asks the history once and holds one
-// row at a time.
+// its scale, each chart, its table) asks the history once and holds a
+// bounded number of rows: a block of them is read, or waits to be
+// written, at a time.
 class SpilledRows {
  public:
   SpilledRows() : file_(std::tmpfile()) {}
@@ -75,23 +78,23 @@ class SpilledRows {
   SpilledRows& operator=(const SpilledRows&) = delete;
 
   void add(const PeriodFigures& row) {
-    if (file_ == nullptr || std::fseek(file_, 0, SEEK_END) != 0) return;
-    const Packed packed = pack(row);
-    failed_ = std::fwrite(&packed, sizeof packed, 1, file_) != 1 || failed_;
+    waiting_.push_back(pack(row));
+    if (waiting_.size() == kBlock) flush();
   }
-  // Goes over the rows from the first; a pass made from inside another
-  // (a row's reader asking again) leaves the outer one where it was.
+  // Goes over the rows from the first. Each block is read from where the
+  // pass left it, so that a pass made from inside another (a row's
+  // reader asking again) leaves the outer one whole.
   bool each(const PeriodRows& rows) {
+    flush();
     if (file_ == nullptr || failed_) return false;
-    const long outer = std::ftell(file_);
-    if (outer < 0 || std::fseek(file_, 0, SEEK_SET) != 0) return false;
-    Packed packed;
-    for (long at = 0; std::fread(&packed, sizeof packed, 1, file_) == 1;) {
-      at += static_cast<long>(sizeof packed);
-      rows(unpack(packed));
+    std::vector<Packed> block(kBlock);
+    for (long at = 0;; at += static_cast<long>(kBlock * sizeof(Packed))) {
       if (std::fseek(file_, at, SEEK_SET) != 0) return false;
+      const size_t got = std::fread(block.data(), sizeof(Packed), kBlock, file_);
+      if (std::ferror(file_) != 0) return false;
+      for (size_t i = 0; i < got; ++i) rows(unpack(block[i]));
+      if (got < kBlock) return true;
     }
-    return std::ferror(file_) == 0 && std::fseek(file_, outer, SEEK_SET) == 0;
   }
 
  private:
@@ -100,6 +103,15 @@ class SpilledRows {
     char period[16];
     int64_t figures[9];
   };
+  static constexpr size_t kBlock = 64;
+
+  void flush() {
+    if (waiting_.empty()) return;
+    if (file_ == nullptr || std::fseek(file_, 0, SEEK_END) != 0 ||
+        std::fwrite(waiting_.data(), sizeof(Packed), waiting_.size(), file_) != waiting_.size())
+      failed_ = true;
+    waiting_.clear();
+  }
   static Packed pack(const PeriodFigures& row) {
     Packed packed{};
     row.period.copy(packed.period, sizeof packed.period - 1);
@@ -115,13 +127,17 @@ class SpilledRows {
   }
 
   std::FILE* file_;
+  std::vector<Packed> waiting_;
   bool failed_ = false;
 };
 
-// The Monday that begins the week of a day.
-std::string weekOf(const std::string& iso) {
+// The week, Monday to Sunday, that holds a day (counted by the calendar
+// for a text that is no date).
+DateRange weekHolding(const std::string& iso) {
+  if (std::optional<DateRange> week = weekRange(iso)) return std::move(*week);
   const std::chrono::sys_days day = dayOf(iso);
-  return isoOf(day - (std::chrono::weekday(day) - std::chrono::Monday));
+  const std::chrono::sys_days monday = day - (std::chrono::weekday(day) - std::chrono::Monday);
+  return {isoOf(monday), isoOf(monday + std::chrono::days(6))};
 }
 
 void addFigures(PeriodFigures& sum, const PeriodFigures& day) {
@@ -262,10 +278,13 @@ class DatabaseHistory : public HistorySource {
     // From the first year's start; the end is open: days dated after the
     // last run count too.
     const DateRange range{first_->substr(0, 4) + "-01-01", ""};
+    DateRange week;
     return reader_
         .eachDay(range,
                  [&](const PeriodFigures& day) {
-                   weeks.add(weekOf(day.period), day);
+                   if (day.period < week.from || day.period > week.to)
+                     week = weekHolding(day.period);
+                   weeks.add(week.from, day);
                    months.add(day.period.substr(0, 7), day);
                    years.add(day.period.substr(0, 4), day);
                    latestDay_ = day.period;

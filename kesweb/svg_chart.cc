@@ -1,6 +1,7 @@
 #include "kesweb/svg_chart.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "text/text_format.h"
 
@@ -12,6 +13,15 @@ constexpr double kWidth = 720;
 constexpr double kPlotTop = 20;
 constexpr double kPlotHeight = 140;
 constexpr double kHeight = 184;
+
+// A length with two decimals, as "%.2f" writes it (to_chars rounds the
+// same way, without printf's cost for each of a page's thousands).
+void appendHundredths(std::string& text, double value) {
+  char digits[32];
+  const std::to_chars_result end =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+  text.append(digits, end.ptr);
+}
 
 }  // namespace
 
@@ -34,10 +44,18 @@ void SvgBarChart::bar(std::string_view periodHtml, int64_t value) {
   const double width = kWidth / static_cast<double>(bars_);
   const double height = kPlotHeight * static_cast<double>(value) / static_cast<double>(largest_);
   const double x = width * static_cast<double>(drawn_++);
-  out_(formatText("<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\"><title>", x,
-                  kPlotTop + kPlotHeight - height, std::max(width * 0.8, 0.5), height) +
-       std::string(periodHtml) +
-       formatText(": %lld</title></rect>\n", static_cast<long long>(value)));
+  std::string rect = "<rect x=\"";
+  appendHundredths(rect, x);
+  rect += "\" y=\"";
+  appendHundredths(rect, kPlotTop + kPlotHeight - height);
+  rect += "\" width=\"";
+  appendHundredths(rect, std::max(width * 0.8, 0.5));
+  rect += "\" height=\"";
+  appendHundredths(rect, height);
+  rect += "\"><title>";
+  rect += periodHtml;
+  rect += ": " + std::to_string(value) + "</title></rect>\n";
+  out_(rect);
 }
 
 void SvgBarChart::finish(std::string_view firstHtml, std::string_view lastHtml) {
