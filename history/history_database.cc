@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "history/schema.h"
+#include "platform/files.h"
 
 namespace kestrel {
 namespace {
@@ -44,19 +45,31 @@ HistoryStatus HistoryDatabase::open(const std::string& path, Use use) {
   path_ = path;
   std::string file;
   if (HistoryStatus checked = historyFileToOpen(path, use, file); !checked.isOk()) return checked;
-  const auto access = use == Use::kRecord    ? SqliteConnection::Access::kReadWriteCreate
-                      : use == Use::kInspect ? SqliteConnection::Access::kReadOnly
-                                             : SqliteConnection::Access::kReadWrite;
-  if (!connection_.open(file, access, kHistoryBusyTimeoutMs)) return failureStatus();
+  if (!connection_.open(file, accessFor(file, use), kHistoryBusyTimeoutMs)) return failureStatus();
+  // SQLite then checks the cells of every page it reads, so that a
+  // damaged page is reported (SQLITE_CORRUPT) before a run writes to it.
+  connection_.execute("PRAGMA cell_size_check = ON");
   int64_t version = 0;
-  if (HistoryStatus health = checkVersionAndHealth(version, use != Use::kRead); !health.isOk())
-    return health;
+  if (HistoryStatus known = checkVersion(version); !known.isOk()) return known;
   version_ = version;
-  if (use == Use::kInspect) return HistoryStatus::ok();
-  return migrate(version, use);
+  if (use == Use::kInspect) return checkWholeFile();
+  if (HistoryStatus moved = migrate(version, use); !moved.isOk()) return moved;
+  return use == Use::kRecord ? checkLastPages() : HistoryStatus::ok();
 }
 
-HistoryStatus HistoryDatabase::checkVersionAndHealth(int64_t& version, bool wholeCheck) {
+SqliteConnection::Access HistoryDatabase::accessFor(const std::string& file, Use use) {
+  if (use == Use::kRecord) return SqliteConnection::Access::kReadWriteCreate;
+  if (use == Use::kRead) return SqliteConnection::Access::kReadWrite;
+  // A read-only connection leaves behind the -wal and -shm files that it
+  // made; the last connection that may write removes them as it closes.
+  // So an inspection that finds neither opens the file for writing (and
+  // writes nothing); one that finds another program's leaves them to it.
+  if (!fileExists(file + "-wal") && !fileExists(file + "-shm"))
+    return SqliteConnection::Access::kReadWrite;
+  return SqliteConnection::Access::kReadOnly;
+}
+
+HistoryStatus HistoryDatabase::checkVersion(int64_t& version) {
   // The first read of the file is where SQLite finds it is no database.
   version = singleInteger(connection_.prepare("PRAGMA user_version"));
   if (connection_.failed()) return failureStatus();
@@ -65,16 +78,34 @@ HistoryStatus HistoryDatabase::checkVersionAndHealth(int64_t& version, bool whol
                    "it was written by a newer version of the suite (schema version " +
                        std::to_string(version) + "; this one knows up to " +
                        std::to_string(currentSchemaVersion()) + ")");
-  // The whole check reads every page: a writer makes it before it adds to
-  // the file; a reader meets damage in the pages it reads, as SQLite's
-  // SQLITE_CORRUPT, and spends no time on the others.
-  if (!wholeCheck) return HistoryStatus::ok();
+  return HistoryStatus::ok();
+}
+
+HistoryStatus HistoryDatabase::checkWholeFile() {
   SqliteStatement check = connection_.prepare("PRAGMA quick_check");
   const std::string verdict = check.step() ? check.bytes(0) : std::string();
   if (connection_.failed()) return failureStatus();
   if (verdict != "ok")
     return failure(Kind::kDamaged, path_, "it is damaged (quick_check: " + verdict + ")");
   return HistoryStatus::ok();
+}
+
+HistoryStatus HistoryDatabase::checkLastPages() {
+  // The last entry of every table and index: the pages from the root to
+  // the end of each, where a run adds its rows. Reading a few pages a
+  // table, it costs the same however long the history has grown.
+  singleInteger(connection_.prepare(
+      "SELECT (SELECT max(run_id) FROM runs), (SELECT max(run_key) FROM runs),"
+      " (SELECT max(run_date) FROM runs), (SELECT max(call_id) FROM calls),"
+      " (SELECT max(call_date) FROM calls), (SELECT max(caller_number) FROM calls),"
+      " (SELECT max(rowid) FROM new_users), (SELECT max(rowid) FROM uploads),"
+      " (SELECT max(day) FROM uploads), (SELECT max(rowid) FROM downloads),"
+      " (SELECT max(day) FROM downloads), (SELECT max(run_id) FROM counters),"
+      " (SELECT max(day) FROM counters), (SELECT max(run_id) FROM netmail),"
+      " (SELECT max(day) FROM day_totals), (SELECT max(list) FROM top_totals),"
+      " (SELECT list FROM top_totals NOT INDEXED ORDER BY list DESC, period DESC, name DESC"
+      " LIMIT 1)"));
+  return connection_.failed() ? failureStatus() : HistoryStatus::ok();
 }
 
 HistoryStatus HistoryDatabase::migrate(int64_t version, Use use) {

@@ -27,13 +27,13 @@ std::optional<std::string> historyFileSetting(const char* value);
 inline constexpr int kHistoryBusyTimeoutMs = 2000;
 
 // kInspect opens a file without changing it (kestrel --check): one of an
-// earlier version is not brought forward.
+// earlier version is not brought forward, and no file is left beside it.
 class HistoryDatabase {
  public:
   enum class Use {
     kRecord,   // a missing file is created
     kRead,     // a missing file is a failure (kMissing)
-    kInspect,  // as kRead, opened read-only and never brought forward
+    kInspect,  // as kRead, never brought forward and never written
   };
 
   // Opens the history at path. A failure names path and says why, and
@@ -44,8 +44,11 @@ class HistoryDatabase {
   //   that cannot be opened;
   // - kNotHistory: not SQLite, or SQLite holding other tables;
   // - kNewerVersion: a schema version above this program's;
-  // - kDamaged: PRAGMA quick_check found faults (kRecord and kInspect
-  //   check the whole file; kRead finds damage where it reads);
+  // - kDamaged: SQLite found faults. kInspect checks the whole file
+  //   (PRAGMA quick_check); kRecord the last pages of every table and
+  //   index, where a run adds to them, and meets any other damage in the
+  //   pages the run reads; kRead finds damage where it reads. Every page
+  //   read has its cells checked (PRAGMA cell_size_check).
   // - kBusy: held by another program past the timeout.
   // A file of an earlier schema version is brought forward, step by step,
   // in one transaction.
@@ -60,7 +63,10 @@ class HistoryDatabase {
   HistoryStatus failureStatus() const;
 
  private:
-  HistoryStatus checkVersionAndHealth(int64_t& version, bool wholeCheck);
+  static SqliteConnection::Access accessFor(const std::string& file, Use use);
+  HistoryStatus checkVersion(int64_t& version);
+  HistoryStatus checkWholeFile();
+  HistoryStatus checkLastPages();
   HistoryStatus migrate(int64_t version, Use use);
 
   SqliteConnection connection_;

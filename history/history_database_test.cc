@@ -203,7 +203,8 @@ TEST(HistoryDatabase, RefusesADamagedFile) {
   ASSERT_GT(bytes.size(), 3 * 4096u);
   for (size_t at = 4096 + 16; at < bytes.size(); at += 97) bytes[at] = '\xa5';
   writeFile(path, bytes);
-  // A writer checks the whole file before it adds to it.
+  // A writer checks the last pages of each table, where it adds, before
+  // it writes.
   HistoryDatabase history;
   const HistoryStatus status = history.open(path, HistoryDatabase::Use::kRecord);
   EXPECT_EQ(status.kind(), Kind::kDamaged) << status.reason();
@@ -215,6 +216,30 @@ TEST(HistoryDatabase, RefusesADamagedFile) {
   std::vector<TopRow> rows;
   const HistoryStatus read = HistoryReader(reader).top(TopList::kFiles, {}, 0, rows);
   EXPECT_EQ(read.kind(), Kind::kDamaged) << read.reason();
+  EXPECT_EQ(readFile(path), bytes);
+}
+
+// kestrel --check reads every page: damage in the middle of old rows,
+// which no run reads, is found there.
+TEST(HistoryDatabase, AnInspectionFindsDamageAnywhere) {
+  TempDir dir;
+  const std::string path = dir.file("keshist.db");
+  {
+    HistoryDatabase history;
+    ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
+    RunRecord r = smallRecord("a");
+    for (int i = 0; i < 20000; ++i)
+      r.downloads.push_back({0, "1993-01-05", "FILE" + std::to_string(i), false});
+    ASSERT_TRUE(recordRun(history, r).isOk());
+  }
+  std::string bytes = readFile(path);
+  const size_t middle = bytes.size() / 4096 / 2 * 4096;
+  for (size_t at = middle; at < middle + 4096; at += 7) bytes[at] = '\xa5';
+  writeFile(path, bytes);
+  HistoryDatabase history;
+  const HistoryStatus status = history.open(path, HistoryDatabase::Use::kInspect);
+  EXPECT_EQ(status.kind(), Kind::kDamaged) << status.reason();
+  EXPECT_EQ(status.reason().rfind("it is damaged (", 0), 0u) << status.reason();
   EXPECT_EQ(readFile(path), bytes);
 }
 

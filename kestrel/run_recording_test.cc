@@ -7,11 +7,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
 
 #include "board/state_files.h"
 #include "history/history_database.h"
 #include "history/history_reader.h"
 #include "kestrel/test_board.h"
+#include "testing/program_streams.h"
 
 namespace kestrel {
 namespace {
@@ -148,6 +150,44 @@ TEST_F(RunRecording, NoneKeepsNoHistory) {
   ASSERT_EQ(board_.run("N"), 0);
   EXPECT_FALSE(std::filesystem::exists(historyFile()));
   EXPECT_FALSE(std::filesystem::exists(board_.dir().file(kWaitingRunsFile)));
+}
+
+// Each file of a directory by name, with its bytes.
+std::map<std::string, std::string> filesIn(const std::string& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    files[entry.path().filename().string()] = testing::readFile(entry.path().string());
+  return files;
+}
+
+// kestrel --check opens the history to tell its state, and leaves no file
+// of SQLite's behind: only those that another program holding the history
+// made, which stay for it.
+TEST_F(RunRecording, CheckLeavesTheBoardDirectoryAsItWas) {
+  board_.write("CALLERS.LOG", kHeader + kDay1);
+  ASSERT_EQ(board_.run("N"), 0);
+  const auto check = [this] {
+    return testing::runProgramStreams(
+        {testing::programPath("kestrel"), "--check", board_.configurationPath()},
+        board_.dir().path());
+  };
+  const auto before = filesIn(board_.dir().path());
+  ASSERT_EQ(before.count("keshist.db"), 1u);
+  const testing::StreamsResult checked = check();
+  EXPECT_NE(checked.standardOutput.find("1 run recorded"), std::string::npos)
+      << checked.standardOutput;
+  EXPECT_EQ(filesIn(board_.dir().path()), before);
+
+  HistoryDatabase reader;
+  ASSERT_TRUE(reader.open(historyFile(), HistoryDatabase::Use::kRead).isOk());
+  int64_t runs = 0;
+  ASSERT_TRUE(HistoryReader(reader).runCount(runs).isOk());
+  const auto held = filesIn(board_.dir().path());
+  ASSERT_EQ(held.count("keshist.db-wal"), 1u);
+  EXPECT_NE(check().standardOutput.find("1 run recorded"), std::string::npos);
+  const auto after = filesIn(board_.dir().path());
+  EXPECT_EQ(after.size(), held.size());
+  EXPECT_EQ(after.at("keshist.db"), held.at("keshist.db"));
 }
 
 TEST(ProbeHistory, TellsTheStateWithoutChangingIt) {
