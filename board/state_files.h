@@ -22,6 +22,14 @@ inline constexpr const char* kPositionFile = "kestrel.pos";
 // the position. The second name waits with the marker.
 inline constexpr const char* kPassStateFile = "kestrel.pas";
 inline constexpr const char* kPendingPassStateFile = "kestrel.pas.new";
+// The uploads bulletin's rows so far, ANSI and plain form, as the bulletin
+// holds them: files that only grow, whose valid length the pass state
+// records. A pass over the whole log makes them anew under the second
+// names, which wait with the marker.
+inline constexpr const char* kAnsiRowsFile = "kestrel.ura";
+inline constexpr const char* kPlainRowsFile = "kestrel.urp";
+inline constexpr const char* kPendingAnsiRowsFile = "kestrel.ura.new";
+inline constexpr const char* kPendingPlainRowsFile = "kestrel.urp.new";
 // A new marker and a new position that wait for their tally to be put in
 // place.
 inline constexpr const char* kPendingMarkerFile = "kestrel.new";
@@ -62,6 +70,10 @@ inline constexpr StateFile kStateFiles[] = {
     {kPendingPositionFile, "the waiting resume position"},
     {kPassStateFile, "the pass state"},
     {kPendingPassStateFile, "the waiting pass state"},
+    {kAnsiRowsFile, "the uploads rows"},
+    {kPlainRowsFile, "the uploads rows"},
+    {kPendingAnsiRowsFile, "the waiting uploads rows"},
+    {kPendingPlainRowsFile, "the waiting uploads rows"},
     {kMarkerCheckFile, "the tally fingerprint"},
     {kWaitingRunsFile, "the runs waiting for the history"},
     {kStagedRunsFile, "the staged runs for the history"},

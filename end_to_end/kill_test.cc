@@ -1,7 +1,8 @@
 // kestrel killed (SIGKILL, with the programs it started) at random moments
 // of large runs over a growing caller log, again and again. After every
 // kill the tally must be the one before the run or the one after it,
-// whole, and the marker, the resume position and the pass state whole. A kill that left the old
+// whole, and the marker, the resume position and the pass state whole, with the uploads rows files
+// holding at their start the rows of each pass state in place or staged. A kill that left the old
 // tally or a staged marker is followed by the next killed run, so kills also land in the settling
 // of a staged marker; once the new tally and marker are in place, a whole run must give the tally,
 // marker and bulletins of a run that was never interrupted (checked for one in four, and at the end
@@ -43,16 +44,22 @@ struct Outcome {
   std::string position;
   std::string passState;
   std::map<std::string, std::string> bulletins;
+  // The uploads rows files that the pass state names.
+  std::map<std::string, std::string> rows;
 };
+
+constexpr const char* kRowsFiles[] = {"kestrel.ura", "kestrel.urp"};
 
 Outcome outcomeIn(const TempDir& dir) {
   Outcome outcome{readFile(dir.file("kestally.dat")),
                   readFile(dir.file("kestrel.dat")),
                   readFile(dir.file("kestrel.pos")),
                   readFile(dir.file("kestrel.pas")),
+                  {},
                   {}};
   for (const std::string& file : boardBulletins())
     outcome.bulletins[file] = readFile(dir.file(file));
+  for (const char* file : kRowsFiles) outcome.rows[file] = readFile(dir.file(file));
   return outcome;
 }
 
@@ -75,6 +82,8 @@ void expectOutcome(const TempDir& dir, const Outcome& want, const std::string& w
   EXPECT_EQ(positionWithoutFileNumbers(got.position), positionWithoutFileNumbers(want.position))
       << when;
   EXPECT_EQ(got.passState, want.passState) << when;
+  // A whole run cuts away what a killed one appended after the valid part.
+  EXPECT_EQ(got.rows, want.rows) << when;
   for (const auto& [file, bytes] : want.bulletins) {
     EXPECT_EQ(got.bulletins.at(file), bytes) << when << ": " << file;
   }
@@ -145,11 +154,23 @@ void putBack(const TempDir& board, const std::string& name, const std::string& b
   if (bytes != "<missing>") writeFile(board.file(name), bytes);
 }
 
+// The rows files of the board begin with the rows of the pass state of
+// outcome: a run appends after them and cuts away what a killed run had
+// appended.
+bool rowsHoldThoseOf(const TempDir& board, const Outcome& outcome) {
+  for (const auto& [file, rows] : outcome.rows) {
+    const std::string got = readFile(board.file(file));
+    if (rows == "<missing>" ? got != "<missing>" : !got.starts_with(rows)) return false;
+  }
+  return true;
+}
+
 // The board as the uninterrupted run before this stage's left it.
 void restore(const TempDir& board, const Outcome& before, const HistoryFiles& history) {
-  for (const char* staged : {"kestally.new", "kestally.tmp", "kestrel.new", "kestrel.chk",
-                             "kestrel.pos.new", "kestrel.pas.new", "kestrel.run.new",
-                             "keshist.db-wal", "keshist.db-shm", "keshist.db-journal"}) {
+  for (const char* staged :
+       {"kestally.new", "kestally.tmp", "kestrel.new", "kestrel.chk", "kestrel.pos.new",
+        "kestrel.pas.new", "kestrel.ura.new", "kestrel.urp.new", "kestrel.run.new",
+        "keshist.db-wal", "keshist.db-shm", "keshist.db-journal"}) {
     std::remove(board.file(staged).c_str());
   }
   // The temporary files of a file being replaced when the kill came.
@@ -162,6 +183,7 @@ void restore(const TempDir& board, const Outcome& before, const HistoryFiles& hi
   writeFile(board.file("kestrel.dat"), before.marker);
   writeFile(board.file("kestrel.pos"), before.position);
   putBack(board, "kestrel.pas", before.passState);
+  for (const auto& [file, rows] : before.rows) putBack(board, file, rows);
   putBack(board, "keshist.db", history.database);
   putBack(board, "kestrel.run", history.waiting);
 }
@@ -204,6 +226,7 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
     writeFile(timing.file("kestrel.dat"), before.marker);
     writeFile(timing.file("kestrel.pos"), before.position);
     putBack(timing, "kestrel.pas", before.passState);
+    for (const auto& [file, rows] : before.rows) putBack(timing, file, rows);
     const double started = monotonicSeconds();
     ASSERT_EQ(runChild(kestrelIn(timing)).exitCode, 0);
     // The estimate shrinks whenever a run ends before its kill: the timed
@@ -252,6 +275,13 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
       ASSERT_TRUE(passState == after.passState || position != afterPosition ||
                   readFile(board.file("kestrel.pas.new")) == after.passState)
           << "stage " << stage << ": the new position without its pass state";
+      // The rows that a pass state in place or staged names are whole on
+      // disk (flushed before the state was staged).
+      ASSERT_TRUE(rowsHoldThoseOf(board, passState == after.passState ? after : before))
+          << "stage " << stage << ": uploads rows that the pass state in place does not name";
+      ASSERT_TRUE(readFile(board.file("kestrel.pas.new")) != after.passState ||
+                  rowsHoldThoseOf(board, after))
+          << "stage " << stage << ": a staged pass state without its rows";
       ASSERT_EQ(historyCounts(board, tally == after.tally), tallyCounts(tally))
           << "stage " << stage << ", kill at " << at << ": the history's downloads";
       // Between the two renames of the commit's end the new position stands
@@ -265,7 +295,7 @@ TEST(KillAtRandom, EveryKilledRunIsCountedOnceByTheNextWholeRun) {
         if (tally == after.tally && marker == before.marker) ++counts.markerBehind;
       }
       if (tally != after.tally || marker != after.marker || position != afterPosition ||
-          passState != after.passState)
+          passState != after.passState || !rowsHoldThoseOf(board, after))
         continue;
       // One in four of these is checked by a whole run (the board holds
       // no more to count, so it must give the same); the others go back

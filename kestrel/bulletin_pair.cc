@@ -38,6 +38,13 @@ bool BulletinPair::isOn(BulletinForm form) const {
   return false;
 }
 
+bool BulletinPair::copyInto(BulletinForm form, ByteSource& source, uint64_t length) {
+  for (Form& f : forms_) {
+    if (f.form == form && f.file) return f.file->copyFrom(source, 0, length);
+  }
+  return true;
+}
+
 void BulletinPair::publish(std::vector<Status>& failures) {
   for (Form& form : forms_) {
     if (!form.file) continue;

@@ -13,6 +13,7 @@
 #define KESTREL_KESTREL_BULLETIN_PAIR_H_
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "board/config.h"
 #include "bulletins/bulletin_form.h"
 #include "kestrel/run_configuration.h"
+#include "platform/byte_source.h"
 #include "platform/files.h"
 #include "platform/result.h"
 
@@ -75,6 +77,11 @@ class BulletinPair {
       if (form.file) form.file->write(make(form.form));
     }
   }
+
+  // Writes the first length bytes of source into form, when it is open,
+  // as they are (no line ends are changed). False when source failed to
+  // read or ended first.
+  bool copyInto(BulletinForm form, ByteSource& source, uint64_t length);
 
   // Puts each open form in place, in opening order. A form that could not
   // be written in full is left out; its write failure is added to failures.

@@ -16,6 +16,7 @@
 #include "kestrel/pass_state.h"
 #include "kestrel/resumed_source.h"
 #include "kestrel/run_history.h"
+#include "kestrel/uploads_rows.h"
 #include "text/saturating.h"
 #include "text/text_format.h"
 
@@ -25,7 +26,9 @@ namespace {
 constexpr int kCallerNumberColumn = 23;
 constexpr char kCtrlZ = 0x1A;
 
-size_t formIndex(BulletinForm form) { return form == BulletinForm::kAnsi ? 0 : 1; }
+constexpr BulletinForm kForms[] = {BulletinForm::kAnsi, BulletinForm::kPlain};
+
+size_t formIndex(BulletinForm form) { return rowsIndex(form); }
 
 // What the pass works with and keeps from line to line.
 struct Pass {
@@ -42,11 +45,12 @@ struct Pass {
   std::string recordLine;
   std::optional<std::string> userName;  // of recordLine, once worked out
   uint64_t lineStart = 0;               // of the line last read
-  // The state file being written: the uploads rows go into it as they
-  // are written, until the state to store is taken at the last complete
-  // line (keepState). Only while the state can be kept at all.
+  // The uploads rows files being written: each form's rows go into its
+  // file as they are written, until the state to store is taken at the
+  // last complete line (keepState). Only while the state can be kept at
+  // all.
   bool keepsState = false;
-  std::unique_ptr<PassStateWriter> stateFile;
+  std::array<std::unique_ptr<RowsWriter>, 2> rowsFiles;
   std::optional<PassState> kept;
   // The log read on from the stored position.
   std::unique_ptr<ResumedSource> resumedSource;
@@ -73,18 +77,36 @@ void keepState(Pass& pass, uint64_t offset, PendingLine waiting = PendingLine::k
   state.pendingOffset = waitingOffset;
   state.pendingFileName = fileName;
   state.endedByCtrlZ = pass.log->endedByCtrlZ();
+  for (size_t i = 0; i < pass.rowsFiles.size(); ++i) {
+    if (pass.rowsFiles[i]) state.rows[i] = pass.rowsFiles[i]->mark();
+  }
 }
 
-void openStateFile(Pass& pass) {
-  Result<std::unique_ptr<PassStateWriter>> opened = PassStateWriter::open(kPendingPassStateFile);
-  if (!opened.isOk()) return;
-  pass.stateFile = std::move(*opened);
+// The rows files of the forms that are on: those of stored written on
+// after their valid part when the pass takes up a state, else new ones.
+// A file that cannot be made only costs the next run its shortcut (the
+// commit then stages a file of no state).
+void openRowsFiles(Pass& pass, std::array<std::optional<StoredRows>, 2>* stored) {
+  for (const BulletinForm form : kForms) {
+    if (!pass.uploads.isOn(form)) continue;
+    const size_t i = formIndex(form);
+    Result<std::unique_ptr<RowsWriter>> opened =
+        stored != nullptr ? RowsWriter::extend(form, *(*stored)[i]) : RowsWriter::fresh(form);
+    if (!opened.isOk()) {
+      pass.rowsFiles = {};
+      return;
+    }
+    pass.rowsFiles[i] = std::move(*opened);
+  }
   pass.keepsState = true;
 }
 
-// Adds an upload's rows to the state file while the state is not taken.
-void keepRows(Pass& pass, const UploadRowPair& rows) {
-  if (pass.keepsState && !pass.kept) pass.stateFile->addRow(rows);
+// Adds an upload's rows to the rows files while the state is not taken.
+void keepRows(Pass& pass, const std::array<std::string, 2>& rows) {
+  if (!pass.keepsState || pass.kept) return;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (pass.rowsFiles[i]) pass.rowsFiles[i]->add(rows[i]);
+  }
 }
 
 // Reads the next line of the log and tells the tally where it starts and
@@ -138,7 +160,7 @@ void writeUploadRows(Pass& pass, std::string_view fileName, std::string_view des
     rows[formIndex(form)] = uploadRow(form, fileName, description, userName);
     return rows[formIndex(form)];
   });
-  keepRows(pass, {rows[formIndex(BulletinForm::kAnsi)], rows[formIndex(BulletinForm::kPlain)]});
+  keepRows(pass, rows);
 }
 
 void finishUpload(Pass& pass, const std::string& fileName) {
@@ -184,32 +206,40 @@ bool ctrlZAt(ByteSource& log, uint64_t offset) {
 }
 
 // The stored state, when this pass may start from it: taken under the
-// same settings, with the same first line, and a Ctrl-Z that ended the
-// text still there.
-const PassState* usableState(const Pass& pass, const CallerLog& log) {
+// same settings, with the same first line, a Ctrl-Z that ended the text
+// still there, and the rows files of the forms that are on whole as far
+// as it names them (left open in stored).
+const PassState* usableState(const Pass& pass, const CallerLog& log,
+                             std::array<std::optional<StoredRows>, 2>& stored) {
   const std::optional<PassState>& state = pass.tally.storedPassState();
-  if (!state || !pass.keepsState || state->offset == 0 || state->settings != settingsOf(pass) ||
+  if (!state || state->offset == 0 || state->settings != settingsOf(pass) ||
       state->periodStartDate != log.periodStartDate)
     return nullptr;
   if (state->endedByCtrlZ && !ctrlZAt(*log.source, state->offset)) return nullptr;
+  for (const BulletinForm form : kForms) {
+    if (!pass.uploads.isOn(form)) continue;
+    const size_t i = formIndex(form);
+    stored[i] = openStoredRows(form, state->rows[i]);
+    if (!stored[i]) return nullptr;
+  }
   return &*state;
 }
 
-// Writes the stored rows into the bulletin and the new state file, in a
-// stream from the stored state file.
-bool takeStoredRows(Pass& pass, const PassState& state) {
-  return forEachStoredRow(*pass.tally.storedPassStateFile(), state, [&](const UploadRowPair& rows) {
-    pass.uploads.writeEach([&](BulletinForm form) {
-      return std::string(form == BulletinForm::kAnsi ? rows.ansi : rows.plain);
-    });
-    keepRows(pass, rows);
-  });
+// Copies the stored rows into the bulletin's forms; the form whose rows
+// file failed to read, or none.
+std::optional<BulletinForm> takeStoredRows(Pass& pass,
+                                           std::array<std::optional<StoredRows>, 2>& stored) {
+  for (const BulletinForm form : kForms) {
+    std::optional<StoredRows>& rows = stored[formIndex(form)];
+    if (rows && !pass.uploads.copyInto(form, *rows->file, rows->length)) return form;
+  }
+  return std::nullopt;
 }
 
 // Takes up the stored state and reads on from its offset; a line that
-// was waiting for its second line gets it first. False when the stored
-// rows could not be read.
-bool resumeFrom(Pass& pass, CallerLog& log, const PassState& state) {
+// was waiting for its second line gets it first. The stored rows were
+// copied into the bulletin before.
+void resumeFrom(Pass& pass, CallerLog& log, const PassState& state) {
   pass.result.counters = state.counters;
   pass.tally.resumeCallers(state.callers);
   pass.recordLine = state.recordLine;
@@ -218,20 +248,18 @@ bool resumeFrom(Pass& pass, CallerLog& log, const PassState& state) {
   if (pass.history != nullptr && state.callers.seenCaller)
     pass.history->callerRecord(LineShare::kNotTaken, state.callers.lastCallerText,
                                state.recordLine);
-  if (!takeStoredRows(pass, state)) return false;
   pass.resumedSource = std::make_unique<ResumedSource>(*log.source, state.offset);
   pass.resumedReader = std::make_unique<DosLineReader>(*pass.resumedSource, kCallerLogLineLimit,
                                                        LongLines::kSplit, state.offset);
   pass.log = pass.resumedReader.get();
   pass.result.readFrom = state.offset;
-  if (state.pending == PendingLine::kNone) return true;
+  if (state.pending == PendingLine::kNone) return;
   pass.lineStart = state.pendingOffset;
   pass.tally.atLine(state.pendingOffset, false);
   if (state.pending == PendingLine::kCallerRecord)
     finishCallerRecord(pass, state.callers.lastCallerText);
   else
     finishUpload(pass, state.pendingFileName);
-  return true;
 }
 
 // The first line is a line of the pass only when it is a caller record:
@@ -270,8 +298,8 @@ void handOverState(Pass& pass, CallerLog& log) {
   state.tailChecksum = position->tailChecksum;
   state.settings = settingsOf(pass);
   state.periodStartDate = log.periodStartDate;
-  pass.stateFile->finish(state);
-  pass.tally.keepPassState(std::move(pass.stateFile));
+  pass.tally.keepPassState(
+      std::make_unique<KeptPassState>(KeptPassState{state, std::move(pass.rowsFiles)}));
 }
 
 }  // namespace
@@ -307,15 +335,20 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
                   history};
   // A state is kept only where the tally stores a position, and only
   // past a first line read whole: its date is the period's start.
-  // A state file that cannot be made only costs the next run its
-  // shortcut (the commit then stages a file of no state).
-  if (tally.isOn() && !log.firstLine.empty() && !log.firstLineUnfinished) openStateFile(pass);
+  const bool mayKeepState = tally.isOn() && !log.firstLine.empty() && !log.firstLineUnfinished;
+  std::array<std::optional<StoredRows>, 2> stored;
+  const PassState* state = mayKeepState ? usableState(pass, log, stored) : nullptr;
+  if (mayKeepState) openRowsFiles(pass, state != nullptr ? &stored : nullptr);
   uploads.writeEach(uploadsHeader);
   showStatusRowOnly(console, 5, "Processing Caller ");
-  if (usableState(pass, log) == nullptr)
+  if (state == nullptr) {
     takeFirstLine(pass, log);
-  else if (!resumeFrom(pass, log, *tally.storedPassState()))
-    return Status::readFailure(kPassStateFile, tally.storedPassStateFile()->failureReason());
+  } else if (const std::optional<BulletinForm> failed = takeStoredRows(pass, stored)) {
+    ByteSource& rows = *stored[formIndex(*failed)]->file;
+    return Status::readFailure(rowsFileOf(*failed), rows.failureReason());
+  } else {
+    resumeFrom(pass, log, *state);
+  }
   std::string_view line;
   while (readLine(pass, line)) {
     if (pass.log->lastLineUnfinished()) keepState(pass, pass.lineStart);

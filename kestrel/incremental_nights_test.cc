@@ -5,12 +5,13 @@
 // night, a Ctrl-Z at the end (text after it, then the Ctrl-Z gone), an
 // emptied log and the same log restored, a night with nothing new, a
 // long line cut in its middle, CR LF line ends cut between the CR and the
-// LF, a damaged pass state and a changed uploads line. Each night runs twice from the same kept
-// files: on the board itself, which keeps its pass state from night to night, and on a fresh copy
-// of its files without the pass state, which reads the whole log. Every bulletin, the tally, the
-// marker and the position (but for the log file's numbers) must be the same bytes, the board's
-// history the same figures, and the board must have read only what was new on every night where it
-// could.
+// LF, a damaged pass state, damaged uploads rows, rows that a run stopped
+// before its commit left after the valid part, and a changed uploads line. Each night runs twice
+// from the same kept files: on the board itself, which keeps its pass state from night to night,
+// and on a fresh copy of its files without the pass state, which reads the whole log. Every
+// bulletin, the tally, the marker and the position (but for the log file's numbers) must be the
+// same bytes, the board's history the same figures, and the board must have read only what was new
+// on every night where it could.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +46,9 @@ struct Night {
   bool readsOnlyNew = true;
   bool uploadsPlainOn = true;
   bool damageState = false;
+  // A byte of the ANSI uploads rows changed; bytes after their valid part.
+  bool damageRows = false;
+  bool rowsLeftOver = false;
   // Text after a Ctrl-Z: the run names it and ends with exit code 1.
   int exitCode = 0;
 };
@@ -135,14 +139,19 @@ std::vector<Night> boardNights(const std::vector<std::string>& files) {
         log = saved;
         night.readsOnlyNew = false;
         break;
-      case 16:  // nothing new
+      case 16:  // nothing new, and rows that a stopped run left
         holdBackFrom(0);
+        night.rowsLeftOver = true;
         break;
       case 18: {  // a long line, cut in its third part
         add += "  Comment left for Sysop at 10:00 " + std::string(700, 'x') + "\n";
         holdBackFrom(add.size() - 150);
         break;
       }
+      case 20:
+        night.damageRows = true;
+        night.readsOnlyNew = false;
+        break;
       case 23:
         night.damageState = true;
         night.readsOnlyNew = false;
@@ -205,7 +214,8 @@ RunOutcome runNight(const TempDir& board, const Night& night) {
 }
 
 // Every file of the board but the pass state, which the whole-log run
-// never had.
+// never had. The uploads rows files are compared too: the whole-log run
+// makes them anew.
 std::set<std::string> keptFiles(const TempDir& board) {
   std::set<std::string> names;
   for (const std::string& name : testing::namesIn(board))
@@ -266,6 +276,13 @@ TEST(IncrementalNights, EveryNightGivesTheBytesOfAPassOverTheWholeLog) {
       state[state.size() / 2] ^= 1;
       writeFile(board.file(kPassStateFile), state);
     }
+    if (night.damageRows || night.rowsLeftOver) {
+      std::string rows = readFile(board.file(kAnsiRowsFile));
+      ASSERT_GT(rows.size(), 100u) << when;
+      if (night.damageRows) rows[rows.size() / 3] ^= 1;
+      if (night.rowsLeftOver) rows += "a row of a run stopped before its commit\r\n";
+      writeFile(board.file(kAnsiRowsFile), rows);
+    }
     const TempDir whole;
     copyWithoutPassState(board, whole);
     const RunOutcome incremental = runNight(board, night);
@@ -282,7 +299,7 @@ TEST(IncrementalNights, EveryNightGivesTheBytesOfAPassOverTheWholeLog) {
           << when << ": " << name;
     EXPECT_EQ(historyOf(board), historyOf(whole)) << when << ": the history";
   }
-  EXPECT_EQ(readOnlyNew, 21);
+  EXPECT_EQ(readOnlyNew, 20);
 }
 
 }  // namespace

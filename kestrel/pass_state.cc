@@ -1,16 +1,18 @@
 #include "kestrel/pass_state.h"
 
-#include <algorithm>
+#include <array>
 #include <charconv>
-#include <cstring>
+#include <memory>
 #include <vector>
 
+#include "kestrel/stream_checksum.h"
+#include "platform/files.h"
 #include "text/text_format.h"
 
 namespace kestrel {
 namespace {
 
-constexpr std::string_view kVersionWord = "KESPAS2";
+constexpr std::string_view kVersionWord = "KESPAS3";
 constexpr std::string_view kNoState = "none";
 constexpr std::string_view kEmptyText = "-";
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -51,63 +53,24 @@ std::string hexNumber(uint64_t value) {
   return formatText("%016llx", static_cast<unsigned long long>(value));
 }
 
-// The checksum of a state file, taken in a stream: eight bytes a step,
-// since a state holds every uploads row of the log. Taken in the host's
-// byte order: a state moved to a host of the other order reads as
-// damaged.
-class StreamChecksum {
- public:
-  void add(std::string_view bytes) {
-    size_ += bytes.size();
-    while (!bytes.empty()) {
-      const size_t take = std::min(bytes.size(), sizeof(word_) - filled_);
-      std::memcpy(word_ + filled_, bytes.data(), take);
-      filled_ += take;
-      bytes.remove_prefix(take);
-      if (filled_ == sizeof(word_)) addWord();
-    }
-  }
-  uint64_t value() const {
-    uint64_t rest = 0;
-    std::memcpy(&rest, word_, filled_);
-    uint64_t hash = (hash_ ^ rest ^ size_) * 0x94D049BB133111EBull;
-    return hash ^ (hash >> 29);
-  }
-  uint64_t size() const { return size_; }
-
- private:
-  void addWord() {
-    uint64_t word;
-    std::memcpy(&word, word_, sizeof(word));
-    hash_ = (hash_ ^ word) * 0xBF58476D1CE4E5B9ull;
-    hash_ ^= hash_ >> 31;
-    filled_ = 0;
-  }
-  uint64_t hash_ = 0x9E3779B97F4A7C15ull;
-  uint64_t size_ = 0;
-  char word_[8] = {};
-  size_t filled_ = 0;
-};
-
-// The state's last two lines: where its fields start, then its checksum
-// of every byte before the checksum's line.
-constexpr std::string_view kFieldsWord = "fields ";
-constexpr size_t kFieldsLineSize = 7 + 16 + 1;
 constexpr std::string_view kCheckWord = "check ";
 constexpr size_t kCheckLineSize = 6 + 16 + 1;
-constexpr std::string_view kRowWord = "row ";
-constexpr size_t kRowLineLimit = 64;
+// A state holds one log line at most, twice as hexadecimal digits: a
+// larger file is none.
+constexpr uint64_t kLargestState = 1 << 20;
 
-std::string fieldsLine(uint64_t fieldsStart) {
-  return std::string(kFieldsWord) + hexNumber(fieldsStart) + "\n";
-}
 std::string checkLine(uint64_t checksum) {
   return std::string(kCheckWord) + hexNumber(checksum) + "\n";
 }
-std::string rowLine(const UploadRowPair& row) {
-  return std::string(kRowWord) + number(row.ansi.size()) + " " + number(row.plain.size()) + "\n";
-}
 std::string firstLine() { return std::string(kVersionWord) + "\n"; }
+
+std::string rowsLine(const std::array<RowsMark, 2>& rows) {
+  std::string text = "rows";
+  for (const RowsMark& mark : rows)
+    text += " " + number(mark.kept ? 1 : 0) + " " + number(mark.length) + " " +
+            hexNumber(mark.checksum);
+  return text + "\n";
+}
 
 std::string fields(const PassState& s) {
   std::string text = "offset " + number(s.offset) + " " + hexNumber(s.headChecksum) + " " +
@@ -124,7 +87,7 @@ std::string fields(const PassState& s) {
   text += "pending " + number(static_cast<uint64_t>(s.pending)) + " " + number(s.pendingOffset) +
           " " + hexText(s.pendingFileName) + "\n";
   text += "ctrlz " + number(s.endedByCtrlZ ? 1 : 0) + "\n";
-  return text;
+  return text + rowsLine(s.rows);
 }
 
 // Reads the fields of a body line by line; any slip leaves it failed.
@@ -197,6 +160,17 @@ bool readPending(BodyReader& reader, PassState& s) {
   return reader.ok();
 }
 
+bool readRowsMarks(BodyReader& reader, std::array<RowsMark, 2>& rows) {
+  if (!reader.line("rows", 3 * rows.size())) return false;
+  size_t word = 1;
+  for (RowsMark& mark : rows) {
+    mark.kept = reader.flagAt(word++);
+    mark.length = reader.numberAt<uint64_t>(word++);
+    mark.checksum = reader.numberAt<uint64_t>(word++, 16);
+  }
+  return reader.ok();
+}
+
 std::optional<PassState> parseBody(std::string_view text) {
   BodyReader reader(text);
   PassState s;
@@ -217,225 +191,41 @@ std::optional<PassState> parseBody(std::string_view text) {
   s.recordLine = reader.textAt(1);
   if (!readPending(reader, s) || !reader.line("ctrlz", 1)) return std::nullopt;
   s.endedByCtrlZ = reader.flagAt(1);
-  if (!reader.ok() || !reader.rest().empty()) return std::nullopt;
+  if (!readRowsMarks(reader, s.rows) || !reader.rest().empty()) return std::nullopt;
   return s;
 }
 
-// Reads a stored state from one offset to a limit, a buffer at a time.
-class StoredReader {
- public:
-  StoredReader(ByteSource& file, uint64_t from, uint64_t limit)
-      : file_(file), at_(from), limit_(limit) {}
-
-  // The next count bytes (a view valid until the next call); false when
-  // the limit or a failed read comes first.
-  bool take(size_t count, std::string_view& bytes) {
-    if (count > limit_ - at_) return false;
-    if (count > held_.size() - used_ && !fill(count)) return false;
-    bytes = std::string_view(held_).substr(used_, count);
-    used_ += count;
-    at_ += count;
-    return true;
-  }
-  // The next line, without its end; false when none ends within limit
-  // bytes.
-  bool line(size_t limit, std::string_view& text) {
-    for (;;) {
-      const size_t end = held_.find('\n', used_);
-      if (end != std::string::npos && end - used_ < limit) {
-        std::string_view whole;
-        take(end - used_ + 1, whole);
-        text = whole.substr(0, whole.size() - 1);
-        return true;
-      }
-      const size_t heldBytes = held_.size() - used_;
-      if (heldBytes >= limit || heldBytes >= limit_ - at_ || !fill(heldBytes + 1)) return false;
-    }
-  }
-  bool atLimit() const { return at_ == limit_; }
-
- private:
-  static constexpr size_t kBufferSize = 1 << 16;
-
-  // Holds at least count bytes from at_ on.
-  bool fill(size_t count) {
-    held_.erase(0, used_);
-    used_ = 0;
-    const uint64_t fileAt = at_ + held_.size();
-    const size_t want = static_cast<size_t>(
-        std::min<uint64_t>(std::max(count, kBufferSize) - held_.size(), limit_ - fileAt));
-    const size_t had = held_.size();
-    held_.resize(had + want);
-    const size_t got = want == 0 ? 0 : file_.readAt(fileAt, held_.data() + had, want);
-    held_.resize(had + got);
-    return held_.size() >= count;
-  }
-
-  ByteSource& file_;
-  uint64_t at_;
-  uint64_t limit_;
-  std::string held_;
-  size_t used_ = 0;
-};
-
-// The checksum of the file's first size bytes, read in a stream.
-std::optional<uint64_t> checksumOfHead(ByteSource& file, uint64_t size) {
-  StoredReader reader(file, 0, size);
-  StreamChecksum checksum;
-  std::string_view bytes;
-  while (!reader.atLimit()) {
-    const size_t step = static_cast<size_t>(std::min<uint64_t>(1 << 20, size - checksum.size()));
-    if (!reader.take(step, bytes)) return std::nullopt;
-    checksum.add(bytes);
-  }
-  return checksum.value();
-}
-
-std::optional<uint64_t> hexField(std::string_view line, std::string_view word) {
-  if (!line.starts_with(word) || line.size() != word.size() + 16) return std::nullopt;
-  uint64_t value = 0;
-  const char* first = line.data() + word.size();
-  const auto [end, error] = std::from_chars(first, line.data() + line.size(), value, 16);
-  if (error != std::errc() || end != line.data() + line.size()) return std::nullopt;
-  return value;
-}
-
-// The row pair whose line was line, its bytes taken from reader.
-bool readRowPair(StoredReader& reader, std::string_view line, UploadRowPair& row) {
-  if (!line.starts_with(kRowWord)) return false;
-  line.remove_prefix(kRowWord.size());
-  const size_t blank = line.find(' ');
-  if (blank == std::string_view::npos) return false;
-  uint64_t sizes[2] = {};
-  const std::string_view words[2] = {line.substr(0, blank), line.substr(blank + 1)};
-  for (int i = 0; i < 2; ++i) {
-    const auto [end, error] =
-        std::from_chars(words[i].data(), words[i].data() + words[i].size(), sizes[i]);
-    if (words[i].empty() || error != std::errc() || end != words[i].data() + words[i].size())
-      return false;
-  }
-  std::string_view both;
-  if (sizes[0] > (uint64_t{1} << 32) || sizes[1] > (uint64_t{1} << 32) ||
-      !reader.take(static_cast<size_t>(sizes[0] + sizes[1]), both))
-    return false;
-  row = {both.substr(0, sizes[0]), both.substr(sizes[0])};
-  return true;
-}
-
-// Reads the rows from the state's first line to rowsEnd; false when one
-// is not whole or a read failed.
-bool readRows(ByteSource& file, uint64_t rowsEnd,
-              const std::function<void(const UploadRowPair&)>& take) {
-  StoredReader reader(file, firstLine().size(), rowsEnd);
-  std::string_view line;
-  UploadRowPair row;
-  while (!reader.atLimit()) {
-    if (!reader.line(kRowLineLimit, line) || !readRowPair(reader, line, row)) return false;
-    take(row);
-  }
-  return true;
-}
-
-// The fields of a state whose checksum held.
-std::optional<PassState> readFields(ByteSource& file, uint64_t checkedSize) {
-  const uint64_t fieldsLineAt = checkedSize - kFieldsLineSize;
-  StoredReader tail(file, fieldsLineAt, checkedSize);
-  std::string_view line;
-  if (!tail.line(kFieldsLineSize, line)) return std::nullopt;
-  const std::optional<uint64_t> fieldsStart = hexField(line, kFieldsWord);
-  if (!fieldsStart || *fieldsStart < firstLine().size() || *fieldsStart > fieldsLineAt)
-    return std::nullopt;
-  StoredReader reader(file, *fieldsStart, fieldsLineAt);
-  std::string_view text;
-  if (!reader.take(static_cast<size_t>(fieldsLineAt - *fieldsStart), text)) return std::nullopt;
-  std::optional<PassState> state = parseBody(text);
-  if (state) state->rowsEnd = *fieldsStart;
-  return state;
-}
-
 }  // namespace
-
-std::optional<PassState> readStoredPassState(ByteSource& file) {
-  const uint64_t size = file.size();
-  const std::string first = firstLine();
-  if (size < first.size() + kFieldsLineSize + kCheckLineSize) return std::nullopt;
-  StoredReader head(file, 0, first.size());
-  std::string_view bytes;
-  if (!head.take(first.size(), bytes) || bytes != first) return std::nullopt;
-  const uint64_t checkedSize = size - kCheckLineSize;
-  StoredReader check(file, checkedSize, size);
-  std::string_view line;
-  const std::optional<uint64_t> sum = checksumOfHead(file, checkedSize);
-  if (!sum || !check.line(kCheckLineSize, line) || !check.atLimit() ||
-      hexField(line, kCheckWord) != sum)
-    return std::nullopt;
-  std::optional<PassState> state = readFields(file, checkedSize);
-  if (!state || !readRows(file, state->rowsEnd, [](const UploadRowPair&) {})) return std::nullopt;
-  return state;
-}
-
-bool forEachStoredRow(ByteSource& file, const PassState& state,
-                      const std::function<void(const UploadRowPair&)>& take) {
-  return readRows(file, state.rowsEnd, take);
-}
 
 std::string passSettings(bool countEvents, bool uploadsAnsi, bool uploadsPlain) {
   return formatText("events=%d uploads=%d%d", countEvents ? 1 : 0, uploadsAnsi ? 1 : 0,
                     uploadsPlain ? 1 : 0);
 }
 
-std::string encodePassState(const PassState& state, const std::vector<UploadRowPair>& rows) {
-  std::string bytes = firstLine();
-  for (const UploadRowPair& row : rows)
-    bytes.append(rowLine(row)).append(row.ansi).append(row.plain);
-  const uint64_t fieldsStart = bytes.size();
-  bytes.append(fields(state)).append(fieldsLine(fieldsStart));
+std::string encodePassState(const PassState& state) {
+  const std::string bytes = firstLine() + fields(state);
   StreamChecksum checksum;
   checksum.add(bytes);
   return bytes + checkLine(checksum.value());
 }
 
 std::optional<PassState> parsePassState(std::string_view bytes) {
-  StringSource source{std::string(bytes)};
-  return readStoredPassState(source);
+  const std::string first = firstLine();
+  if (bytes.size() < first.size() + kCheckLineSize || !bytes.starts_with(first))
+    return std::nullopt;
+  const std::string_view checked = bytes.substr(0, bytes.size() - kCheckLineSize);
+  StreamChecksum checksum;
+  checksum.add(checked);
+  if (bytes.substr(checked.size()) != checkLine(checksum.value())) return std::nullopt;
+  return parseBody(checked.substr(first.size()));
 }
 
-struct PassStateWriter::Checksum : StreamChecksum {};
-
-Result<std::unique_ptr<PassStateWriter>> PassStateWriter::open(const std::string& path) {
-  Result<std::unique_ptr<OutputFile>> file = OutputFile::replace(path, OutputFile::Mode::kBinary);
-  if (!file.isOk()) return file.status();
-  return std::make_unique<PassStateWriter>(std::move(*file));
-}
-
-PassStateWriter::PassStateWriter(std::unique_ptr<OutputFile> file)
-    : file_(std::move(file)), checksum_(std::make_unique<Checksum>()) {
-  write(firstLine());
-}
-
-PassStateWriter::~PassStateWriter() = default;
-
-void PassStateWriter::write(std::string_view bytes) {
-  file_->write(bytes);
-  checksum_->add(bytes);
-}
-
-void PassStateWriter::addRow(const UploadRowPair& row) {
-  write(rowLine(row));
-  write(row.ansi);
-  write(row.plain);
-}
-
-void PassStateWriter::finish(const PassState& state) {
-  const uint64_t fieldsStart = checksum_->size();
-  write(fields(state));
-  write(fieldsLine(fieldsStart));
-  file_->write(checkLine(checksum_->value()));
-}
-
-Status PassStateWriter::commit() {
-  if (file_->commit()) return Status::ok();
-  return Status::writeFailure(file_->path(), file_->failureReason());
+std::optional<PassState> readStoredPassState(const std::string& path) {
+  Result<std::unique_ptr<ByteSource>> opened = openInputFile(path);
+  if (!opened.isOk() || (*opened)->size() > kLargestState) return std::nullopt;
+  const Result<std::string> bytes = readWholeFile(path);
+  if (!bytes.isOk()) return std::nullopt;
+  return parsePassState(*bytes);
 }
 
 std::string noPassState() {

@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "testing/test_support.h"
 
@@ -14,27 +10,6 @@ namespace kestrel {
 namespace {
 
 using namespace kestrel::testing;
-
-// Rows of any bytes, one longer than a read buffer, one form empty.
-std::vector<std::string> sampleRowBytes() {
-  return {std::string("\x1b[0;1mrow\n\n", 11), "", "plain\r\n", std::string(70000, 'r'), "", ""};
-}
-
-std::vector<UploadRowPair> rowPairs(const std::vector<std::string>& bytes) {
-  std::vector<UploadRowPair> rows;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) rows.push_back({bytes[i], bytes[i + 1]});
-  return rows;
-}
-
-std::vector<std::string> storedRows(const std::string& bytes, const PassState& state) {
-  StringSource source(bytes);
-  std::vector<std::string> rows;
-  EXPECT_TRUE(forEachStoredRow(source, state, [&](const UploadRowPair& row) {
-    rows.emplace_back(row.ansi);
-    rows.emplace_back(row.plain);
-  }));
-  return rows;
-}
 
 PassState sampleState() {
   PassState state;
@@ -53,55 +28,41 @@ PassState sampleState() {
   state.pendingOffset = 123400;
   state.pendingFileName = "GAME.ZIP";
   state.endedByCtrlZ = true;
+  state.rows = {RowsMark{true, 5000000000ull, 0x8000000000000001ull}, RowsMark{}};
   return state;
 }
 
 TEST(PassState, ReadsBackWhatItWrote) {
-  const std::vector<std::string> rowBytes = sampleRowBytes();
-  for (const auto& [state, rows] :
-       {std::pair(sampleState(), rowBytes), std::pair(PassState{}, std::vector<std::string>())}) {
-    const std::string bytes = encodePassState(state, rowPairs(rows));
+  for (const PassState& state : {sampleState(), PassState{}}) {
+    const std::string bytes = encodePassState(state);
     const std::optional<PassState> read = parsePassState(bytes);
     ASSERT_TRUE(read);
-    EXPECT_EQ(encodePassState(*read, rowPairs(rows)), bytes);
-    EXPECT_EQ(storedRows(bytes, *read), rows);
+    EXPECT_EQ(encodePassState(*read), bytes);
     EXPECT_EQ(read->recordLine, state.recordLine);
     EXPECT_EQ(read->counters.phoneChanges, state.counters.phoneChanges);
     EXPECT_EQ(read->counters.filesDownloaded, state.counters.filesDownloaded);
     EXPECT_EQ(read->callers, state.callers);
     EXPECT_EQ(read->pending, state.pending);
     EXPECT_EQ(read->endedByCtrlZ, state.endedByCtrlZ);
+    EXPECT_EQ(read->rows, state.rows);
   }
 }
 
-TEST(PassState, TheWriterWritesTheStateInAStream) {
+TEST(PassState, IsReadFromItsFile) {
   const TempDir dir;
-  const std::vector<std::string> rowBytes = sampleRowBytes();
-  const std::vector<UploadRowPair> rows = rowPairs(rowBytes);
-  Result<std::unique_ptr<PassStateWriter>> writer = PassStateWriter::open(dir.file("state"));
-  ASSERT_TRUE(writer.isOk());
-  for (const UploadRowPair& row : rows) (*writer)->addRow(row);
-  (*writer)->finish(sampleState());
-  ASSERT_TRUE((*writer)->commit().isOk());
-  EXPECT_EQ(readFile(dir.file("state")), encodePassState(sampleState(), rows));
-}
-
-TEST(PassState, AWriterNotCommittedLeavesNothing) {
-  const TempDir dir;
-  {
-    Result<std::unique_ptr<PassStateWriter>> writer = PassStateWriter::open(dir.file("state"));
-    ASSERT_TRUE(writer.isOk());
-    (*writer)->addRow({"a", "b"});
-  }
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  writeFile(dir.file("state"), encodePassState(sampleState()));
+  const std::optional<PassState> read = readStoredPassState(dir.file("state"));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->rows, sampleState().rows);
+  EXPECT_FALSE(readStoredPassState(dir.file("missing")));
 }
 
 TEST(PassState, AnythingButAWholeStateOfThisVersionIsNone) {
-  const std::string whole = encodePassState(sampleState(), rowPairs(sampleRowBytes()));
+  const std::string whole = encodePassState(sampleState());
   std::string flipped = whole;
   flipped[whole.size() / 2] ^= 0x20;
   std::string otherVersion = whole;
-  otherVersion[6] = '1';
+  otherVersion[6] = '2';
   for (const std::string& damaged :
        {std::string(), noPassState(), whole.substr(0, whole.size() - 1), whole + "x", flipped,
         otherVersion, whole.substr(whole.find('\n') + 1)})

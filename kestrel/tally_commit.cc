@@ -8,16 +8,17 @@
 #include "kestrel/checksum.h"
 #include "kestrel/pass_state.h"
 #include "kestrel/resume_marker.h"
+#include "kestrel/uploads_rows.h"
 #include "platform/file_kind.h"
 #include "platform/files.h"
+#include "platform/path_entry.h"
 #include "text/text_format.h"
 
 namespace kestrel {
 namespace {
 
-// Copies the rest of input into output a buffer at a time (a staged
-// pass state holds every uploads row of the log). False when a read
-// failed.
+// Copies the rest of input into output a buffer at a time (a rows file
+// holds every uploads row of the log). False when a read failed.
 bool copyStream(ByteSource& input, OutputFile& output) {
   std::string buffer(1 << 16, '\0');
   for (;;) {
@@ -69,6 +70,26 @@ Status stage(const char* name, std::string_view bytes, OutputFile::Mode mode) {
   return Status::writeFailure(name, written.reason());
 }
 
+// A waiting rows file is renamed into place, not copied (it holds every
+// uploads row of the log), unless the kept name is a link: then the file
+// it names is replaced, as for the other kept files.
+Status moveRowsIntoPlace(BulletinForm form) {
+  const char* staged = pendingRowsFileOf(form);
+  const char* name = rowsFileOf(form);
+  if (!fileExists(staged)) return Status::ok();
+  if (pathEntry(name).symbolicLink) return moveIntoPlace(staged, name);
+  return replaceFile(staged, name);
+}
+
+// The rows files of passState flushed, then its state staged.
+Status stagePassState(KeptPassState& passState) {
+  for (const std::unique_ptr<RowsWriter>& rows : passState.rows) {
+    if (!rows) continue;
+    if (Status committed = rows->commit(); !committed.isOk()) return committed;
+  }
+  return stage(kPendingPassStateFile, encodePassState(passState.state), OutputFile::Mode::kBinary);
+}
+
 }  // namespace
 
 std::string tallyFingerprint(std::string_view tallyBytes) {
@@ -81,14 +102,14 @@ Status saveWorkingTally(std::string_view tallyBytes) {
 }
 
 Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
-                   const ResumePosition& position, PassStateWriter* passState) {
+                   const ResumePosition& position, KeptPassState* passState) {
   // The fingerprint first: nothing staged ever exists without it.
   Status staged = stage(kMarkerCheckFile, tallyFingerprint(tallyBytes), OutputFile::Mode::kBinary);
   if (staged.isOk())
     staged = stage(kPendingPositionFile, encodePosition(position), OutputFile::Mode::kText);
   if (staged.isOk())
     staged = passState != nullptr
-                 ? passState->commit()
+                 ? stagePassState(*passState)
                  : stage(kPendingPassStateFile, noPassState(), OutputFile::Mode::kBinary);
   if (staged.isOk())
     staged = stage(kPendingMarkerFile, markerFileText(markerText), OutputFile::Mode::kText);
@@ -117,11 +138,15 @@ Status putTallyInPlace() { return moveIntoPlace(kWorkingTallyFile, kTallyFile); 
 Status finishCommit() {
   if (Status placed = moveIntoPlace(kPendingPositionFile, kPositionFile); !placed.isOk())
     return placed;
+  for (const BulletinForm form : {BulletinForm::kAnsi, BulletinForm::kPlain}) {
+    if (Status placed = moveRowsIntoPlace(form); !placed.isOk()) return placed;
+  }
   if (Status placed = moveIntoPlace(kPendingPassStateFile, kPassStateFile); !placed.isOk())
     return placed;
   if (Status placed = moveRunsIntoPlace(); !placed.isOk()) return placed;
   if (Status placed = moveIntoPlace(kPendingMarkerFile, kMarkerFile); !placed.isOk()) return placed;
   removeFile(kMarkerCheckFile);
+  removeRowsNotKept();
   return Status::ok();
 }
 
@@ -136,8 +161,8 @@ Status checkKeptLinks() {
 void discardStaged() {
   // The marker first and the fingerprint last, so that a stop in between
   // leaves files that the next run discards in turn.
-  for (const char* staged :
-       {kPendingMarkerFile, kStagedRunsFile, kPendingPassStateFile, kPendingPositionFile}) {
+  for (const char* staged : {kPendingMarkerFile, kStagedRunsFile, kPendingPassStateFile,
+                             kPendingAnsiRowsFile, kPendingPlainRowsFile, kPendingPositionFile}) {
     if (fileExists(staged) && !removeFile(staged)) return;
   }
   removeFile(kMarkerCheckFile);

@@ -137,14 +137,10 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
 void TallyKeeper::readPassState(const ResumePosition& position) {
   // A state that cannot be read, or is not whole, only costs the run its
   // shortcut: the pass reads the log from its first line.
-  Result<std::unique_ptr<ByteSource>> opened = openInputFile(kPassStateFile);
-  if (!opened.isOk()) return;
-  std::optional<PassState> state = readStoredPassState(**opened);
+  std::optional<PassState> state = readStoredPassState(kPassStateFile);
   if (state && state->offset == position.offset && state->headChecksum == position.headChecksum &&
-      state->tailChecksum == position.tailChecksum) {
+      state->tailChecksum == position.tailChecksum)
     storedState_ = std::move(state);
-    storedStateFile_ = std::move(*opened);
-  }
 }
 
 CallerState TallyKeeper::callerState() const {

@@ -78,6 +78,7 @@
 #include "kestrel/pass_state.h"
 #include "kestrel/resume_position.h"
 #include "kestrel/tally_table.h"
+#include "kestrel/uploads_rows.h"
 #include "platform/byte_source.h"
 #include "platform/fatal_signal.h"
 #include "platform/files.h"
@@ -228,16 +229,13 @@ class TallyKeeper {
   // log grown and the state is whole and was taken at that position; the
   // pass then starts there (caller_log_pass.h). None otherwise.
   const std::optional<PassState>& storedPassState() const { return storedState_; }
-  // The stored state file, for the pass to read its rows from (only while
-  // storedPassState() holds one).
-  ByteSource* storedPassStateFile() { return storedStateFile_.get(); }
   // What the tally knows of the caller records so far, and the same
   // taken up again by a pass that starts at the stored position.
   CallerState callerState() const;
   void resumeCallers(const CallerState& callers);
-  // The pass state file to stage with the position, written and
-  // finished; none stages the file of a run that keeps no state.
-  void keepPassState(std::unique_ptr<PassStateWriter> state) { passState_ = std::move(state); }
+  // The pass state to stage with the position, with its rows files
+  // written; none stages the file of a run that keeps no state.
+  void keepPassState(std::unique_ptr<KeptPassState> state) { passState_ = std::move(state); }
 
   // Stages the new marker and position beside the working copy. Does
   // nothing after a failure of the two above; a failure is the marker's
@@ -337,8 +335,7 @@ class TallyKeeper {
   Status renamedFault_ = Status::ok();
   bool newLogMissing_ = false;
   std::optional<PassState> storedState_;
-  std::unique_ptr<ByteSource> storedStateFile_;
-  std::unique_ptr<PassStateWriter> passState_;
+  std::unique_ptr<KeptPassState> passState_;
 
   // The tally as read at the start (a later run), and the bytes that the
   // commit puts in place; unchanged_: they are the same, and the tally in

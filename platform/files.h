@@ -22,6 +22,7 @@ namespace kestrel {
 // in OutputFile::create, OutputFile::replace and fileExists.
 Result<std::unique_ptr<ByteSource>> openInputFile(const std::string& path);
 constexpr const char* kNotARegularFile = "Not a regular file";
+constexpr const char* kShorterThanKept = "Shorter than its kept length";
 
 // Permission bits of a file replaced whole where no file stood before
 // (the umask's bits are taken off). A file that replaces another takes
@@ -89,11 +90,26 @@ class OutputFile {
   bool commit();
   void abandon();
 
+  // An existing regular file written on in place after its first
+  // keptLength bytes, in binary: what follows them is cut away first. For
+  // a kept file that only grows, whose valid length another file records.
+  // A link of the user's own is followed, another user's refused. A
+  // failure is the open failure of path (Output) with the reason; a file
+  // shorter than keptLength is one (kShorterThanKept). sync() flushes it
+  // to disk, close() ends it.
+  static Result<std::unique_ptr<OutputFile>> extend(const std::string& path, uint64_t keptLength);
+
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
   void write(std::string_view bytes);
+  // Writes length bytes of source from offset on as they are, in either
+  // mode; from one file to another the system copies them without
+  // handing them to the program. False when source failed to read or
+  // ended before them (the file is then failed too); a write failure is
+  // remembered as for write().
+  bool copyFrom(ByteSource& source, uint64_t offset, uint64_t length);
   // Pushes the buffer to the file and the file to the disk.
   bool sync();
   // Writes out what is buffered and closes. True when every write, the
@@ -110,6 +126,7 @@ class OutputFile {
   OutputFile(int fd, std::string path, Mode mode);
   void flushBuffer();
   void fail(int error);
+  bool copyByReading(ByteSource& source, uint64_t offset, uint64_t length);
   bool install();
 
   int fd_;

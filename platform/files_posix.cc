@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/replacement.h"
+#include "text/line_ends.h"
 #include "text/path_parts.h"
 
 namespace kestrel {
@@ -57,6 +59,7 @@ class FileSource : public ByteSource {
     if (::fstat(fd_, &info) != 0) return std::nullopt;
     return FileNumbers{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
   }
+  int descriptor() const { return fd_; }
 
  private:
   int fd_;
@@ -158,21 +161,76 @@ void OutputFile::write(std::string_view bytes) {
     if (!writeAll(fd_, bytes.data(), bytes.size())) fail(errno);
     return;
   }
-  if (mode_ == Mode::kBinary) {
+  if (mode_ == Mode::kBinary)
     buffer_.append(bytes);
-  } else {
-    while (!bytes.empty()) {
-      const size_t lf = bytes.find('\n');
-      if (lf == std::string_view::npos) {
-        buffer_.append(bytes);
-        break;
-      }
-      buffer_.append(bytes.data(), lf);
-      buffer_.append("\r\n", 2);
-      bytes.remove_prefix(lf + 1);
-    }
-  }
+  else
+    appendWithCrLf(buffer_, bytes);
   if (buffer_.size() >= kOutputBuffer) flushBuffer();
+}
+
+Result<std::unique_ptr<OutputFile>> OutputFile::extend(const std::string& path,
+                                                       uint64_t keptLength) {
+  const auto refuse = [&path](std::string why) {
+    return Status::openFailure(path, Direction::kOutput, std::move(why));
+  };
+  if (!namesAFile(path)) return refuse(systemErrorText(ENOENT));
+  if (isAnotherUsersLink(path)) return refuse(kAnotherUsersLink);
+  // Non-blocking, so that a FIFO without a reader does not hold the open.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return refuse(systemErrorText(errno));
+  struct stat info;
+  std::string why;
+  if (::fstat(fd, &info) != 0)
+    why = systemErrorText(errno);
+  else if (!S_ISREG(info.st_mode))
+    why = kNotARegularFile;
+  else if (static_cast<uint64_t>(info.st_size) < keptLength)
+    why = kShorterThanKept;
+  else if (::ftruncate(fd, static_cast<off_t>(keptLength)) != 0 ||
+           ::lseek(fd, static_cast<off_t>(keptLength), SEEK_SET) < 0)
+    why = systemErrorText(errno);
+  if (!why.empty()) {
+    ::close(fd);
+    return refuse(why);
+  }
+  return std::unique_ptr<OutputFile>(new OutputFile(fd, path, Mode::kBinary));
+}
+
+bool OutputFile::copyFrom(ByteSource& source, uint64_t offset, uint64_t length) {
+  if (closed_) {
+    fail(EBADF);
+    return false;
+  }
+  flushBuffer();
+  const auto* file = dynamic_cast<const FileSource*>(&source);
+  while (file != nullptr && length > 0 && !failed_) {
+    auto from = static_cast<off_t>(offset);
+    const ssize_t copied =
+        ::copy_file_range(file->descriptor(), &from, fd_, nullptr, static_cast<size_t>(length), 0);
+    if (copied < 0 && errno == EINTR) continue;
+    // Where the system cannot copy (another file system, a device), or a
+    // copy failed, the rest is read and written, which names the failure.
+    if (copied <= 0) break;
+    offset += static_cast<uint64_t>(copied);
+    length -= static_cast<uint64_t>(copied);
+  }
+  return copyByReading(source, offset, length);
+}
+
+bool OutputFile::copyByReading(ByteSource& source, uint64_t offset, uint64_t length) {
+  std::string block(static_cast<size_t>(std::min<uint64_t>(length, 1 << 20)), '\0');
+  while (length > 0) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(length, block.size()));
+    const size_t got = source.readAt(offset, block.data(), want);
+    if (got == 0) {
+      fail(source.failed() ? EIO : ENODATA);
+      return false;
+    }
+    if (!failed_ && !writeAll(fd_, block.data(), got)) fail(errno);
+    offset += got;
+    length -= got;
+  }
+  return true;
 }
 
 void OutputFile::flushBuffer() {

@@ -30,5 +30,54 @@ TEST(Files, OnlyARegularFileIsAnInput) {
   EXPECT_FALSE(source->failed());
 }
 
+// A kept file written on in place: what follows its kept length goes; a
+// file shorter than that, a FIFO and another user's link are refused.
+TEST(Files, AFileIsExtendedAfterItsKeptLength) {
+  TempDir dir;
+  testing::writeFile(dir.file("rows"), "kept|left over");
+  {
+    auto extended = OutputFile::extend(dir.file("rows"), 5);
+    ASSERT_TRUE(extended.isOk());
+    (*extended)->write("new");
+    EXPECT_TRUE((*extended)->sync());
+    EXPECT_TRUE((*extended)->close());
+  }
+  EXPECT_EQ(testing::readFile(dir.file("rows")), "kept|new");
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  for (const auto& [path, length] :
+       {std::pair(dir.file("rows"), uint64_t{9}), std::pair(dir.file("missing"), uint64_t{0}),
+        std::pair(dir.file("fifo"), uint64_t{0})}) {
+    EXPECT_TRUE(OutputFile::extend(path, length).status().is(Status::Kind::kOpenFailure)) << path;
+  }
+  EXPECT_EQ(testing::readFile(dir.file("rows")), "kept|new");
+}
+
+// A part of a file copied into another, in text mode too: its bytes as
+// they are, between what was written before and after; a source that
+// ends first fails the copy.
+TEST(Files, CopiesAPartOfAFileAsItIs) {
+  TempDir dir;
+  std::string rows;
+  for (int i = 0; i < 100000; ++i) rows += "row\n" + std::to_string(i);
+  testing::writeFile(dir.file("rows"), rows);
+  auto source = openInputFile(dir.file("rows"));
+  ASSERT_TRUE(source.isOk());
+  for (ByteSource* from : {source->get(), static_cast<ByteSource*>(nullptr)}) {
+    StringSource inMemory(rows);
+    if (from == nullptr) from = &inMemory;
+    auto out = OutputFile::replace(dir.file("out"), OutputFile::Mode::kText);
+    ASSERT_TRUE(out.isOk());
+    (*out)->write("head\n");
+    EXPECT_TRUE((*out)->copyFrom(*from, 4, rows.size() - 4));
+    (*out)->write("foot\n");
+    ASSERT_TRUE((*out)->commit());
+    EXPECT_EQ(testing::readFile(dir.file("out")), "head\r\n" + rows.substr(4) + "foot\r\n");
+  }
+  auto out = OutputFile::replace(dir.file("short"), OutputFile::Mode::kBinary);
+  ASSERT_TRUE(out.isOk());
+  EXPECT_FALSE((*out)->copyFrom(**source, 10, rows.size()));
+  EXPECT_TRUE((*out)->failed());
+}
+
 }  // namespace
 }  // namespace kestrel
