@@ -282,7 +282,9 @@ run_night() {  # result with-state
   fresh_work
   local file
   for file in kestally.dat kestrel.dat kestrel.pos; do cp "$data_dir/nights/kept/$file" "$work/"; done
-  if [ "$2" = 1 ]; then cp "$data_dir/nights/kept/kestrel.pas" "$work/"; fi
+  if [ "$2" = 1 ]; then
+    for file in kestrel.pas kestrel.ura kestrel.urp; do cp "$data_dir/nights/kept/$file" "$work/"; done
+  fi
   measure "$1" env KESTREL_HISTORY=none "$bin_dir/kestrel" "$data_dir/nights/ALONE.CFG" S
 }
 
@@ -291,8 +293,8 @@ run_quiet() {  # result configuration
   fresh_work
   local file kept=$data_dir/quiet/kept
   if [ "$2" = GROWN.CFG ]; then kept=$data_dir/quiet/kept-grown; fi
-  for file in kestally.dat kestrel.dat kestrel.pos kestrel.pas; do
-    cp "$kept/$file" "$work/"
+  for file in kestally.dat kestrel.dat kestrel.pos kestrel.pas kestrel.ura kestrel.urp; do
+    if [ -e "$kept/$file" ]; then cp "$kept/$file" "$work/"; fi
   done
   measure "$1" env KESTREL_HISTORY=none "$bin_dir/kestrel" "$data_dir/quiet/$2" S
 }
