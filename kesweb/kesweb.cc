@@ -1,8 +1,12 @@
 #include "kesweb/kesweb.h"
 
+#include <chrono>
+#include <memory>
 #include <new>
+#include <thread>
 #include <vector>
 
+#include "board/board_lock.h"
 #include "board/config.h"
 #include "board/state_files.h"
 #include "kesweb/bulletin_page.h"
@@ -14,12 +18,43 @@
 #include "kesweb/web_text.h"
 #include "platform/directory_build.h"
 #include "platform/exit_codes.h"
+#include "platform/file_lock.h"
+#include "platform/files.h"
 #include "platform/path_entry.h"
 
 namespace kestrel {
 namespace {
 
 WebResult failure(std::string message) { return WebResult{kExitFailure, std::move(message)}; }
+
+// Another run's lock is waited for this long: two runs on one OUTDIR (a
+// nightly run late, one by hand) would otherwise remove each other's
+// build or swap at once.
+constexpr std::chrono::seconds kSiteLockWait{5};
+constexpr std::chrono::milliseconds kSiteLockRetry{50};
+
+std::unique_ptr<FileLock> takeSiteLock(const std::string& lockPath, LockRefusal& why) {
+  const auto until = std::chrono::steady_clock::now() + kSiteLockWait;
+  for (;;) {
+    if (auto lock = FileLock::acquire(lockPath, &why)) return lock;
+    if (!why.held || std::chrono::steady_clock::now() >= until) return nullptr;
+    std::this_thread::sleep_for(kSiteLockRetry);
+  }
+}
+
+// A lock held past the wait names its holder where the system tells. A
+// lock file that cannot be made beside the site is a site that cannot be
+// written there, for the same reason (no such directory, no permission).
+WebResult lockFailure(const std::string& outDir, const std::string& lockPath,
+                      const LockRefusal& why) {
+  if (!why.held) {
+    return failure("kesweb: cannot write the site " + outDir + ": " + systemErrorText(why.error) +
+                   "\n");
+  }
+  const std::string holder = lockHolderText(lockPath, why);
+  return failure("kesweb: another kesweb run is building the site " + outDir + "\n" +
+                 (holder.empty() ? "" : holder + "\n"));
+}
 
 // Everything of the board's own that the site's directory may not be or hold.
 std::vector<std::string> boardFiles(const WebOptions& options, const Configuration& configuration) {
@@ -85,6 +120,10 @@ WebResult build(const WebOptions& options) {
   std::string reason;
   const SitePlace place = chooseSitePlace(options.outDir, boardFiles(options, configuration));
   if (place.path.empty()) return failure("kesweb: " + options.outDir + ": " + place.refusal + "\n");
+  const std::string lockPath = buildLockPathFor(place.path);
+  LockRefusal why;
+  const std::unique_ptr<FileLock> lock = takeSiteLock(lockPath, why);
+  if (lock == nullptr) return lockFailure(options.outDir, lockPath, why);
   const auto site = DirectoryBuild::begin(place.path, reason);
   if (site != nullptr) writeSite(*site, configuration, options);
   if (site == nullptr || !site->publish(reason)) {

@@ -15,6 +15,7 @@
 
 #include "kesweb/test_history.h"
 #include "platform/directory_build.h"
+#include "platform/file_lock.h"
 #include "testing/child_process.h"
 #include "testing/sample_board.h"
 #include "testing/site_check.h"
@@ -322,6 +323,58 @@ TEST_F(SampleSite, ASignalDuringTheBuildLeavesTheOldSiteAndAKilledBuildGoesNextR
   writeFile(board_.file("bulletins/STATS.ANS"), "statistics");
   ASSERT_EQ(kesweb(board_, {"KESTREL.CFG", "site"}).exitCode, 0);
   EXPECT_EQ(builds(), std::vector<std::string>{});
+}
+
+// Two runs on one OUTDIR: the second waits for the first's lock a short
+// while, touching nothing meanwhile; held past that, it leaves the site as
+// it is and names the holder. The lock file lies beside the site, never
+// in it.
+TEST_F(SampleSite, ASecondRunOnOneSiteWaitsForTheFirstOrRefusesNamingIt) {
+  ASSERT_EQ(kesweb(board_, {"KESTREL.CFG", "site"}).exitCode, 0);
+  const std::string index = page("index.html");
+  setLine(1, "Renamed BBS");
+  const std::string lockPath = board_.file(".site.lock");
+  const std::string taken = board_.file("taken");
+  const auto holdLock = [&](int milliseconds) {
+    return testing::ChildOptions{.body = [=] {
+      const auto lock = FileLock::acquire(lockPath);
+      writeFile(taken, "");
+      ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
+      return lock != nullptr ? 0 : 1;
+    }};
+  };
+  const auto waitTaken = [&] {
+    while (!std::filesystem::exists(taken)) ::usleep(1000);
+    std::filesystem::remove(taken);
+  };
+  {
+    testing::Child holder(holdLock(8000));
+    waitTaken();
+    const auto refused = kesweb(board_, {"KESTREL.CFG", "site"});
+    EXPECT_EQ(refused.exitCode, 1);
+    std::string name = readFile("/proc/" + std::to_string(holder.pid()) + "/comm");
+    name.pop_back();
+    EXPECT_EQ(refused.output, "kesweb: another kesweb run is building the site site\nProcess " +
+                                  std::to_string(holder.pid()) + " (" + name +
+                                  ") holds .site.lock\n");
+    EXPECT_EQ(page("index.html"), index);
+    holder.kill();
+    holder.wait();
+  }
+  testing::Child holder(holdLock(700));
+  waitTaken();
+  testing::Child second({.argv = {programPath("kesweb"), "KESTREL.CFG", "site"},
+                         .directory = board_.path(),
+                         .environment = {kNoHistory}});
+  ::usleep(300 * 1000);
+  EXPECT_EQ(builds(), std::vector<std::string>{}) << "a waiting run makes no build";
+  EXPECT_EQ(page("index.html"), index);
+  EXPECT_EQ(holder.wait().exitCode, 0);
+  const auto waited = second.wait();
+  EXPECT_EQ(waited.exitCode, 0) << waited.output;
+  EXPECT_NE(page("index.html").find("<h1>Renamed BBS</h1>"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(lockPath));
+  EXPECT_FALSE(std::filesystem::exists(site(".site.lock")));
 }
 
 // A reader that fetches pages while the site is rebuilt again and again

@@ -4,7 +4,9 @@
 // half-written file.
 //
 // The build is the directory ".NAME.kes-build-XXXXXX" beside NAME (mode 0700
-// while it is written). publish() gives it 0755 less the umask's bits and
+// while it is written). publish() gives it 0755 less the umask's bits,
+// writes its files and names out to the disk (syncfs of its file system,
+// so that a crash after the swap never leaves NAME with empty files),
 // exchanges it with NAME by renameat2(RENAME_EXCHANGE) (a plain rename
 // when there is no NAME yet), flushes the parent directory, and removes
 // the old directory, which is then at the build's name. A SIGINT, SIGTERM or
@@ -29,6 +31,13 @@ using FileBody = std::function<void(const ByteSink&)>;
 // then six random letters or digits.
 inline constexpr const char* kBuildInfix = ".kes-build-";
 
+// The lock that one build of the directory at path at a time holds (the
+// builds of two at once would remove or swap each other's): the file
+// ".NAME.lock" beside NAME, where the builds go, outside the directory
+// that is published and swapped away. Like every lock file of the suite
+// it is never deleted.
+std::string buildLockPathFor(const std::string& path);
+
 class DirectoryBuild {
  public:
   // Starts the build for the directory at path (which need not exist).
@@ -50,9 +59,11 @@ class DirectoryBuild {
  private:
   DirectoryBuild(std::string path, std::string build);
   void fail(const std::string& reason);
+  bool flushBuild();
 
   std::string path_;
   std::string build_;
+  int buildFd_;  // the build directory, open while it lasts
   std::string failure_;
 };
 
