@@ -70,14 +70,18 @@ Status stage(const char* name, std::string_view bytes, OutputFile::Mode mode) {
   return Status::writeFailure(name, written.reason());
 }
 
-// A waiting rows file is renamed into place, not copied (it holds every
-// uploads row of the log), unless the kept name is a link: then the file
-// it names is replaced, as for the other kept files.
-Status moveRowsIntoPlace(BulletinForm form) {
-  const char* staged = pendingRowsFileOf(form);
-  const char* name = rowsFileOf(form);
+// A staged file is renamed over name where nothing stands there or a
+// regular file that a file replaced whole may replace: the staged file
+// is whole and on disk already, and a copy would write it again (a rows
+// file holds every uploads row of the log) and flush it once more. Over
+// a link of the user's own it is copied into the file the link names;
+// anything else is refused as a file replaced whole refuses it.
+Status putInPlace(const char* staged, const char* name) {
   if (!fileExists(staged)) return Status::ok();
-  if (pathEntry(name).symbolicLink) return moveIntoPlace(staged, name);
+  const PathEntry entry = pathEntry(name);
+  const bool renamable =
+      !entry.exists || (!entry.symbolicLink && fileKindAt(name).kind == FileKind::Kind::kRegular);
+  if (!renamable || !canReplaceFile(name)) return moveIntoPlace(staged, name);
   return replaceFile(staged, name);
 }
 
@@ -133,18 +137,19 @@ Status stageRuns(OutputFile& staged) {
   return Status::writeFailure(kWaitingRunsFile, staged.failureReason());
 }
 
-Status putTallyInPlace() { return moveIntoPlace(kWorkingTallyFile, kTallyFile); }
+Status putTallyInPlace() { return putInPlace(kWorkingTallyFile, kTallyFile); }
 
 Status finishCommit() {
-  if (Status placed = moveIntoPlace(kPendingPositionFile, kPositionFile); !placed.isOk())
+  if (Status placed = putInPlace(kPendingPositionFile, kPositionFile); !placed.isOk())
     return placed;
   for (const BulletinForm form : {BulletinForm::kAnsi, BulletinForm::kPlain}) {
-    if (Status placed = moveRowsIntoPlace(form); !placed.isOk()) return placed;
+    if (Status placed = putInPlace(pendingRowsFileOf(form), rowsFileOf(form)); !placed.isOk())
+      return placed;
   }
-  if (Status placed = moveIntoPlace(kPendingPassStateFile, kPassStateFile); !placed.isOk())
+  if (Status placed = putInPlace(kPendingPassStateFile, kPassStateFile); !placed.isOk())
     return placed;
   if (Status placed = moveRunsIntoPlace(); !placed.isOk()) return placed;
-  if (Status placed = moveIntoPlace(kPendingMarkerFile, kMarkerFile); !placed.isOk()) return placed;
+  if (Status placed = putInPlace(kPendingMarkerFile, kMarkerFile); !placed.isOk()) return placed;
   removeFile(kMarkerCheckFile);
   removeRowsNotKept();
   return Status::ok();
