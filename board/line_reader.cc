@@ -14,23 +14,40 @@ namespace {
 constexpr size_t kBlockSize = 1 << 20;
 constexpr char kCtrlZ = 0x1A;
 
-// Where the first line end or Ctrl-Z stands among the size bytes from
-// bytes on, or size: one pass finds whichever comes first, sixteen bytes
-// a step where the processor has the instructions for it.
-size_t lineEndOrStop(const char* bytes, size_t size) {
-  size_t at = 0;
+// The bytes looked at in one step of the search for a line's end. The
+// buffer keeps as many bytes past the last it fills, so a step may look
+// past the end of what was read.
+constexpr size_t kStep = 64;
+
+// A bit for each line end or Ctrl-Z among the kStep bytes from bytes on,
+// found sixteen bytes at a time where the processor has the
+// instructions for it.
+uint64_t stopsOf(const char* bytes) {
+  uint64_t bits = 0;
 #if defined(__SSE2__)
   const __m128i lineEnd = _mm_set1_epi8('\n');
   const __m128i stop = _mm_set1_epi8(kCtrlZ);
-  for (; at + 16 <= size; at += 16) {
+  for (size_t at = 0; at < kStep; at += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
     const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(block, lineEnd), _mm_cmpeq_epi8(block, stop));
-    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(found)))
-      return at + static_cast<size_t>(std::countr_zero(mask));
+    bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(found))} << at;
   }
+#else
+  for (size_t at = 0; at < kStep; ++at)
+    if (bytes[at] == '\n' || bytes[at] == kCtrlZ) bits |= uint64_t{1} << at;
 #endif
-  for (; at < size; ++at)
-    if (bytes[at] == '\n' || bytes[at] == kCtrlZ) return at;
+  return bits;
+}
+
+// Where the first line end or Ctrl-Z stands among the size bytes from
+// bytes on, or size: one pass finds whichever comes first, and most
+// lines end within its first step, so that the search's length seldom
+// varies from line to line. It reads up to kStep - 1 bytes past size.
+size_t lineEndOrStop(const char* bytes, size_t size) {
+  for (size_t at = 0; at < size; at += kStep) {
+    if (const uint64_t bits = stopsOf(bytes + at); bits != 0)
+      return std::min(size, at + static_cast<size_t>(std::countr_zero(bits)));
+  }
   return size;
 }
 
@@ -41,7 +58,7 @@ DosLineReader::DosLineReader(ByteSource& source, size_t maxChars, LongLines long
     : source_(source),
       maxChars_(std::max<size_t>(maxChars, 1)),
       longLines_(longLines),
-      buffer_(kBlockSize + maxChars_ + 2),
+      buffer_(kBlockSize + maxChars_ + 2 + kStep),
       consumed_(startOffset) {}
 
 void DosLineReader::fill(size_t want) {
@@ -49,8 +66,9 @@ void DosLineReader::fill(size_t want) {
   std::memmove(buffer_.data(), buffer_.data() + position_, end_ - position_);
   end_ -= position_;
   position_ = 0;
+  // The last kStep bytes are never filled: a search may look at them.
   while (end_ < want && !sourceDone_) {
-    const size_t got = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+    const size_t got = source_.read(buffer_.data() + end_, buffer_.size() - kStep - end_);
     if (got == 0) sourceDone_ = true;
     end_ += got;
     consumed_ += got;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,71 @@ TEST(DosLineReader, LongLineWithoutEndArrivesInParts) {
   const auto lines = readAll(huge, 256);
   ASSERT_EQ(lines.size(), (huge.size() + 255) / 256);
   EXPECT_EQ(lines.front(), std::string(256, 'x'));
+}
+
+// The reads of a reader of maxChars characters, worked out plainly: the
+// text up to its first Ctrl-Z, each CR LF as LF, cut after each LF and
+// then into pieces of maxChars, of which kCut keeps the first.
+Lines plainReads(const std::string& bytes, size_t maxChars, LongLines mode) {
+  std::string text;
+  for (size_t at = 0; at < bytes.size() && bytes[at] != '\x1a'; ++at)
+    if (bytes.compare(at, 2, "\r\n") != 0) text += bytes[at];
+  Lines reads;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+    for (size_t piece = start; piece < end; piece += maxChars) {
+      reads.push_back(text.substr(piece, std::min(maxChars, end - piece)));
+      if (mode == LongLines::kCut) break;
+    }
+    start = end;
+  }
+  return reads;
+}
+
+// A source that gives a few bytes at a time, so that the buffer is
+// refilled at every place of a line.
+class DribbleSource : public ByteSource {
+ public:
+  DribbleSource(std::string bytes, unsigned seed) : bytes_(std::move(bytes)), random_(seed) {}
+  size_t read(char* buffer, size_t size) override {
+    const size_t n = std::min<size_t>(size, 1 + random_() % 90);
+    const size_t got = readAt(position_, buffer, n);
+    position_ += got;
+    return got;
+  }
+  size_t readAt(uint64_t offset, char* buffer, size_t size) override {
+    return offset >= bytes_.size() ? 0 : bytes_.copy(buffer, size, offset);
+  }
+  uint64_t size() override { return bytes_.size(); }
+
+ private:
+  std::string bytes_;
+  std::mt19937 random_;
+  size_t position_ = 0;
+};
+
+// Line ends, CRs and a rare Ctrl-Z anywhere, in lines of every length
+// around the limit and the reader's steps, read in dribbles, long lines
+// split or cut.
+TEST(DosLineReader, AgreesWithAPlainReadingOfRandomText) {
+  std::mt19937 random(11);
+  const std::string bytes = "ab\r\n\n\r\n";
+  for (int n = 0; n < 3000; ++n) {
+    std::string text;
+    const size_t size = random() % 400;
+    for (size_t i = 0; i < size; ++i) {
+      const unsigned pick = static_cast<unsigned>(random() % 100);
+      text += pick == 0 ? '\x1a' : pick < 70 ? 'x' : bytes[pick % bytes.size()];
+    }
+    const size_t maxChars = 1 + random() % 80;
+    const LongLines mode = n % 2 == 0 ? LongLines::kSplit : LongLines::kCut;
+    DribbleSource source(text, static_cast<unsigned>(n));
+    DosLineReader reader(source, maxChars, mode);
+    Lines lines;
+    std::string_view line;
+    while (reader.next(line)) lines.emplace_back(line);
+    ASSERT_EQ(lines, plainReads(text, maxChars, mode)) << "text: " << text;
+  }
 }
 
 // A failed read is never taken for the end of the file: the reader stops

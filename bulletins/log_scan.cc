@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ constexpr std::array<std::string_view, 3> kPassTexts = {kCallerRecordText, kUplo
 class Classifier {
  public:
   Classifier() : rules_(classifierRules()) {
+    // The texts that LogLineScan asks about come first, in its order.
+    for (size_t i = 0; i < kPassTexts.size(); ++i)
+      if (bitOf(kPassTexts[i]) != TextMask{1} << i) std::abort();
+    if (bitOf(kDownloadedText) != LogLineScan::kDownloadBit ||
+        bitOf(kMarkedDownloadText) != LogLineScan::kMarkedDownloadBit)
+      std::abort();
     for (size_t i = 0; i < rules_.size(); ++i) {
       const ClassifierRule& rule = rules_[i];
       const TextMask first = bitOf(rule.text);
@@ -32,16 +39,10 @@ class Classifier {
       ruleOfText_[static_cast<size_t>(std::countr_zero(first))] = i;
       (rule.change < 0 ? loweringTexts_ : raisingTexts_) |= first;
     }
-    downloadBit_ = bitOf(kDownloadedText);
-    markedDownloadBit_ = bitOf(kMarkedDownloadText);
-    for (size_t i = 0; i < kPassTexts.size(); ++i) passBits_[i] = bitOf(kPassTexts[i]);
     matcher_ = std::make_unique<TextMatcher>(texts_);
   }
 
   TextMask find(std::string_view line) const { return matcher_->find(line); }
-  TextMask passBit(PassText text) const { return passBits_[static_cast<size_t>(text)]; }
-  TextMask downloadBit() const { return downloadBit_; }
-  TextMask markedDownloadBit() const { return markedDownloadBit_; }
 
   // The rules whose first text the line holds are met when their second
   // text is there too. Each rule's first text is its own, so the rules
@@ -74,9 +75,6 @@ class Classifier {
   std::array<size_t, TextMatcher::kMaxTexts> ruleOfText_{};
   TextMask loweringTexts_ = 0;
   TextMask raisingTexts_ = 0;
-  std::array<TextMask, kPassTexts.size()> passBits_{};
-  TextMask downloadBit_ = 0;
-  TextMask markedDownloadBit_ = 0;
   std::unique_ptr<TextMatcher> matcher_;
 };
 
@@ -85,14 +83,6 @@ class Classifier {
 const Classifier kClassifier;
 
 }  // namespace
-
-bool LogLineScan::holds(PassText text) const { return (found_ & kClassifier.passBit(text)) != 0; }
-
-bool LogLineScan::isDownloadLine() const { return (found_ & kClassifier.downloadBit()) != 0; }
-
-bool LogLineScan::isMarkedDownloadLine() const {
-  return (found_ & kClassifier.markedDownloadBit()) != 0;
-}
 
 void raiseCounters(ActivityCounters& counters, const LogLineScan& scan) {
   kClassifier.raiseCounters(counters, scan.found());

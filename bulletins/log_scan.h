@@ -16,14 +16,21 @@ namespace kestrel {
 enum class PassText { kCallerRecord, kUpload, kNewUser };
 
 // What one scan found in a line: every rule text and every pass text.
+// The texts that the pass and the tally ask about have the first bits of
+// the scan, so that asking costs no more than a test of a bit.
 class LogLineScan {
  public:
+  // The bits of the pass's texts (in the order of PassText) and of the
+  // two download texts.
+  static constexpr TextMask kDownloadBit = TextMask{1} << 3;
+  static constexpr TextMask kMarkedDownloadBit = TextMask{1} << 4;
+
   explicit LogLineScan(TextMask found) : found_(found) {}
-  bool holds(PassText text) const;
+  bool holds(PassText text) const { return ((found_ >> static_cast<unsigned>(text)) & 1) != 0; }
   // The line holds "  Downloaded ".
-  bool isDownloadLine() const;
+  bool isDownloadLine() const { return (found_ & kDownloadBit) != 0; }
   // The line holds "  Downloaded >> ".
-  bool isMarkedDownloadLine() const;
+  bool isMarkedDownloadLine() const { return (found_ & kMarkedDownloadBit) != 0; }
   TextMask found() const { return found_; }
 
  private:
