@@ -61,7 +61,8 @@ TEST_F(StandardOutput, KesorderReportsItsFailureWhateverBecomesOfStandardOutput)
     EXPECT_EQ(run.exitCode, 1) << target;
     EXPECT_EQ(run.output,
               "Unable to access file no-such-tally.dat........terminating\n"
-              "No such file or directory\n")
+              "No such file or directory\n"
+              "kesorder: \"no-such-tally.dat\": No such file or directory\n")
         << target;
   }
 }

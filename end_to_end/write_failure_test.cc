@@ -138,7 +138,8 @@ TEST_F(WriteFailure, KesorderUnderAFileSizeLimitLeavesItsInputAsItWas) {
   const ChildResult limited = run(dir.path(), {"kesorder", "kestally.new"}, 1000);
   EXPECT_EQ(limited.exitCode, 1);
   EXPECT_EQ(limited.output,
-            "Unable to write file kestally.tmp........terminating\nFile too large\n");
+            "Unable to write file kestally.tmp........terminating\nFile too large\n"
+            "kesorder: \"kestally.new\": File too large\n");
   EXPECT_EQ(readFile(dir.file("kestally.new")), reversed);
   // Beside it only the board's lock, which kesorder took and which stays.
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"kestally.new", "kestrel.lck"}))

@@ -29,13 +29,14 @@ std::string expectedSorted(const std::vector<TallyRecord>& records) {
 void checkFileSort(std::string_view input, const std::string& want, Findings& findings) {
   clearScratchDirectory();
   writeScratchFile("kestally.new", input);
-  std::string messages;
+  SortReport report;
   int code = -1;
   {
     InScratchDirectory here;
-    code = sortTallyFile("kestally.new", messages);
+    code = sortTallyFile("kestally.new", report);
   }
-  findings.check(code == 0, "kesorder's sort ended with " + std::to_string(code) + ": " + messages);
+  findings.check(code == 0,
+                 "kesorder's sort ended with " + std::to_string(code) + ": " + report.messages);
   std::string sorted;
   findings.check(readScratchFile("kestally.new", sorted), "the sorted file is missing");
   findings.expectEqual("sorted file", sorted, want);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/failure_rows.h"
 #include "board/program_info.h"
 #include "kesorder/tally_sorter.h"
 #include "text/cp437.h"
@@ -30,11 +31,24 @@ void printMessages(Console& console, std::string_view messages) {
   }
 }
 
-// Off a terminal (a log, cron mail) a wrong command line also says what
-// is missing and where help is; on one the line stays alone, as kestrel's
-// screen expects.
+// Off a terminal (a log, cron mail) a failure's reason is followed by the
+// line that names the program and the file, as the other programs give
+// it: kesorder: "kestally.new": No space left on device
+void addWhereLine(SortReport& report) {
+  if (report.failure.isOk() || report.failure.reason().empty()) return;
+  report.messages += plainReasonLine("kesorder", report.failure) + "\n";
+}
+
+// Off a terminal a wrong command line also says what is missing and where
+// help is; on one the line stays alone, as kestrel's screen expects.
 int sortArgument(const Arguments& arguments, bool onTerminal, std::string& messages) {
-  if (arguments.size() == 1) return sortUnderBoardLock(arguments.front(), messages);
+  if (arguments.size() == 1) {
+    SortReport report;
+    const int code = sortUnderBoardLock(arguments.front(), report);
+    if (!onTerminal) addWhereLine(report);
+    messages += report.messages;
+    return code;
+  }
   messages += "Usage: kesorder TALLYFILE\n";
   if (!onTerminal) {
     if (arguments.empty()) messages += "kesorder: no tally file named\n";

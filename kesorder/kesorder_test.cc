@@ -28,10 +28,12 @@ TEST(KesorderRun, MessagesStandAtTheCursorOnATerminalAndAreLinesOffOne) {
   EXPECT_EQ(terminal.streamOutput(), message);
   EXPECT_EQ(terminal.streamFailures(), "");
 
+  // Off one the reason is followed by the line that places it.
   ScreenConsole plain;
   EXPECT_EQ(runKesorder({missing}, plain), 1);
   EXPECT_EQ(plain.streamOutput(), "");
-  EXPECT_EQ(plain.streamFailures(), message);
+  EXPECT_EQ(plain.streamFailures(),
+            message + "kesorder: \"" + missing + "\": " + systemErrorText(ENOENT) + "\n");
 
   // Off a terminal a wrong command line says where help is, and what is
   // missing when nothing is named; on one the usage stands alone.

@@ -144,31 +144,33 @@ std::string unableMessage(const char* what, const std::string& path) {
   return formatText("Unable to %s file %s........terminating", what, path.c_str());
 }
 
-// The message and, on a line of its own, the system's reason.
-void addFailure(std::string& messages, const char* what, const std::string& path,
-                const std::string& reason) {
-  messages += unableMessage(what, path);
-  if (!reason.empty()) messages += "\n" + reason + "\n";
+// The message and, on a line of its own, the system's reason; the
+// failure is about the file at where.
+void addFailure(SortReport& report, const char* what, const std::string& path,
+                const std::string& reason, const std::string& where) {
+  report.messages += unableMessage(what, path);
+  if (!reason.empty()) report.messages += "\n" + reason + "\n";
+  report.failure = Status::openFailure(where, Direction::kOutput, reason);
 }
 
 // Only a complete copy that has reached the disk is renamed over the
 // input, with the input's mode and group; on any failure the copy goes
 // and the input stays.
-bool replaceWithSorted(const std::string& path, const std::string& sorted, std::string& messages) {
+bool replaceWithSorted(const std::string& path, const std::string& sorted, SortReport& report) {
   Result<std::unique_ptr<OutputFile>> replaced =
       OutputFile::replace(path, OutputFile::Mode::kBinary);
   if (!replaced.isOk()) {
-    addFailure(messages, "write", kCopyName, replaced.status().reason());
+    addFailure(report, "write", kCopyName, replaced.status().reason(), path);
     return false;
   }
   std::unique_ptr<OutputFile>& out = *replaced;
   out->write(sorted);
   if (!out->sync()) {
-    addFailure(messages, "write", kCopyName, out->failureReason());
+    addFailure(report, "write", kCopyName, out->failureReason(), path);
     return false;
   }
   if (!out->commit()) {
-    addFailure(messages, "replace", path, out->failureReason());
+    addFailure(report, "replace", path, out->failureReason(), path);
     return false;
   }
   return true;
@@ -187,43 +189,44 @@ std::string sortTallyBytes(std::string bytes) {
   return bytes;
 }
 
-int sortTallyFile(const std::string& path, std::string& messages) {
+int sortTallyFile(const std::string& path, SortReport& report) {
   std::string sorted;
   try {
     Result<std::string> read = readWholeFile(path);
     if (read.status().is(Status::Kind::kReadFailure)) {
-      messages += readFailureText(path) + "\n";
-      if (!read.status().reason().empty()) messages += read.status().reason() + "\n";
+      report.messages += readFailureText(path) + "\n";
+      if (!read.status().reason().empty()) report.messages += read.status().reason() + "\n";
+      report.failure = read.status();
       return kExitFailure;
     }
     if (!read.isOk()) {
-      addFailure(messages, "access", path, read.status().reason());
+      addFailure(report, "access", path, read.status().reason(), path);
       return kExitFailure;
     }
     sorted = sortTallyBytes(std::move(*read));
   } catch (const std::bad_alloc&) {
-    messages += "out of memory\n";
+    report.messages += "out of memory\n";
     return kExitOutOfMemory;
   }
-  return replaceWithSorted(path, sorted, messages) ? kExitSuccess : kExitFailure;
+  return replaceWithSorted(path, sorted, report) ? kExitSuccess : kExitFailure;
 }
 
-int sortUnderBoardLock(const std::string& path, std::string& messages) {
+int sortUnderBoardLock(const std::string& path, SortReport& report) {
   // A path that names no tally makes no lock beside it: the sort reports it.
-  if (fileKindAt(path).kind != FileKind::Kind::kRegular) return sortTallyFile(path, messages);
+  if (fileKindAt(path).kind != FileKind::Kind::kRegular) return sortTallyFile(path, report);
   const std::unique_ptr<FileLock> lock = takeBoardLockFor(path);
   const std::string lockPath = boardLockPathFor(path);
   // No lock file, and none can be made (a read-only directory): no kestrel
   // run can work there either, and the sort says why it cannot write.
   if (!lock && fileKindAt(lockPath).kind == FileKind::Kind::kMissing)
-    return sortTallyFile(path, messages);
+    return sortTallyFile(path, report);
   if (!lock) {
     const bool held = probeFileLock(lockPath) == FileLockState::kHeld;
-    addFailure(messages, "lock", lockPath,
-               held ? kBoardLockHeldReason : "The lock cannot be made or taken");
+    addFailure(report, "lock", lockPath,
+               held ? kBoardLockHeldReason : "The lock cannot be made or taken", lockPath);
     return kExitFailure;
   }
-  return sortTallyFile(path, messages);
+  return sortTallyFile(path, report);
 }
 
 }  // namespace kestrel

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
+
 namespace kestrel {
 
 // The bytes of a tally file sorted as kesorder writes them: the whole
@@ -22,8 +24,18 @@ namespace kestrel {
 // and once, with the count of its first record.
 std::string sortTallyBytes(std::string bytes);
 
+// What a sort that failed says: its messages, as kestrel's screen shows
+// them, and the failure they are about (the file and the system's
+// reason), which off a terminal also gets a line of its own that names
+// the program and the file.
+struct SortReport {
+  std::string messages;
+  Status failure = Status::ok();
+};
+
 // Sorts the tally file at path. Returns the exit code and appends any
-// message to messages:
+// message to report (the failure is the file each names: path, or the
+// lock):
 //   0  sorted (an empty input gives an empty output);
 //   1  the input does not exist or cannot be opened ("Unable to access
 //      file <path>........terminating", then a line with the system's
@@ -33,14 +45,14 @@ std::string sortTallyBytes(std::string bytes);
 //      written or renamed into place (the message, then a line with the
 //      system's reason);
 //   2  memory ran out ("out of memory\n"); nothing was written.
-int sortTallyFile(const std::string& path, std::string& messages);
+int sortTallyFile(const std::string& path, SortReport& report);
 
 // The same under the board's lock (board/board_lock.h): the lock of the
 // kestrel run that started kesorder, or "kestrel.lck" beside the tally
 // taken now. When another run holds it (or it cannot be made): exit code
 // 1, "Unable to lock file <lock>........terminating" and a line saying
 // why; the tally is not touched.
-int sortUnderBoardLock(const std::string& path, std::string& messages);
+int sortUnderBoardLock(const std::string& path, SortReport& report);
 inline constexpr const char* kBoardLockHeldReason =
     "A kestrel run is working on this board: sort after it";
 

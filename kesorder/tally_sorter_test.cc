@@ -171,7 +171,8 @@ TEST(Kesorder, SortsOnlyUnderTheBoardsLock) {
   EXPECT_EQ(byHand.exitCode, 1);
   EXPECT_EQ(byHand.standardError,
             std::string("Unable to lock file kestrel.lck........terminating\n") +
-                kBoardLockHeldReason + "\n");
+                kBoardLockHeldReason + "\nkesorder: \"kestrel.lck\": " + kBoardLockHeldReason +
+                "\n");
   EXPECT_EQ(readFile(dir.file("kestally.dat")), unsorted);
 
   run->passToChildren(kBoardLockVariable);
@@ -208,7 +209,8 @@ TEST(Kesorder, InputThatCannotBeReadIsReportedAndNothingIsMade) {
     const auto run = kesorder(dir, {path});
     EXPECT_EQ(run.exitCode, 1) << path;
     EXPECT_EQ(run.standardError, std::string("Unable to access file ") + path +
-                                     "........terminating\n" + reason + "\n");
+                                     "........terminating\n" + reason + "\nkesorder: \"" + path +
+                                     "\": " + reason + "\n");
     EXPECT_EQ(run.standardOutput, "") << path;
     EXPECT_FALSE(fileExists(dir.file("kestally.tmp"))) << path;
   }
@@ -243,8 +245,10 @@ TEST(Kesorder, TemporaryFileThatCannotBeMadeLeavesTheInput) {
   EXPECT_EQ(run.standardError.rfind("Unable to write file kestally.tmp........terminating\n", 0),
             0u)
       << run.standardError;
-  EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 2)
-      << "and the reason";
+  EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 3)
+      << "and the reason, and the line naming the tally";
+  EXPECT_NE(run.standardError.find("\nkesorder: \"" + path + "\": "), std::string::npos)
+      << run.standardError;
   EXPECT_EQ(run.standardOutput, "");
   EXPECT_EQ(readFile(dir.file("kestally.new")), unsorted);
   EXPECT_EQ(readFile(dir.file(path)), unsorted);
@@ -279,7 +283,8 @@ TEST(Kesorder, FailedWriteOfTheCopyLeavesTheInput) {
                  dir.path());
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output, "Unable to write file kestally.tmp........terminating\n" +
-                               systemErrorText(EFBIG) + "\n");
+                               systemErrorText(EFBIG) +
+                               "\nkesorder: \"kestally.dat\": " + systemErrorText(EFBIG) + "\n");
   EXPECT_EQ(readFile(dir.file("kestally.dat")), unsorted);
   EXPECT_FALSE(fileExists(dir.file("kestally.tmp")));
 }
