@@ -30,6 +30,12 @@ inline constexpr const char* kAnsiRowsFile = "kestrel.ura";
 inline constexpr const char* kPlainRowsFile = "kestrel.urp";
 inline constexpr const char* kPendingAnsiRowsFile = "kestrel.ura.new";
 inline constexpr const char* kPendingPlainRowsFile = "kestrel.urp.new";
+// What the downloads bulletin's files were made from and how the run
+// that wrote them left them, so that a run that would write the same
+// bytes leaves them as they are; committed with the tally. The second
+// name waits with the marker.
+inline constexpr const char* kBulletinRecordFile = "kestrel.bul";
+inline constexpr const char* kPendingBulletinRecordFile = "kestrel.bul.new";
 // A new marker and a new position that wait for their tally to be put in
 // place.
 inline constexpr const char* kPendingMarkerFile = "kestrel.new";
@@ -74,6 +80,8 @@ inline constexpr StateFile kStateFiles[] = {
     {kPlainRowsFile, "the uploads rows"},
     {kPendingAnsiRowsFile, "the waiting uploads rows"},
     {kPendingPlainRowsFile, "the waiting uploads rows"},
+    {kBulletinRecordFile, "the downloads bulletin's record"},
+    {kPendingBulletinRecordFile, "the waiting downloads bulletin's record"},
     {kMarkerCheckFile, "the tally fingerprint"},
     {kWaitingRunsFile, "the runs waiting for the history"},
     {kStagedRunsFile, "the staged runs for the history"},

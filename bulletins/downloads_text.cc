@@ -94,6 +94,15 @@ const Form& formOf(BulletinForm form) {
 
 }  // namespace
 
+std::string downloadsTextLayout(BulletinForm form) {
+  const Form& lines = formOf(form);
+  std::string text = lines.header;
+  for (const std::string& cell : lines.cells) text += cell;
+  for (const std::string& filler : lines.fillers) text += filler;
+  for (const std::string& footer : lines.footer) text += footer;
+  return text;
+}
+
 std::string downloadsBulletinText(BulletinForm form, std::span<const TallyRecord> records,
                                   std::string_view periodEndDate, int32_t downloadTotal) {
   const Form& lines = formOf(form);

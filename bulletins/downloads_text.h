@@ -22,6 +22,11 @@ namespace kestrel {
 std::string downloadsBulletinText(BulletinForm form, std::span<const TallyRecord> records,
                                   std::string_view periodEndDate, int32_t downloadTotal);
 
+// Every fixed line of one form (header, cells, fillers, footer) as the
+// text above takes them: what, besides the records, the date and the
+// total, the form's bytes depend on.
+std::string downloadsTextLayout(BulletinForm form);
+
 }  // namespace kestrel
 
 #endif

@@ -155,9 +155,11 @@ TEST(ConfigurationSlips, AnOutputNamingAKeptFileStopsAndLeavesItAsItWas) {
       }
       // The run before the failing program changed nothing either: the
       // log has not grown since the board's good run. (The history
-      // records that run, which took nothing.)
+      // records that run, which took nothing. The board is a copy, so its
+      // downloads bulletin is other files than the ones the record names:
+      // written again, with the same bytes, and the record with it.)
       for (const auto& [file, bytes] : before) {
-        if (file == "keshist.db") continue;
+        if (file == "keshist.db" || file == "kestrel.bul") continue;
         ASSERT_EQ(after.count(file), 1u) << where << ": " << file;
         EXPECT_EQ(after.at(file), bytes) << where << ": " << file;
       }

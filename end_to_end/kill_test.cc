@@ -169,8 +169,8 @@ bool rowsHoldThoseOf(const TempDir& board, const Outcome& outcome) {
 void restore(const TempDir& board, const Outcome& before, const HistoryFiles& history) {
   for (const char* staged :
        {"kestally.new", "kestally.tmp", "kestrel.new", "kestrel.chk", "kestrel.pos.new",
-        "kestrel.pas.new", "kestrel.ura.new", "kestrel.urp.new", "kestrel.run.new",
-        "keshist.db-wal", "keshist.db-shm", "keshist.db-journal"}) {
+        "kestrel.pas.new", "kestrel.ura.new", "kestrel.urp.new", "kestrel.bul.new",
+        "kestrel.run.new", "keshist.db-wal", "keshist.db-shm", "keshist.db-journal"}) {
     std::remove(board.file(staged).c_str());
   }
   // The temporary files of a file being replaced when the kill came.

@@ -129,8 +129,9 @@ TEST(ReadErrors, EveryInputThatFailsStopsItsProgramWithNothingChanged) {
         << result.output;
     for (const std::string& kept : kKeptFiles)
       EXPECT_TRUE(fs::is_symlink(board.file(kept))) << where << ": " << kept << " was replaced";
-    for (const char* staged : {"kestally.new", "kestrel.new", "kestrel.chk", "kestrel.pos.new",
-                               "kestrel.pas.new", "kestrel.ura.new", "kestrel.urp.new"})
+    for (const char* staged :
+         {"kestally.new", "kestrel.new", "kestrel.chk", "kestrel.pos.new", "kestrel.pas.new",
+          "kestrel.ura.new", "kestrel.urp.new", "kestrel.bul.new"})
       EXPECT_FALSE(fs::exists(board.file(staged))) << where << ": " << staged << " left";
   }
 }

@@ -105,8 +105,9 @@ void checkTally(const CallerLogInput& input, Findings& findings) {
       expectedTally(input.log, !input.on(kLaterRun), input.tally, markerTextOf(input));
   findings.expectEqual("kestally.dat", fileOrMissing("kestally.dat"), want.tallyBytes);
   findings.expectEqual("kestrel.dat", fileOrMissing("kestrel.dat"), want.lastCallerNumber + "\r\n");
-  for (const char* leftover : {"kestally.new", "kestrel.new", "kestrel.chk", "kestrel.pos.new",
-                               "kestrel.pas.new", "kestrel.ura.new", "kestrel.urp.new"}) {
+  for (const char* leftover :
+       {"kestally.new", "kestrel.new", "kestrel.chk", "kestrel.pos.new", "kestrel.pas.new",
+        "kestrel.ura.new", "kestrel.urp.new", "kestrel.bul.new"}) {
     std::string ignored;
     findings.check(!readScratchFile(leftover, ignored), std::string(leftover) + " left behind");
   }

@@ -83,6 +83,19 @@ class BulletinPair {
   // read or ended first.
   bool copyInto(BulletinForm form, ByteSource& source, uint64_t length);
 
+  // For each open form, in opening order: write(form, file) writes the
+  // form into its new file and returns true, or returns false to leave
+  // the file in place as it is (the new file is then dropped, and
+  // publishing passes the form by).
+  template <class Write>
+  void writeOrKeepEach(const Write& write) {
+    for (Form& form : forms_) {
+      if (!form.file || write(form.form, *form.file)) continue;
+      form.file->abandon();
+      form.file.reset();
+    }
+  }
+
   // Puts each open form in place, in opening order. A form that could not
   // be written in full is left out; its write failure is added to failures.
   void publish(std::vector<Status>& failures);

@@ -24,9 +24,16 @@ Status stageDownloadTally(TallyKeeper& tally, bool sort, Console& console,
 // Opens the plain (line 10) and ANSI (line 9) forms that are not NONE,
 // shows "Creating Downloads Files <line 10> and <line 9>..." and lists the
 // tally in each. A form that cannot be opened is the failure.
+//
+// A form whose bytes would be those the last committed run wrote (the
+// same staged tally, period end date, total and form, kestrel.bul says)
+// is left in place as it is, when the file there is still those bytes
+// (bulletin_record.h); a night with nothing new writes no downloads
+// bulletin. What the run wrote or left is handed to the tally as the
+// record to stage with the marker.
 Result<BulletinPair> writeDownloadsBulletin(const RunConfiguration& configuration,
-                                            const TallyKeeper& tally,
-                                            std::string_view periodEndDate, Console& console);
+                                            TallyKeeper& tally, std::string_view periodEndDate,
+                                            Console& console);
 
 }  // namespace kestrel
 

@@ -24,6 +24,7 @@
 #include "console/screen_model.h"
 #include "history/history_database.h"
 #include "history/history_reader.h"
+#include "kestrel/bulletin_record.h"
 #include "kestrel/run_driver.h"
 #include "testing/test_support.h"
 
@@ -250,9 +251,25 @@ std::string historyOf(const TempDir& board) {
   return text;
 }
 
+// The downloads bulletin's record without the stamps of the files, which
+// are each board's own: what each form was made from, its size and the
+// checksum of its bytes.
+std::string recordWithoutStamps(const std::string& bytes) {
+  const std::optional<BulletinRecord> record = parseBulletinRecord(bytes);
+  if (!record) return "damaged: " + bytes;
+  std::string text;
+  for (const WrittenForm& form : *record) {
+    text += form.path + " " + std::to_string(form.inputs) + " " + std::to_string(form.stamp.size) +
+            " " + std::to_string(form.checksum) + "\n";
+  }
+  return text;
+}
+
 // A file's bytes as the two boards can share them: the position names
-// the log's device and inode, each board's own.
+// the log's device and inode, and the bulletin's record the stamps of
+// the files, each board's own.
 std::string comparable(const std::string& name, const std::string& bytes) {
+  if (name == kBulletinRecordFile) return recordWithoutStamps(bytes);
   return name == kPositionFile ? testing::positionWithoutFileNumbers(bytes) : bytes;
 }
 

@@ -105,16 +105,19 @@ Status saveWorkingTally(std::string_view tallyBytes) {
   return stage(kWorkingTallyFile, tallyBytes, OutputFile::Mode::kBinary);
 }
 
-Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
-                   const ResumePosition& position, KeptPassState* passState) {
+Status stageCommit(std::string_view fingerprint, std::string_view markerText,
+                   const ResumePosition& position, KeptPassState* passState,
+                   std::string_view bulletinRecord) {
   // The fingerprint first: nothing staged ever exists without it.
-  Status staged = stage(kMarkerCheckFile, tallyFingerprint(tallyBytes), OutputFile::Mode::kBinary);
+  Status staged = stage(kMarkerCheckFile, fingerprint, OutputFile::Mode::kBinary);
   if (staged.isOk())
     staged = stage(kPendingPositionFile, encodePosition(position), OutputFile::Mode::kText);
   if (staged.isOk())
     staged = passState != nullptr
                  ? stagePassState(*passState)
                  : stage(kPendingPassStateFile, noPassState(), OutputFile::Mode::kBinary);
+  if (staged.isOk())
+    staged = stage(kPendingBulletinRecordFile, bulletinRecord, OutputFile::Mode::kBinary);
   if (staged.isOk())
     staged = stage(kPendingMarkerFile, markerFileText(markerText), OutputFile::Mode::kText);
   if (!staged.isOk()) discardStaged();
@@ -148,6 +151,9 @@ Status finishCommit() {
   }
   if (Status placed = putInPlace(kPendingPassStateFile, kPassStateFile); !placed.isOk())
     return placed;
+  if (Status placed = moveIntoPlace(kPendingBulletinRecordFile, kBulletinRecordFile);
+      !placed.isOk())
+    return placed;
   if (Status placed = moveRunsIntoPlace(); !placed.isOk()) return placed;
   if (Status placed = putInPlace(kPendingMarkerFile, kMarkerFile); !placed.isOk()) return placed;
   removeFile(kMarkerCheckFile);
@@ -166,8 +172,9 @@ Status checkKeptLinks() {
 void discardStaged() {
   // The marker first and the fingerprint last, so that a stop in between
   // leaves files that the next run discards in turn.
-  for (const char* staged : {kPendingMarkerFile, kStagedRunsFile, kPendingPassStateFile,
-                             kPendingAnsiRowsFile, kPendingPlainRowsFile, kPendingPositionFile}) {
+  for (const char* staged :
+       {kPendingMarkerFile, kStagedRunsFile, kPendingBulletinRecordFile, kPendingPassStateFile,
+        kPendingAnsiRowsFile, kPendingPlainRowsFile, kPendingPositionFile}) {
     if (fileExists(staged) && !removeFile(staged)) return;
   }
   removeFile(kMarkerCheckFile);

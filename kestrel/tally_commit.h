@@ -6,20 +6,22 @@
 // position are staged before the tally is replaced, and finished after:
 //   1. "kestrel.chk" receives the fingerprint (size and checksum) of the
 //      new tally, flushed to disk;
-//   2. "kestrel.pos.new", "kestrel.pas.new" and "kestrel.new" receive the
-//      new position, pass state (pass_state.h) and marker, each flushed
-//      to disk; before the pass state, the uploads rows files it names
-//      are flushed to disk (uploads_rows.h): rows appended to the kept
-//      files, or new files under their waiting names ("kestrel.ura.new",
-//      "kestrel.urp.new");
+//   2. "kestrel.pos.new", "kestrel.pas.new", "kestrel.bul.new" and
+//      "kestrel.new" receive the new position, pass state (pass_state.h),
+//      downloads bulletin's record (bulletin_record.h) and marker, each
+//      flushed to disk; before the pass state, the uploads rows files it
+//      names are flushed to disk (uploads_rows.h): rows appended to the
+//      kept files, or new files under their waiting names
+//      ("kestrel.ura.new", "kestrel.urp.new");
 //   3. the working tally "kestally.new" (whole and flushed before step 1)
 //      is renamed over "kestally.dat" (a run that changed no byte of the
 //      tally skips this: "kestally.dat" is the tally of the fingerprint
 //      already, so a stop after step 2 settles as one after step 3);
 //   4. "kestrel.pos.new", the waiting rows files, "kestrel.pas.new",
-//      "kestrel.run.new" (when the board keeps a history) and "kestrel.new"
-//      are renamed into place, then "kestrel.chk" is removed, and the rows
-//      files that the pass state in place does not name.
+//      "kestrel.bul.new", "kestrel.run.new" (when the board keeps a
+//      history) and "kestrel.new" are put in place, then "kestrel.chk" is
+//      removed, and the rows files that the pass state in place does not
+//      name.
 // "kestrel.run.new" is staged between steps 2 and 3 (stageRuns): the runs
 // that wait for the history, this one last. It is put in place with the
 // marker or discarded with it, so a run's record exists exactly when its
@@ -59,12 +61,16 @@ Status saveWorkingTally(std::string_view tallyBytes);
 
 // Steps 1 and 2. A file that could not be written in full is its own
 // write failure ("kestrel.chk", "kestrel.pos.new", "kestrel.pas.new",
-// "kestrel.new"), with the reason; nothing is then left staged.
+// "kestrel.bul.new", "kestrel.new"), with the reason; nothing is then
+// left staged. fingerprint is tallyFingerprint() of the new tally.
 // passState is the pass state with its rows files (uploads_rows.h); none
 // stages the file of a run that keeps no state. A rows file that cannot
-// be flushed is its write failure.
-Status stageCommit(std::string_view tallyBytes, std::string_view markerText,
-                   const ResumePosition& position, KeptPassState* passState = nullptr);
+// be flushed is its write failure. bulletinRecord is the downloads
+// bulletin's record as encoded (empty: none, every form is written next
+// time).
+Status stageCommit(std::string_view fingerprint, std::string_view markerText,
+                   const ResumePosition& position, KeptPassState* passState = nullptr,
+                   std::string_view bulletinRecord = {});
 // Opens "kestrel.run.new" and copies what "kestrel.run" holds into it:
 // the run's own record is written after that as the pass goes. A failure
 // is the write failure of "kestrel.run" (or its read failure); a dropped

@@ -109,6 +109,7 @@ Status TallyKeeper::prepareTally(ByteSource& log, const std::string& logPath) {
     main_.table.load(*read);
     readBytes_ = *read;
   }
+  writtenBulletins_ = readBulletinRecord();
   if (firstRun_) {
     active_ = true;
     return Status::ok();
@@ -361,10 +362,16 @@ Status TallyKeeper::stageWorkingCopy() {
     return Status::boardFault(kMarkerFile, kResumeUnknownMessage);
   }
   if (!newPosition_) return Status::writeFailure(kWorkingTallyFile);
-  stagedBytes_ = main_.table.fileBytes();
-  // A later run that changed no byte of the tally leaves it in place.
-  unchanged_ = !firstRun_ && stagedBytes_ == readBytes_;
+  // A later run that counted nothing keeps the bytes it read, when they
+  // are whole records (a part of one at the end is dropped, and the tally
+  // written again); one that changed no byte of the tally leaves it in
+  // place.
+  const bool untouched =
+      !firstRun_ && !main_.table.changedSinceLoad() && readBytes_.size() % TallyRecord::kSize == 0;
+  stagedBytes_ = untouched ? std::move(readBytes_) : main_.table.fileBytes();
+  unchanged_ = untouched || (!firstRun_ && stagedBytes_ == readBytes_);
   readBytes_.clear();
+  stagedFingerprint_.reset();
   if (unchanged_) {
     saved_ = true;
     return Status::ok();
@@ -391,15 +398,23 @@ Status TallyKeeper::sortWorkingCopy(const TallySorter& sorter) {
   // Listed as it stands: nothing is counted after the sort.
   main_.table.load(*sorted);
   stagedBytes_ = std::move(*sorted);
+  stagedFingerprint_.reset();
   // The tally is committed in its order all the same; the run says so.
   if (!notSorted.empty())
     return Status::boardFault(kWorkingTallyFile, "The download tally was not sorted: " + notSorted);
   return Status::ok();
 }
 
+std::optional<std::string> TallyKeeper::listedTallyFingerprint() const {
+  if (!saved_) return std::nullopt;
+  if (!stagedFingerprint_) stagedFingerprint_ = tallyFingerprint(stagedBytes_);
+  return stagedFingerprint_;
+}
+
 Status TallyKeeper::stageMarker() {
   if (!saved_) return Status::ok();
-  const Status staged = stageCommit(stagedBytes_, lastCallerText_, *newPosition_, passState_.get());
+  const Status staged = stageCommit(*listedTallyFingerprint(), lastCallerText_, *newPosition_,
+                                    passState_.get(), encodeBulletinRecord(newBulletins_));
   staged_ = staged.isOk();
   return staged;
 }

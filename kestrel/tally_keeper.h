@@ -75,6 +75,7 @@
 #include <vector>
 
 #include "board/caller_log_fields.h"
+#include "kestrel/bulletin_record.h"
 #include "kestrel/pass_state.h"
 #include "kestrel/resume_position.h"
 #include "kestrel/tally_table.h"
@@ -237,6 +238,15 @@ class TallyKeeper {
   // written; none stages the file of a run that keeps no state.
   void keepPassState(std::unique_ptr<KeptPassState> state) { passState_ = std::move(state); }
 
+  // The downloads bulletin's record as the last committed run left it
+  // ("kestrel.bul"), and the one this run stages with its marker
+  // (bulletin_record.h).
+  const BulletinRecord& writtenBulletins() const { return writtenBulletins_; }
+  void keepBulletinRecord(BulletinRecord record) { newBulletins_ = std::move(record); }
+  // The fingerprint (tally_commit.h) of the tally that the bulletin lists
+  // and the commit puts in place, taken once; none when it was not staged.
+  std::optional<std::string> listedTallyFingerprint() const;
+
   // Stages the new marker and position beside the working copy. Does
   // nothing after a failure of the two above; a failure is the marker's
   // write failure, and nothing is left staged. After any of the three
@@ -343,6 +353,9 @@ class TallyKeeper {
   std::string readBytes_;
   std::string stagedBytes_;
   bool unchanged_ = false;
+  mutable std::optional<std::string> stagedFingerprint_;
+  BulletinRecord writtenBulletins_;
+  BulletinRecord newBulletins_;
 
   std::optional<ResumePosition> newPosition_;
   bool saved_ = false;  // the working copy on disk is this run's tally

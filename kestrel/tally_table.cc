@@ -30,6 +30,7 @@ void TallyTable::clear() {
   used_ = 0;
   countsInSlots_ = false;
   indexed_ = true;
+  changed_ = false;
 }
 
 TallyTable::Slot& TallyTable::slotFor(const Key& key, uint64_t hash) const {
@@ -78,6 +79,7 @@ void TallyTable::countDownload(std::string_view name) {
   if (slots_.empty()) clear();
   makeIndex();
   applyPending();
+  changed_ = true;
   pendingRecord_ = TallyRecord::named(name, 1);
   pendingHash_ = hashKey(pendingRecord_.fileName);
   pending_ = true;
@@ -103,6 +105,7 @@ void TallyTable::addDownloads(std::string_view name, int16_t count) {
   if (slots_.empty()) clear();
   makeIndex();
   applyPending();
+  changed_ = true;
   const TallyRecord added = TallyRecord::named(name, count);
   Slot& slot = slotFor(added.fileName, hashKey(added.fileName));
   countsInSlots_ = true;

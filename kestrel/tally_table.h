@@ -39,6 +39,9 @@ class TallyTable {
   // The sum of every count, held in 32 bits: it stops at the limit.
   int32_t sumOfCounts() const;
 
+  // A download was counted or added since the last load or clear.
+  bool changedSinceLoad() const { return changed_; }
+
   const std::vector<TallyRecord>& records() const;
   std::string fileBytes() const { return encodeTallyRecords(records()); }
 
@@ -71,6 +74,7 @@ class TallyTable {
   mutable bool countsInSlots_ = false;
   mutable bool pending_ = false;
   bool indexed_ = true;  // the slots index every record
+  bool changed_ = false;
   mutable TallyRecord pendingRecord_;
   mutable uint64_t pendingHash_ = 0;
 };

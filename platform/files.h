@@ -5,7 +5,10 @@
 #ifndef KESTREL_PLATFORM_FILES_H_
 #define KESTREL_PLATFORM_FILES_H_
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +42,21 @@ constexpr unsigned kPrivateFileMode = 0600 | kModeOverridesReplaced;
 // What marks the temporary files that OutputFile::replace makes: beside a
 // final name "NAME", ".NAME" then this then six random letters or digits.
 constexpr const char* kTemporaryInfix = ".kes-";
+
+// What tells that a regular file is still the one a program wrote: its
+// device, inode and size, and when its bytes last changed, to the
+// nanosecond. A rename keeps all of them.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modifiedSeconds = 0;
+  int64_t modifiedNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the regular file at path (links followed); none when
+// there is nothing there or something else than a regular file.
+std::optional<FileStamp> fileStampAt(const std::string& path);
 
 class OutputFile {
  public:
@@ -112,6 +130,13 @@ class OutputFile {
   bool copyFrom(ByteSource& source, uint64_t offset, uint64_t length);
   // Pushes the buffer to the file and the file to the disk.
   bool sync();
+  // Hands watch every run of bytes as it goes to the file, in order (in
+  // text mode with its CR LF line ends, copyFrom's bytes too, which are
+  // then read and written): what the file holds, without reading it back.
+  void watchWrites(std::function<void(std::string_view)> watch) { watch_ = std::move(watch); }
+  // The stamp of the file as written so far (after sync(), as it stands
+  // once in place); none for a device or a pipe.
+  std::optional<FileStamp> stamp() const;
   // Writes out what is buffered and closes. True when every write, the
   // flush and the close succeeded. Further calls return the same answer.
   bool close();
@@ -136,6 +161,7 @@ class OutputFile {
   bool failed_ = false;
   bool closed_ = false;
   std::string failureReason_;
+  std::function<void(std::string_view)> watch_;
   std::unique_ptr<Replacement> replacement_;
 };
 

@@ -158,6 +158,7 @@ void OutputFile::write(std::string_view bytes) {
   if (mode_ == Mode::kBinary && bytes.size() >= kOutputBuffer) {
     // Large binary content goes out as it is, without a copy.
     flushBuffer();
+    if (watch_) watch_(bytes);
     if (!writeAll(fd_, bytes.data(), bytes.size())) fail(errno);
     return;
   }
@@ -202,7 +203,8 @@ bool OutputFile::copyFrom(ByteSource& source, uint64_t offset, uint64_t length) 
     return false;
   }
   flushBuffer();
-  const auto* file = dynamic_cast<const FileSource*>(&source);
+  // Bytes that a watcher must see are read and written.
+  const auto* file = watch_ ? nullptr : dynamic_cast<const FileSource*>(&source);
   while (file != nullptr && length > 0 && !failed_) {
     auto from = static_cast<off_t>(offset);
     const ssize_t copied =
@@ -226,6 +228,7 @@ bool OutputFile::copyByReading(ByteSource& source, uint64_t offset, uint64_t len
       fail(source.failed() ? EIO : ENODATA);
       return false;
     }
+    if (watch_) watch_(std::string_view(block.data(), got));
     if (!failed_ && !writeAll(fd_, block.data(), got)) fail(errno);
     offset += got;
     length -= got;
@@ -234,8 +237,32 @@ bool OutputFile::copyByReading(ByteSource& source, uint64_t offset, uint64_t len
 }
 
 void OutputFile::flushBuffer() {
+  if (!buffer_.empty() && watch_) watch_(buffer_);
   if (!buffer_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size())) fail(errno);
   buffer_.clear();
+}
+
+namespace {
+
+std::optional<FileStamp> stampOf(const struct stat& info) {
+  if (!S_ISREG(info.st_mode)) return std::nullopt;
+  return FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                   static_cast<uint64_t>(info.st_size), static_cast<int64_t>(info.st_mtim.tv_sec),
+                   static_cast<int64_t>(info.st_mtim.tv_nsec)};
+}
+
+}  // namespace
+
+std::optional<FileStamp> OutputFile::stamp() const {
+  struct stat info;
+  if (closed_ || ::fstat(fd_, &info) != 0) return std::nullopt;
+  return stampOf(info);
+}
+
+std::optional<FileStamp> fileStampAt(const std::string& path) {
+  struct stat info;
+  if (!namesAFile(path) || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return stampOf(info);
 }
 
 bool OutputFile::sync() {

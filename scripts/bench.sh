@@ -25,7 +25,8 @@
 #      state of night 29                                     vs  the same night without the
 #                                                                pass state (the whole log)
 #  10  kestrel, sorted, a night with no new download over a
-#      tally of 1,000,000 names                              vs  the same night with one new
+#      tally of 1,000,000 names, after a night in the same
+#      directory (whose bulletins it finds there)            vs  the same night with one new
 #                                                                download (the tally written,
 #                                                                sorted, read back: what every
 #                                                                night cost before)
@@ -289,6 +290,9 @@ run_night() {  # result with-state
 }
 
 # A night over the quiet board: its log as it was (nothing new), or grown.
+# The quiet night comes after a night in the same directory (not timed),
+# as on a board, where the bulletins of the night before are in place:
+# copies would be other files, which a night writes again.
 run_quiet() {  # result configuration
   fresh_work
   local file kept=$data_dir/quiet/kept
@@ -296,6 +300,9 @@ run_quiet() {  # result configuration
   for file in kestally.dat kestrel.dat kestrel.pos kestrel.pas kestrel.ura kestrel.urp; do
     if [ -e "$kept/$file" ]; then cp "$kept/$file" "$work/"; fi
   done
+  if [ "$2" = ALONE.CFG ]; then
+    (cd "$work" && KESTREL_HISTORY=none "$bin_dir/kestrel" "$data_dir/quiet/$2" S >/dev/null 2>&1)
+  fi
   measure "$1" env KESTREL_HISTORY=none "$bin_dir/kestrel" "$data_dir/quiet/$2" S
 }
 
