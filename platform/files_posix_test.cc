@@ -79,5 +79,31 @@ TEST(Files, CopiesAPartOfAFileAsItIs) {
   EXPECT_TRUE((*out)->failed());
 }
 
+// What a watcher is handed is what the file holds, line ends and copied
+// bytes included; the stamp taken before the rename is the one in place.
+TEST(Files, AWatcherSeesTheBytesAsWrittenAndTheStampOutlivesTheRename) {
+  TempDir dir;
+  testing::writeFile(dir.file("rows"), "0123456789");
+  auto source = openInputFile(dir.file("rows"));
+  ASSERT_TRUE(source.isOk());
+  auto out = OutputFile::replace(dir.file("out"), OutputFile::Mode::kText);
+  ASSERT_TRUE(out.isOk());
+  std::string watched;
+  (*out)->watchWrites([&watched](std::string_view bytes) { watched += bytes; });
+  (*out)->write("head\n");
+  EXPECT_TRUE((*out)->copyFrom(**source, 2, 5));
+  (*out)->write(std::string(100000, 'x') + "\nfoot\n");
+  ASSERT_TRUE((*out)->sync());
+  const std::optional<FileStamp> stamp = (*out)->stamp();
+  ASSERT_TRUE((*out)->commit());
+  EXPECT_EQ(watched, testing::readFile(dir.file("out")));
+  EXPECT_EQ(watched.substr(0, 11), "head\r\n23456");
+  ASSERT_TRUE(stamp);
+  EXPECT_EQ(fileStampAt(dir.file("out")), stamp);
+  EXPECT_EQ(stamp->size, watched.size());
+  EXPECT_EQ(fileStampAt(dir.file("missing")), std::nullopt);
+  EXPECT_EQ(fileStampAt(dir.path()), std::nullopt) << "a directory";
+}
+
 }  // namespace
 }  // namespace kestrel
