@@ -79,6 +79,7 @@ CallRow RunRows::addCall(const RecordedCall& c) {
   calls_.bindBytes(4, c.userName).bindText(5, c.date).bindText(6, c.time);
   if (!calls_.run()) return {};
   totals_.addCall(c.date, c.userName);
+  writeTotalsWhenFull();
   return {db_.lastInsertId(), c.userName};
 }
 
@@ -95,6 +96,7 @@ void RunRows::addUpload(const RecordedUpload& u, const CallRow* call) {
   bindCall(uploads_, 2, call);
   uploads_.bindText(3, u.date).bindBytes(4, u.fileName).bindBytes(5, u.description);
   if (uploads_.run()) totals_.addUpload(u.date, userOf(call));
+  writeTotalsWhenFull();
 }
 
 void RunRows::addDownload(const RecordedDownload& d, const CallRow* call) {
@@ -103,6 +105,7 @@ void RunRows::addDownload(const RecordedDownload& d, const CallRow* call) {
   bindCall(downloads_, 2, call);
   downloads_.bindText(3, d.date).bindBytes(4, d.fileName).bind(5, d.marked ? 1 : 0);
   if (downloads_.run()) totals_.addDownload(d.date, d.fileName, userOf(call));
+  writeTotalsWhenFull();
 }
 
 void RunRows::addCounter(const RecordedCounter& c) {
@@ -118,6 +121,10 @@ void RunRows::addNetMail(const RecordedNetMail& f) {
   insert.bind(1, runId_).bindBytes(2, f.lastRunDate).bindBytes(3, f.lastRunTotal);
   insert.bindBytes(4, f.imported).bindBytes(5, f.rejected).bindBytes(6, f.routed);
   insert.bindBytes(7, f.passedOn).run();
+}
+
+void RunRows::writeTotalsWhenFull() {
+  if (totals_.full()) totals_.write(db_);
 }
 
 void RunRows::finish() {

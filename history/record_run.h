@@ -50,6 +50,8 @@ class RunRows {
   void finish();
 
  private:
+  void writeTotalsWhenFull();
+
   SqliteConnection& db_;
   int64_t runId_ = 0;
   SqliteStatement calls_;

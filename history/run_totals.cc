@@ -1,7 +1,7 @@
 #include "history/run_totals.h"
 
 #include <algorithm>
-#include <numeric>
+#include <tuple>
 
 #include "history/history_reader.h"
 
@@ -9,11 +9,6 @@ namespace kestrel {
 namespace {
 
 std::string_view monthOf(std::string_view day) { return day.substr(0, 7); }
-
-void addCounts(std::vector<int64_t>& to, const std::vector<int64_t>& from) {
-  if (to.size() < from.size()) to.resize(from.size());
-  for (size_t id = 0; id < from.size(); ++id) to[id] += from[id];
-}
 
 void addDays(SqliteConnection& db, const std::map<std::string, std::array<int64_t, 4>>& days) {
   SqliteStatement add = db.prepare(
@@ -37,30 +32,42 @@ uint32_t NameCounts::idOf(std::string_view name) {
 }
 
 void NameCounts::add(std::string_view month, std::string_view name) {
-  const uint32_t id = idOf(name);
   // A run's events come in the order of the log, mostly a month at a time.
-  if (lastMonth_ == nullptr || lastMonthName_ != month) {
-    lastMonthName_ = month;
-    lastMonth_ = &months_[lastMonthName_];
+  if (months_.empty() || months_[lastMonth_] != month) {
+    const auto found = std::find(months_.begin(), months_.end(), month);
+    lastMonth_ = static_cast<uint32_t>(found - months_.begin());
+    if (found == months_.end()) months_.emplace_back(month);
   }
-  if (lastMonth_->size() <= id) lastMonth_->resize(names_.size());
-  ++(*lastMonth_)[id];
+  ++counts_[uint64_t{lastMonth_} << 32 | idOf(name)];
 }
 
 void NameCounts::forEach(
     const std::function<void(const std::string&, const std::string&, int64_t)>& add) const {
-  std::map<std::string, std::vector<int64_t>> periods(months_);
-  for (const auto& [month, counts] : months_) {
-    addCounts(periods[month.substr(0, 4)], counts);
-    addCounts(periods[std::string()], counts);
+  // (period, name id, count), each month's count also its year's and all
+  // time's.
+  std::vector<std::tuple<std::string, uint32_t, int64_t>> rows;
+  std::map<std::pair<std::string, uint32_t>, int64_t> wider;
+  for (const auto& [key, count] : counts_) {
+    const std::string& month = months_[key >> 32];
+    const auto id = static_cast<uint32_t>(key);
+    rows.emplace_back(month, id, count);
+    wider[{month.substr(0, 4), id}] += count;
+    wider[{std::string(), id}] += count;
   }
-  std::vector<uint32_t> byName(names_.size());
-  std::iota(byName.begin(), byName.end(), 0u);
-  std::sort(byName.begin(), byName.end(),
-            [this](uint32_t a, uint32_t b) { return names_[a] < names_[b]; });
-  for (const auto& [period, counts] : periods)
-    for (const uint32_t id : byName)
-      if (id < counts.size() && counts[id] != 0) add(period, names_[id], counts[id]);
+  for (const auto& [key, count] : wider) rows.emplace_back(key.first, key.second, count);
+  std::sort(rows.begin(), rows.end(), [this](const auto& a, const auto& b) {
+    if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) < std::get<0>(b);
+    return names_[std::get<1>(a)] < names_[std::get<1>(b)];
+  });
+  for (const auto& [period, id, count] : rows) add(period, names_[id], count);
+}
+
+void NameCounts::clear() {
+  ids_.clear();
+  names_.clear();
+  months_.clear();
+  lastMonth_ = 0;
+  counts_.clear();
 }
 
 void RunTotals::countDay(std::string_view day, DayTotal kind) {
@@ -90,16 +97,26 @@ void RunTotals::addDownload(std::string_view day, std::string_view file,
   if (user != nullptr) lists_[static_cast<size_t>(TopList::kDownloaders)].add(monthOf(day), *user);
 }
 
-void RunTotals::write(SqliteConnection& db) const {
+bool RunTotals::full() const {
+  size_t held = 0;
+  for (const NameCounts& list : lists_) held += list.size();
+  return held > heldNames_;
+}
+
+void RunTotals::write(SqliteConnection& db) {
   addDays(db, days_);
+  days_.clear();
+  lastDay_ = nullptr;
   SqliteStatement add = db.prepare(
       "INSERT INTO top_totals (list, period, name, count) VALUES (?1, ?2, ?3, ?4)"
       " ON CONFLICT (list, period, name) DO UPDATE SET count = count + excluded.count");
-  for (size_t list = 0; list < lists_.size(); ++list)
+  for (size_t list = 0; list < lists_.size(); ++list) {
     lists_[list].forEach([&](const std::string& period, const std::string& name, int64_t count) {
       add.bind(1, static_cast<int64_t>(list)).bindText(2, period).bindBytes(3, name);
       add.bind(4, count).run();
     });
+    lists_[list].clear();
+  }
 }
 
 }  // namespace kestrel
