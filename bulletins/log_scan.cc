@@ -84,7 +84,7 @@ const Classifier kClassifier;
 
 }  // namespace
 
-void raiseCounters(ActivityCounters& counters, const LogLineScan& scan) {
+void raiseCounters(ActivityCounters& counters, LogLineScan scan) {
   kClassifier.raiseCounters(counters, scan.found());
 }
 

@@ -41,7 +41,7 @@ class LogLineScan {
 LogLineScan scanLogLine(std::string_view line);
 
 // Raises counters by the rules that the scanned line meets.
-void raiseCounters(ActivityCounters& counters, const LogLineScan& scan);
+void raiseCounters(ActivityCounters& counters, LogLineScan scan);
 
 }  // namespace kestrel
 

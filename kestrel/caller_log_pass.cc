@@ -144,7 +144,10 @@ void finishCallerRecord(Pass& pass, std::string_view number) {
   if (pass.history != nullptr) pass.history->callerRecord(share, number, pass.recordLine);
 }
 
-void takeCallerRecord(Pass& pass, std::string_view line) {
+// The lines of callers and uploads are worked out away from the loop
+// over every line (not inline), so that the common line costs none of
+// their frame.
+[[gnu::noinline]] void takeCallerRecord(Pass& pass, std::string_view line) {
   countOne(pass.result.counters.callers);
   const std::string number = callerNumberText(line);
   pass.console.moveTo(kCallerNumberColumn, kStatusRow);
@@ -172,6 +175,10 @@ void finishUpload(Pass& pass, const std::string& fileName) {
   countOne(pass.result.counters.filesUploaded);
 }
 
+[[gnu::noinline]] void takeUpload(Pass& pass, std::string_view line) {
+  finishUpload(pass, uploadedFileName(line));
+}
+
 void takeNewUser(Pass& pass) {
   countOne(pass.result.counters.newUsers);
   if (pass.history != nullptr) pass.history->newUser(pass.tally.shareOfLine());
@@ -183,7 +190,7 @@ void takeLine(Pass& pass, std::string_view line) {
   if (scan.holds(PassText::kCallerRecord))
     takeCallerRecord(pass, line);
   else if (scan.holds(PassText::kUpload))
-    finishUpload(pass, uploadedFileName(line));
+    takeUpload(pass, line);
   else if (scan.holds(PassText::kNewUser))
     takeNewUser(pass);
 }

@@ -9,7 +9,7 @@ void classifyLogLine(const LineTargets& targets, std::string_view line) {
   classifyLogLine(targets, line, scanLogLine(line));
 }
 
-void classifyLogLine(const LineTargets& targets, std::string_view line, const LogLineScan& scan) {
+void classifyLogLine(const LineTargets& targets, std::string_view line, LogLineScan scan) {
   if (targets.history != nullptr) targets.history->line(targets.tally->shareOfLine(), line, scan);
   if (targets.tally != nullptr && scan.isDownloadLine())
     targets.tally->downloadLine(line, scan.isMarkedDownloadLine());

@@ -29,7 +29,7 @@ struct LineTargets {
 // limits.
 void classifyLogLine(const LineTargets& targets, std::string_view line);
 // The same with the scan of the line already made.
-void classifyLogLine(const LineTargets& targets, std::string_view line, const LogLineScan& scan);
+void classifyLogLine(const LineTargets& targets, std::string_view line, LogLineScan scan);
 
 }  // namespace kestrel
 

@@ -136,13 +136,14 @@ TextMask TextMatcher::find(std::string_view line) const {
   for (size_t at = 0; at + kBlock <= line.size(); at += stride_) {
     const uint32_t block = blockAt(bytes + at);
     if (const unsigned slot = slotOfEntry_[entryOf(block)]; slot != 0)
-      verify(line, at, block, slot, found);
+      found |= verify(line, at, block, slot);
   }
   return found;
 }
 
-void TextMatcher::verify(std::string_view line, size_t at, uint32_t block, unsigned slot,
-                         TextMask& found) const {
+TextMask TextMatcher::verify(std::string_view line, size_t at, uint32_t block,
+                             unsigned slot) const {
+  TextMask found = 0;
   const Candidate* candidate = candidates_.data() + slots_[slot].first;
   for (unsigned n = slots_[slot].count; n > 0; --n, ++candidate) {
     if (candidate->block != block || candidate->offset > at) continue;
@@ -151,6 +152,7 @@ void TextMatcher::verify(std::string_view line, size_t at, uint32_t block, unsig
         sameBytes(line.data() + start, candidate->text, candidate->size))
       found |= candidate->bit;
   }
+  return found;
 }
 
 }  // namespace kestrel

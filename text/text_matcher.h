@@ -52,8 +52,10 @@ class TextMatcher {
   };
 
   void addCandidates(size_t k, std::vector<std::vector<Candidate>>& byEntry) const;
-  void verify(std::string_view line, size_t at, uint32_t block, unsigned slot,
-              TextMask& found) const;
+  // The texts whose candidates in slot stand in line with their block at
+  // at. Returned, not added to a mask of the caller's, so that the scan
+  // keeps its mask in a register.
+  TextMask verify(std::string_view line, size_t at, uint32_t block, unsigned slot) const;
 
   std::vector<std::string> texts_;
   size_t stride_ = 1;  // the distance between the blocks a scan looks at
