@@ -16,7 +16,9 @@
 //     name ("kestrel.ura.new"), which the commit puts in place with the
 //     state; until then the old file and state stay as they were.
 // A file that is missing, shorter than its mark or whose valid part has
-// another checksum is a doubt: the pass then reads the whole log.
+// another checksum is a doubt: the pass then reads the whole log. The
+// rows are taken as they stand, so a change of what a row holds
+// (uploads_text.h) must come with a new version word of the pass state.
 #ifndef KESTREL_KESTREL_UPLOADS_ROWS_H_
 #define KESTREL_KESTREL_UPLOADS_ROWS_H_
 
