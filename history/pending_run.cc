@@ -48,6 +48,7 @@ class RowsFeeder : public RecordedEvents {
   void download(bool ofCall, const RecordedDownload& d) override {
     rows_.addDownload(d, callOf(ofCall));
   }
+  void counter(const RecordedCounter& c) override { rows_.addCounter(c); }
 
  private:
   const CallRow* callOf(bool ofCall) const { return ofCall && hasCall_ ? &row_ : nullptr; }
@@ -67,7 +68,6 @@ HistoryStatus recordWaitingRun(HistoryDatabase& history, ByteSource& file, const
     RowsFeeder feeder(rows);
     *whole = readRunEvents(file, run, feeder);
     if (!*whole) return false;
-    for (const RecordedCounter& counter : run.fields.counters) rows.addCounter(counter);
     if (run.fields.netMail) rows.addNetMail(*run.fields.netMail);
     rows.finish();
     return true;

@@ -65,6 +65,7 @@ class RecordCollector : public RecordedEvents {
   void download(bool ofCall, const RecordedDownload& d) override {
     record_.downloads.push_back({callOf(ofCall), d.date, d.fileName, d.marked});
   }
+  void counter(const RecordedCounter& c) override { record_.counters.push_back(c); }
 
  private:
   int32_t callOf(bool ofCall) const {

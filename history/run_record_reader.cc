@@ -226,13 +226,14 @@ void readFields(FrameReader& in, WaitingRun& run) {
     in.fail();
 }
 
-void readCounters(FrameReader& in, RunRecord& r) {
+// The counters are handed on when to is given, else only read.
+void readCounters(FrameReader& in, RecordedEvents* to) {
+  RecordedCounter c;
   for (uint32_t n = in.u32(); n > 0 && in.ok(); --n) {
-    RecordedCounter c;
     c.date = in.text();
     c.name = in.text();
     c.value = in.i64();
-    if (in.ok()) r.counters.push_back(std::move(c));
+    if (in.ok() && to != nullptr) to->counter(c);
   }
 }
 
@@ -247,10 +248,11 @@ void readNetMail(FrameReader& in, RunRecord& r) {
 
 // chain: the run's chain as read, or none when its blocks were passed
 // unread.
-bool readTrailer(const Frame& frame, std::optional<uint64_t> chain, WaitingRun& run) {
+bool readTrailer(const Frame& frame, std::optional<uint64_t> chain, WaitingRun& run,
+                 RecordedEvents* counters = nullptr) {
   FrameReader in(frame.payload);
   readFields(in, run);
-  readCounters(in, run.fields);
+  readCounters(in, counters);
   readNetMail(in, run.fields);
   const uint64_t written = in.u64();
   return in.ok() && in.atEnd() && (!chain || written == *chain);
@@ -302,7 +304,9 @@ bool readRunEvents(ByteSource& file, const WaitingRun& run, RecordedEvents& even
         !readBlock(frame.payload, state, run.takenSections, &events))
       return false;
   }
-  return frames.offset() == run.eventsTo;
+  WaitingRun trailer;
+  return frames.offset() == run.eventsTo && frames.next(frame) &&
+         frame.kind == FrameKind::kTrailer && readTrailer(frame, std::nullopt, trailer, &events);
 }
 
 }  // namespace kestrel

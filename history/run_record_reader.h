@@ -16,13 +16,14 @@ namespace kestrel {
 
 // One run of the file as the first pass found it.
 struct WaitingRun {
-  RunRecord fields;           // its lists of calls and events empty
+  RunRecord fields;           // its lists of calls, events and counters empty
   uint64_t eventsFrom = 0;    // where its first event block starts
   uint64_t eventsTo = 0;      // where its trailer starts
   uint8_t takenSections = 0;  // sectionBit of each section the run took
 };
 
-// Receives the events of a run's taken sections, in the order of the log.
+// Receives the events of a run's taken sections, in the order of the log,
+// then the run's counters (one a day and name).
 class RecordedEvents {
  public:
   virtual ~RecordedEvents() = default;
@@ -32,6 +33,7 @@ class RecordedEvents {
   virtual void newUser(bool ofCall, const RecordedNewUser& newUser) = 0;
   virtual void upload(bool ofCall, const RecordedUpload& upload) = 0;
   virtual void download(bool ofCall, const RecordedDownload& download) = 0;
+  virtual void counter(const RecordedCounter& counter) = 0;
 };
 
 enum class WaitingCheck {
@@ -47,7 +49,8 @@ enum class WaitingCheck {
 std::optional<std::vector<WaitingRun>> readWaitingRuns(ByteSource& file,
                                                        WaitingCheck check = WaitingCheck::kWhole);
 
-// Hands the events of run's taken sections in file to events. False when
+// Hands the events of run's taken sections in file to events, then its
+// counters from its trailer. False when
 // a block no longer reads back whole (the file changed since the first
 // pass, or a read failed); what was handed on before stays handed on.
 bool readRunEvents(ByteSource& file, const WaitingRun& run, RecordedEvents& events);

@@ -9,10 +9,23 @@
 namespace kestrel {
 namespace {
 
-std::string_view nameOf(int32_t ActivityCounters::*counter) {
-  for (const NamedCounter& named : namedCounters())
-    if (named.counter == counter) return named.name;
-  return {};
+size_t indexOf(int32_t ActivityCounters::*counter) {
+  const auto named = namedCounters();
+  for (size_t i = 0; i < named.size(); ++i)
+    if (named[i].counter == counter) return i;
+  return named.size();
+}
+
+// The counters that a call, a new user and an upload raise by one.
+struct EventCounters {
+  size_t callers = indexOf(&ActivityCounters::callers);
+  size_t newUsers = indexOf(&ActivityCounters::newUsers);
+  size_t filesUploaded = indexOf(&ActivityCounters::filesUploaded);
+};
+
+const EventCounters& eventCounters() {
+  static const EventCounters counters;
+  return counters;
 }
 
 std::optional<RecordSection> sectionOf(LineShare share) {
@@ -48,17 +61,28 @@ RunRecordWriter* RunHistory::writer() {
   return writer_.get();
 }
 
-void RunHistory::addCounter(std::optional<RecordSection> section, std::string_view name,
-                            int64_t change) {
-  if (section && change != 0)
-    counters_[static_cast<size_t>(*section)][{day_, std::string(name)}] += change;
+RunHistory::DayCounters& RunHistory::countersToday(RecordSection section) {
+  DayCounters*& today = today_[static_cast<size_t>(section)];
+  if (today == nullptr) {
+    today = &counters_[static_cast<size_t>(section)][day_];
+    today->resize(namedCounters().size());
+  }
+  return *today;
+}
+
+void RunHistory::addCounter(std::optional<RecordSection> section, size_t counter, int64_t change) {
+  if (section && change != 0) countersToday(*section)[counter] += change;
 }
 
 void RunHistory::callerRecord(LineShare share, std::string_view numberText,
                               std::string_view secondLine) {
   // What a section takes after a call it does not take carries that
   // call's day, and no call.
-  day_ = isoDateOf(dateAfterOn(secondLine)).value_or(runDate_);
+  std::string day = isoDateOf(dateAfterOn(secondLine)).value_or(runDate_);
+  if (day != day_) {
+    day_ = std::move(day);
+    today_.fill(nullptr);
+  }
   lastCall_ = sectionOf(share);
   if (lastCall_) {
     if (RunRecordWriter* w = writer()) {
@@ -67,7 +91,7 @@ void RunHistory::callerRecord(LineShare share, std::string_view numberText,
                            userNameOf(secondLine), day_, callTimeOf(secondLine)});
     }
   }
-  addCounter(lastCall_, nameOf(&ActivityCounters::callers), 1);
+  addCounter(lastCall_, eventCounters().callers, 1);
 }
 
 void RunHistory::newUser(LineShare share) {
@@ -77,7 +101,7 @@ void RunHistory::newUser(LineShare share) {
     w->day(day_);
     w->newUser(*section, ofCall(*section));
   }
-  addCounter(section, nameOf(&ActivityCounters::newUsers), 1);
+  addCounter(section, eventCounters().newUsers, 1);
 }
 
 void RunHistory::upload(LineShare share, std::string_view fileName, std::string_view description) {
@@ -87,7 +111,7 @@ void RunHistory::upload(LineShare share, std::string_view fileName, std::string_
     w->day(day_);
     w->upload(*section, ofCall(*section), fileName, description);
   }
-  addCounter(section, nameOf(&ActivityCounters::filesUploaded), 1);
+  addCounter(section, eventCounters().filesUploaded, 1);
 }
 
 void RunHistory::line(LineShare share, std::string_view line, const LogLineScan& scan) {
@@ -105,8 +129,8 @@ void RunHistory::line(LineShare share, std::string_view line, const LogLineScan&
   }
   ActivityCounters changes;
   raiseCounters(changes, scan);
-  for (const NamedCounter& named : namedCounters())
-    addCounter(section, named.name, changes.*named.counter);
+  const auto named = namedCounters();
+  for (size_t i = 0; i < named.size(); ++i) addCounter(section, i, changes.*named[i].counter);
 }
 
 Result<std::unique_ptr<OutputFile>> RunHistory::finish(bool tookLeadIn, bool tookHeldApart,
@@ -117,14 +141,17 @@ Result<std::unique_ptr<OutputFile>> RunHistory::finish(bool tookLeadIn, bool too
   if (tookLeadIn) taken |= sectionBit(RecordSection::kLeadIn);
   if (tookHeldApart) taken |= sectionBit(RecordSection::kHeldApart);
   // One entry a day and name, in their order, of the sections taken.
-  Counters joined;
+  std::map<std::pair<std::string, std::string_view>, int64_t> joined;
+  const auto named = namedCounters();
   for (int section = 0; section < kRecordSections; ++section) {
     if ((taken & sectionBit(static_cast<RecordSection>(section))) == 0) continue;
-    for (const auto& [key, value] : counters_[static_cast<size_t>(section)]) joined[key] += value;
+    for (const auto& [day, values] : counters_[static_cast<size_t>(section)])
+      for (size_t i = 0; i < values.size(); ++i)
+        if (values[i] != 0) joined[{day, named[i].name}] += values[i];
   }
   fields.counters.clear();
   for (const auto& [key, value] : joined)
-    if (value != 0) fields.counters.push_back({key.first, key.second, value});
+    if (value != 0) fields.counters.push_back({key.first, std::string(key.second), value});
   w->finish(fields, taken);
   writer_.reset();
   return std::move(file_);

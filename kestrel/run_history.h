@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "history/run_record.h"
 #include "history/run_record_frames.h"
@@ -54,9 +55,11 @@ class RunHistory {
   Result<std::unique_ptr<OutputFile>> finish(bool tookLeadIn, bool tookHeldApart, RunRecord fields);
 
  private:
-  using Counters = std::map<std::pair<std::string, std::string>, int64_t>;
+  // A day's changes of the counters, in the order of namedCounters().
+  using DayCounters = std::vector<int64_t>;
   RunRecordWriter* writer();
-  void addCounter(std::optional<RecordSection> section, std::string_view name, int64_t change);
+  void addCounter(std::optional<RecordSection> section, size_t counter, int64_t change);
+  DayCounters& countersToday(RecordSection section);
   bool ofCall(RecordSection section) const { return lastCall_ == section; }
 
   std::string runDate_;
@@ -68,8 +71,9 @@ class RunHistory {
   std::string day_;  // of the lines from the last caller record on
   // The section of the last caller record, none when it was not taken.
   std::optional<RecordSection> lastCall_;
-  // Bounded by days and names, not by lines.
-  std::array<Counters, kRecordSections> counters_;
+  // Each section's counters by day: bounded by the days, not the lines.
+  std::array<std::map<std::string, DayCounters>, kRecordSections> counters_;
+  std::array<DayCounters*, kRecordSections> today_{};  // of day_, once made
 };
 
 }  // namespace kestrel
