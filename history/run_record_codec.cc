@@ -87,6 +87,7 @@ std::string encodeRunRecord(const RunRecord& record) {
     w.call(RecordSection::kTaken, record.calls[call]);
     writeEventsOf(w, by, call + 1);
   }
+  for (const RecordedCounter& c : record.counters) w.counter(c.date, c.name, c.value);
   w.finish(record, 0);
   return bytes;
 }

@@ -79,7 +79,6 @@ TEST(RunRecordCodec, WritesTheDocumentedBytes) {
   trailer += le(0, 8) + le(0x0102, 8) + le(0, 8);  // logFrom, logTo, logSize
   trailer += std::string(2, '\0');                 // lastCaller, resumePosition
   trailer += '\x01';                               // the taken section only
-  trailer += le(0, 4);                             // no counters
   trailer += '\0';                                 // no net-mail figures
   trailer += le(chain, 8);
   expected += frame('\x03', trailer, chain);
@@ -189,6 +188,13 @@ TEST(RunRecordCodec, RefusesImpossibleContent) {
     otherSection.writer.finish(RunRecord{}, 0);
     EXPECT_FALSE(decodeRunRecord(otherSection.bytes)) << "of a call of another section";
   }
+  {
+    WrittenRun eventAfterCounters;
+    eventAfterCounters.writer.counter("1993-01-05", "callers", 1);
+    eventAfterCounters.writer.download(RecordSection::kTaken, false, "X.ZIP", false);
+    eventAfterCounters.writer.finish(RunRecord{}, 0);
+    EXPECT_FALSE(decodeRunRecord(eventAfterCounters.bytes)) << "an event after the counters";
+  }
   RunRecord noSuchRule = fullRecord();
   noSuchRule.resumeRule = static_cast<RecordedResumeRule>(9);
   EXPECT_FALSE(decodeRunRecord(encodeRunRecord(noSuchRule)));
@@ -208,9 +214,8 @@ TEST(RunRecordCodec, GivesBackTheSectionsTheRunTook) {
     w.call(RecordSection::kTaken, {"10", 10, "LATER", "1993-01-04", "10:00"});
     w.newUser(RecordSection::kTaken, true);
     w.download(RecordSection::kTaken, true, "GAME.ZIP", true);
-    RunRecord fields;
-    fields.counters = {{"1993-01-04", "callers", 1}};
-    w.finish(fields, taken);
+    w.counter("1993-01-04", "callers", 1);
+    w.finish(RunRecord{}, taken);
     return decodeRunRecord(run.bytes);
   };
   const auto taken = written(0);
@@ -220,7 +225,7 @@ TEST(RunRecordCodec, GivesBackTheSectionsTheRunTook) {
   EXPECT_EQ(taken->newUsers, (std::vector<RecordedNewUser>{{0, "1993-01-04"}}));
   EXPECT_EQ(taken->downloads, (std::vector<RecordedDownload>{{0, "1993-01-04", "GAME.ZIP", true}}));
   EXPECT_TRUE(taken->uploads.empty());
-  EXPECT_EQ(taken->counters.size(), 1u);
+  EXPECT_EQ(taken->counters, (std::vector<RecordedCounter>{{"1993-01-04", "callers", 1}}));
   const auto apart =
       written(sectionBit(RecordSection::kLeadIn) | sectionBit(RecordSection::kHeldApart));
   ASSERT_TRUE(apart);

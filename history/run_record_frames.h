@@ -4,7 +4,7 @@
 //
 //   8 bytes  "KESHRUN\n"
 //   u32      format version, 2
-//   frames   a head, event blocks, a trailer, each
+//   frames   a head, event blocks, counter blocks, a trailer, each
 //              u8 kind, u32 payload length, payload,
 //              u64 check (frameCheck) of the kind, the length and the payload
 //
@@ -21,13 +21,15 @@
 // before it" (the last call of the same section belongs to it; new users,
 // uploads and downloads only), bit 6 "marked" (downloads only). Until the
 // first day, the day is the run's date.
+// A counter block (kind 4): the run's counters of the sections it took,
+// one a day and name, each text date, text name, i64 value; they follow
+// the last event block.
 // The trailer (kind 3): text ranAt, boardName, programVersion; u8
 // resumeRule; u64 logFrom, logTo, logSize; text lastCaller,
 // resumePosition; u8 the sections taken (a bit a section; the taken
-// section always); u32 count of counters, each text date, text name, i64
-// value; u8 netMail present (0 or 1), followed when 1 by its six texts;
-// u64 the run's chain: frameChain over the checks of the magic and version
-// and of every frame before the trailer, in order.
+// section always); u8 netMail present (0 or 1), followed when 1 by its
+// six texts; u64 the run's chain: frameChain over the checks of the magic
+// and version and of every frame before the trailer, in order.
 // A text is a LEB128 length and that many bytes.
 //
 // A run is whole only with its trailer: one cut short anywhere, a check
@@ -47,10 +49,10 @@ inline constexpr uint32_t kRunFormatVersion = 2;
 inline constexpr size_t kRunStartSize = 8 + 4;
 inline constexpr size_t kFrameHeadSize = 1 + 4;
 inline constexpr size_t kFrameCheckSize = 8;
-// An event block is closed once it holds this much.
+// An event or counter block is closed once it holds this much.
 inline constexpr size_t kEventBlockSize = 64 * 1024;
 
-enum class FrameKind : uint8_t { kHead = 1, kEvents = 2, kTrailer = 3 };
+enum class FrameKind : uint8_t { kHead = 1, kEvents = 2, kTrailer = 3, kCounters = 4 };
 
 // Where the lines of an event lie in the pass: taken as the pass went,
 // held apart, or the lead-in before the log's first caller record. In the

@@ -57,11 +57,11 @@ bool FrameSource::next(Frame& frame, bool payload) {
   FrameReader head(buffer_);
   const uint8_t kind = head.u8();
   const uint64_t length = head.u32();
-  if (kind < 1 || kind > 3 || length + kFrameCheckSize > size_ - at_ - kFrameHeadSize) return false;
+  if (kind < 1 || kind > 4 || length + kFrameCheckSize > size_ - at_ - kFrameHeadSize) return false;
   frame.kind = static_cast<FrameKind>(kind);
   frame.start = at_;
   const uint64_t end = at_ + kFrameHeadSize + length + kFrameCheckSize;
-  if (!payload && frame.kind == FrameKind::kEvents) {
+  if (!payload && (frame.kind == FrameKind::kEvents || frame.kind == FrameKind::kCounters)) {
     at_ = end;
     frame.payload = {};
     return true;
@@ -226,15 +226,29 @@ void readFields(FrameReader& in, WaitingRun& run) {
     in.fail();
 }
 
-// The counters are handed on when to is given, else only read.
-void readCounters(FrameReader& in, RecordedEvents* to) {
+// The counters of one block, checked; handed on to to (when given).
+bool readCounterBlock(std::string_view payload, RecordedEvents* to) {
+  FrameReader in(payload);
   RecordedCounter c;
-  for (uint32_t n = in.u32(); n > 0 && in.ok(); --n) {
+  while (in.ok() && !in.atEnd()) {
     c.date = in.text();
     c.name = in.text();
     c.value = in.i64();
     if (in.ok() && to != nullptr) to->counter(c);
   }
+  return in.ok() && !payload.empty();
+}
+
+// The blocks of a run: events, then counters; false for a block out of
+// that order or that does not read back.
+bool readRunBlock(const Frame& frame, EventState& state, bool& counters, uint8_t takenSections,
+                  RecordedEvents* to) {
+  if (frame.kind == FrameKind::kCounters) {
+    counters = true;
+    return readCounterBlock(frame.payload, to);
+  }
+  return frame.kind == FrameKind::kEvents && !counters &&
+         readBlock(frame.payload, state, takenSections, to);
 }
 
 void readNetMail(FrameReader& in, RunRecord& r) {
@@ -248,11 +262,9 @@ void readNetMail(FrameReader& in, RunRecord& r) {
 
 // chain: the run's chain as read, or none when its blocks were passed
 // unread.
-bool readTrailer(const Frame& frame, std::optional<uint64_t> chain, WaitingRun& run,
-                 RecordedEvents* counters = nullptr) {
+bool readTrailer(const Frame& frame, std::optional<uint64_t> chain, WaitingRun& run) {
   FrameReader in(frame.payload);
   readFields(in, run);
-  readCounters(in, counters);
   readNetMail(in, run.fields);
   const uint64_t written = in.u64();
   return in.ok() && in.atEnd() && (!chain || written == *chain);
@@ -268,12 +280,13 @@ bool readRun(FrameSource& frames, WaitingCheck check, WaitingRun& run) {
   EventState state;
   state.day = run.fields.runDate;
   const bool whole = check == WaitingCheck::kWhole;
+  bool counters = false;
   for (;;) {
     if (!frames.next(frame, whole)) return false;
     if (frame.kind == FrameKind::kTrailer) break;
-    if (frame.kind != FrameKind::kEvents) return false;
+    if (frame.kind == FrameKind::kHead) return false;
     if (!whole) continue;
-    if (!readBlock(frame.payload, state, 0, nullptr)) return false;
+    if (!readRunBlock(frame, state, counters, 0, nullptr)) return false;
     chain = frameChain(chain, frame.check);
   }
   run.eventsTo = frame.start;
@@ -299,14 +312,12 @@ bool readRunEvents(ByteSource& file, const WaitingRun& run, RecordedEvents& even
   EventState state;
   state.day = run.fields.runDate;
   Frame frame;
+  bool counters = false;
   while (frames.offset() < run.eventsTo) {
-    if (!frames.next(frame) || frame.kind != FrameKind::kEvents ||
-        !readBlock(frame.payload, state, run.takenSections, &events))
+    if (!frames.next(frame) || !readRunBlock(frame, state, counters, run.takenSections, &events))
       return false;
   }
-  WaitingRun trailer;
-  return frames.offset() == run.eventsTo && frames.next(frame) &&
-         frame.kind == FrameKind::kTrailer && readTrailer(frame, std::nullopt, trailer, &events);
+  return frames.offset() == run.eventsTo;
 }
 
 }  // namespace kestrel

@@ -50,7 +50,7 @@ std::optional<std::vector<WaitingRun>> readWaitingRuns(ByteSource& file,
                                                        WaitingCheck check = WaitingCheck::kWhole);
 
 // Hands the events of run's taken sections in file to events, then its
-// counters from its trailer. False when
+// counters. False when
 // a block no longer reads back whole (the file changed since the first
 // pass, or a read failed); what was handed on before stays handed on.
 bool readRunEvents(ByteSource& file, const WaitingRun& run, RecordedEvents& events);

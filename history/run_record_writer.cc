@@ -18,15 +18,6 @@ void writeFields(FrameWriter& w, const RunRecord& r, uint8_t takenSections) {
   w.u8(takenSections);
 }
 
-void writeCounters(FrameWriter& w, const RunRecord& r) {
-  w.u32(static_cast<uint32_t>(r.counters.size()));
-  for (const RecordedCounter& c : r.counters) {
-    w.text(c.date);
-    w.text(c.name);
-    w.i64(c.value);
-  }
-}
-
 void writeNetMail(FrameWriter& w, const std::optional<RecordedNetMail>& netMail) {
   w.u8(netMail ? 1 : 0);
   if (!netMail) return;
@@ -54,7 +45,8 @@ RunRecordWriter::RunRecordWriter(Sink sink, std::string_view runKey, std::string
 void RunRecordWriter::day(std::string_view date) { day_.assign(date); }
 
 void RunRecordWriter::event(EventKind kind, RecordSection section, uint8_t flags) {
-  if (block_.size() >= kEventBlockSize) closeBlock();
+  if (blockKind_ != FrameKind::kEvents || block_.size() >= kEventBlockSize) closeBlock();
+  blockKind_ = FrameKind::kEvents;
   FrameWriter w(block_);
   if (day_ != writtenDay_) {
     w.u8(static_cast<uint8_t>(EventKind::kDay));
@@ -93,9 +85,18 @@ void RunRecordWriter::download(RecordSection section, bool ofCall, std::string_v
   FrameWriter(block_).text(fileName);
 }
 
+void RunRecordWriter::counter(std::string_view date, std::string_view name, int64_t value) {
+  if (blockKind_ != FrameKind::kCounters || block_.size() >= kEventBlockSize) closeBlock();
+  blockKind_ = FrameKind::kCounters;
+  FrameWriter w(block_);
+  w.text(date);
+  w.text(name);
+  w.i64(value);
+}
+
 void RunRecordWriter::closeBlock() {
   if (block_.empty()) return;
-  frame(FrameKind::kEvents, block_);
+  frame(blockKind_, block_);
   block_.clear();
 }
 
@@ -104,7 +105,6 @@ void RunRecordWriter::finish(const RunRecord& record, uint8_t takenSections) {
   std::string trailer;
   FrameWriter w(trailer);
   writeFields(w, record, static_cast<uint8_t>(takenSections | sectionBit(RecordSection::kTaken)));
-  writeCounters(w, record);
   writeNetMail(w, record.netMail);
   w.u64(chain_);
   frame(FrameKind::kTrailer, trailer);

@@ -32,15 +32,20 @@ class RunRecordWriter {
               std::string_view description);
   void download(RecordSection section, bool ofCall, std::string_view fileName, bool marked);
 
+  // A counter of the sections taken, after the last event: one a day
+  // and name.
+  void counter(std::string_view date, std::string_view name, int64_t value);
+
   // The trailer, from the fields of record that are no events (the run's
-  // key and date were given at the start; its lists of events are not
-  // read), and the sections that the run took (sectionBit). Nothing may
-  // be written after it.
+  // key and date were given at the start; its lists of events and
+  // counters are not read), and the sections that the run took
+  // (sectionBit). Nothing may be written after it.
   void finish(const RunRecord& record, uint8_t takenSections);
 
  private:
   void event(EventKind kind, RecordSection section, uint8_t flags);
   void closeBlock();
+  FrameKind blockKind_ = FrameKind::kEvents;
   void frame(FrameKind kind, std::string_view payload);
 
   Sink sink_;

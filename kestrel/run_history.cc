@@ -1,31 +1,29 @@
 #include "kestrel/run_history.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "board/caller_log_fields.h"
 #include "bulletins/classifier_rules.h"
 #include "history/record_run.h"
 #include "kestrel/tally_keeper.h"
 #include "text/decimal.h"
+#include "text/saturating.h"
 
 namespace kestrel {
 namespace {
 
-size_t indexOf(int32_t ActivityCounters::*counter) {
-  const auto named = namedCounters();
-  for (size_t i = 0; i < named.size(); ++i)
-    if (named[i].counter == counter) return i;
-  return named.size();
-}
-
-// The counters that a call, a new user and an upload raise by one.
-struct EventCounters {
-  size_t callers = indexOf(&ActivityCounters::callers);
-  size_t newUsers = indexOf(&ActivityCounters::newUsers);
-  size_t filesUploaded = indexOf(&ActivityCounters::filesUploaded);
-};
-
-const EventCounters& eventCounters() {
-  static const EventCounters counters;
-  return counters;
+// The indexes of namedCounters(), in the order of the counters' names.
+const std::vector<size_t>& countersByName() {
+  static const std::vector<size_t> order = [] {
+    const auto named = namedCounters();
+    std::vector<size_t> indexes(named.size());
+    for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = i;
+    std::sort(indexes.begin(), indexes.end(),
+              [&named](size_t a, size_t b) { return named[a].name < named[b].name; });
+    return indexes;
+  }();
+  return order;
 }
 
 std::optional<RecordSection> sectionOf(LineShare share) {
@@ -61,17 +59,15 @@ RunRecordWriter* RunHistory::writer() {
   return writer_.get();
 }
 
-RunHistory::DayCounters& RunHistory::countersToday(RecordSection section) {
-  DayCounters*& today = today_[static_cast<size_t>(section)];
-  if (today == nullptr) {
-    today = &counters_[static_cast<size_t>(section)][day_];
-    today->resize(namedCounters().size());
-  }
+ActivityCounters& RunHistory::countersToday(RecordSection section) {
+  ActivityCounters*& today = today_[static_cast<size_t>(section)];
+  if (today == nullptr) today = &counters_[static_cast<size_t>(section)][day_];
   return *today;
 }
 
-void RunHistory::addCounter(std::optional<RecordSection> section, size_t counter, int64_t change) {
-  if (section && change != 0) countersToday(*section)[counter] += change;
+void RunHistory::countOne(std::optional<RecordSection> section,
+                          int32_t ActivityCounters::*counter) {
+  if (section) addSaturating(countersToday(*section).*counter, 1);
 }
 
 void RunHistory::callerRecord(LineShare share, std::string_view numberText,
@@ -91,7 +87,7 @@ void RunHistory::callerRecord(LineShare share, std::string_view numberText,
                            userNameOf(secondLine), day_, callTimeOf(secondLine)});
     }
   }
-  addCounter(lastCall_, eventCounters().callers, 1);
+  countOne(lastCall_, &ActivityCounters::callers);
 }
 
 void RunHistory::newUser(LineShare share) {
@@ -101,7 +97,7 @@ void RunHistory::newUser(LineShare share) {
     w->day(day_);
     w->newUser(*section, ofCall(*section));
   }
-  addCounter(section, eventCounters().newUsers, 1);
+  countOne(section, &ActivityCounters::newUsers);
 }
 
 void RunHistory::upload(LineShare share, std::string_view fileName, std::string_view description) {
@@ -111,7 +107,7 @@ void RunHistory::upload(LineShare share, std::string_view fileName, std::string_
     w->day(day_);
     w->upload(*section, ofCall(*section), fileName, description);
   }
-  addCounter(section, eventCounters().filesUploaded, 1);
+  countOne(section, &ActivityCounters::filesUploaded);
 }
 
 void RunHistory::line(LineShare share, std::string_view line, const LogLineScan& scan) {
@@ -127,10 +123,24 @@ void RunHistory::line(LineShare share, std::string_view line, const LogLineScan&
                   line.find(kMarkedDownloadText) != std::string_view::npos);
     }
   }
-  ActivityCounters changes;
-  raiseCounters(changes, scan);
+  raiseCounters(countersToday(*section), scan);
+}
+
+void RunHistory::writeCounters(RunRecordWriter& w, uint8_t taken) const {
+  // The sections taken, joined: one entry a day and name, in their order.
   const auto named = namedCounters();
-  for (size_t i = 0; i < named.size(); ++i) addCounter(section, i, changes.*named[i].counter);
+  std::map<std::string_view, std::vector<int64_t>> joined;
+  for (int section = 0; section < kRecordSections; ++section) {
+    if ((taken & sectionBit(static_cast<RecordSection>(section))) == 0) continue;
+    for (const auto& [day, values] : counters_[static_cast<size_t>(section)]) {
+      std::vector<int64_t>& sums = joined[day];
+      sums.resize(named.size());
+      for (size_t i = 0; i < named.size(); ++i) sums[i] += values.*named[i].counter;
+    }
+  }
+  for (const auto& [day, sums] : joined)
+    for (const size_t i : countersByName())
+      if (sums[i] != 0) w.counter(day, named[i].name, sums[i]);
 }
 
 Result<std::unique_ptr<OutputFile>> RunHistory::finish(bool tookLeadIn, bool tookHeldApart,
@@ -140,18 +150,7 @@ Result<std::unique_ptr<OutputFile>> RunHistory::finish(bool tookLeadIn, bool too
   uint8_t taken = sectionBit(RecordSection::kTaken);
   if (tookLeadIn) taken |= sectionBit(RecordSection::kLeadIn);
   if (tookHeldApart) taken |= sectionBit(RecordSection::kHeldApart);
-  // One entry a day and name, in their order, of the sections taken.
-  std::map<std::pair<std::string, std::string_view>, int64_t> joined;
-  const auto named = namedCounters();
-  for (int section = 0; section < kRecordSections; ++section) {
-    if ((taken & sectionBit(static_cast<RecordSection>(section))) == 0) continue;
-    for (const auto& [day, values] : counters_[static_cast<size_t>(section)])
-      for (size_t i = 0; i < values.size(); ++i)
-        if (values[i] != 0) joined[{day, named[i].name}] += values[i];
-  }
-  fields.counters.clear();
-  for (const auto& [key, value] : joined)
-    if (value != 0) fields.counters.push_back({key.first, std::string(key.second), value});
+  writeCounters(*w, taken);
   w->finish(fields, taken);
   writer_.reset();
   return std::move(file_);

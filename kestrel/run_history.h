@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
+#include "bulletins/activity_counters.h"
 #include "history/run_record.h"
 #include "history/run_record_frames.h"
 #include "history/run_record_writer.h"
@@ -55,11 +55,12 @@ class RunHistory {
   Result<std::unique_ptr<OutputFile>> finish(bool tookLeadIn, bool tookHeldApart, RunRecord fields);
 
  private:
-  // A day's changes of the counters, in the order of namedCounters().
-  using DayCounters = std::vector<int64_t>;
   RunRecordWriter* writer();
-  void addCounter(std::optional<RecordSection> section, size_t counter, int64_t change);
-  DayCounters& countersToday(RecordSection section);
+  // The section's counters of day_: a day's changes, added as the
+  // bulletin's counters are.
+  ActivityCounters& countersToday(RecordSection section);
+  void countOne(std::optional<RecordSection> section, int32_t ActivityCounters::*counter);
+  void writeCounters(RunRecordWriter& w, uint8_t taken) const;
   bool ofCall(RecordSection section) const { return lastCall_ == section; }
 
   std::string runDate_;
@@ -72,8 +73,8 @@ class RunHistory {
   // The section of the last caller record, none when it was not taken.
   std::optional<RecordSection> lastCall_;
   // Each section's counters by day: bounded by the days, not the lines.
-  std::array<std::map<std::string, DayCounters>, kRecordSections> counters_;
-  std::array<DayCounters*, kRecordSections> today_{};  // of day_, once made
+  std::array<std::map<std::string, ActivityCounters>, kRecordSections> counters_;
+  std::array<ActivityCounters*, kRecordSections> today_{};  // of day_, once made
 };
 
 }  // namespace kestrel
