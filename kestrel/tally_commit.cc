@@ -52,16 +52,6 @@ Status moveIntoPlace(const char* staged, const char* name) {
   return Status::ok();
 }
 
-// The staged runs put in place: renamed where no file of waiting runs
-// stands (the usual case: a run's record holds every event of its
-// lines, and a copy would write it all again), copied in place
-// otherwise, as every staged file is.
-Status moveRunsIntoPlace() {
-  if (!fileExists(kStagedRunsFile) || fileKindAt(kWaitingRunsFile).kind != FileKind::Kind::kMissing)
-    return moveIntoPlace(kStagedRunsFile, kWaitingRunsFile);
-  return replaceFile(kStagedRunsFile, kWaitingRunsFile);
-}
-
 // Writes one staged file (or the working copy); a failure is its write
 // failure.
 Status stage(const char* name, std::string_view bytes, OutputFile::Mode mode) {
@@ -154,7 +144,7 @@ Status finishCommit() {
   if (Status placed = moveIntoPlace(kPendingBulletinRecordFile, kBulletinRecordFile);
       !placed.isOk())
     return placed;
-  if (Status placed = moveRunsIntoPlace(); !placed.isOk()) return placed;
+  if (Status placed = putInPlace(kStagedRunsFile, kWaitingRunsFile); !placed.isOk()) return placed;
   if (Status placed = putInPlace(kPendingMarkerFile, kMarkerFile); !placed.isOk()) return placed;
   removeFile(kMarkerCheckFile);
   removeRowsNotKept();
