@@ -73,6 +73,11 @@ TEST(Files, CopiesAPartOfAFileAsItIs) {
     ASSERT_TRUE((*out)->commit());
     EXPECT_EQ(testing::readFile(dir.file("out")), "head\r\n" + rows.substr(4) + "foot\r\n");
   }
+  // Where the system cannot copy (a device), the bytes are read and written.
+  auto device = OutputFile::replace("/dev/null", OutputFile::Mode::kBinary);
+  ASSERT_TRUE(device.isOk());
+  EXPECT_TRUE((*device)->copyFrom(**source, 0, rows.size()));
+  EXPECT_TRUE((*device)->commit());
   auto out = OutputFile::replace(dir.file("short"), OutputFile::Mode::kBinary);
   ASSERT_TRUE(out.isOk());
   EXPECT_FALSE((*out)->copyFrom(**source, 10, rows.size()));
