@@ -12,6 +12,7 @@
 #include "board/dos_path.h"
 #include "board/state_files.h"
 #include "bulletins/uploads_text.h"
+#include "kestrel/caller_figure.h"
 #include "kestrel/log_classifier.h"
 #include "kestrel/pass_state.h"
 #include "kestrel/resumed_source.h"
@@ -55,6 +56,7 @@ struct Pass {
   // The log read on from the stored position.
   std::unique_ptr<ResumedSource> resumedSource;
   std::unique_ptr<DosLineReader> resumedReader;
+  CallerFigure figure;  // the caller number on the status row
 };
 
 const std::string& userNameOfRecord(Pass& pass) {
@@ -150,8 +152,7 @@ void finishCallerRecord(Pass& pass, std::string_view number) {
 [[gnu::noinline]] void takeCallerRecord(Pass& pass, std::string_view line) {
   countOne(pass.result.counters.callers);
   const std::string number = callerNumberText(line);
-  pass.console.moveTo(kCallerNumberColumn, kStatusRow);
-  pass.console.writeProgress("#" + number);
+  pass.figure.show(number);
   pass.tally.callerRecord(number);
   finishCallerRecord(pass, number);
 }
@@ -336,8 +337,22 @@ Result<CallerLog> openCallerLog(const RunConfiguration& configuration, bool tall
 Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool countEvents,
                                     TallyKeeper& tally, Console& console, RunHistory* history) {
   if (!tally.isOn()) history = nullptr;
-  Pass pass{
-      log.reader.get(), uploads, tally, history, console, {}, {}, {}, {}, 0, false, {}, {}, {}, {}};
+  Pass pass{log.reader.get(),
+            uploads,
+            tally,
+            history,
+            console,
+            {},
+            {},
+            {},
+            {},
+            0,
+            false,
+            {},
+            {},
+            {},
+            {},
+            CallerFigure(console, kCallerNumberColumn, kStatusRow)};
   pass.targets = {countEvents ? &pass.result.counters : nullptr, tally.isOn() ? &tally : nullptr,
                   history};
   // A state is kept only where the tally stores a position, and only
@@ -361,6 +376,7 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
     if (pass.log->lastLineUnfinished()) keepState(pass, pass.lineStart);
     takeLine(pass, line);
   }
+  pass.figure.finish();
   // A log cut short by a failed read would give partial bulletins and
   // tally the wrong callers: nothing of it is finished.
   if (pass.log->failed())
