@@ -58,6 +58,8 @@ std::string fuzzTallySort(std::string_view input) {
   }
   const std::string want = expectedSorted(records);
   findings.expectEqual("sorted in memory", sortTallyBytes(std::string(input)), want);
+  findings.expectEqual("sorted in memory, whole records moved",
+                       sortTallyBytes(std::string(input), 0), want);
   checkFileSort(input, want, findings);
   return findings.text();
 }

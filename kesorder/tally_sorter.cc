@@ -96,10 +96,85 @@ size_t dropRepeats(std::string& records, size_t count) {
   return kept;
 }
 
+// A record to sort, as 16 bytes: its name's key with its place among the
+// records to sort in the lowest 24 bits. Comparing two of them compares
+// the names, and then the places: a sort of them gives the order of a
+// stable sort of the records, without moving the records themselves.
+struct PlacedKey {
+  uint64_t high;
+  uint64_t lowAndPlace;
+  bool operator<(const PlacedKey& other) const {
+    return high != other.high ? high < other.high : lowAndPlace < other.lowAndPlace;
+  }
+  bool sameName(const PlacedKey& other) const {
+    return high == other.high && (lowAndPlace >> kPlaceBits) == (other.lowAndPlace >> kPlaceBits);
+  }
+  uint32_t place() const { return static_cast<uint32_t>(lowAndPlace & ((1u << kPlaceBits) - 1)); }
+  static constexpr unsigned kPlaceBits = 24;
+};
+
+PlacedKey placedKeyOf(const char* record, uint32_t place) {
+  const NameKey key = keyOf(record);
+  return {key.high, (key.low << PlacedKey::kPlaceBits) | place};
+}
+
+// The keys of the count records from first on, in order. Many are spread
+// by the first two bytes of the name as they are made (one pass to count
+// the groups, one to make the keys in their groups), then each group is
+// sorted on its own, in cache.
+std::vector<PlacedKey> sortedKeys(const char* first, size_t count) {
+  constexpr size_t kGroups = size_t{1} << 16;
+  // A few records are sorted at once: the groups would cost more.
+  if (count < kGroups / 16) {
+    std::vector<PlacedKey> keys(count);
+    for (size_t i = 0; i < count; ++i)
+      keys[i] = placedKeyOf(first + i * kRecordSize, static_cast<uint32_t>(i));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  }
+  const auto groupOf = [](const char* record) {
+    return size_t{static_cast<unsigned char>(record[0])} << 8 |
+           static_cast<unsigned char>(record[1]);
+  };
+  std::vector<uint32_t> starts(kGroups + 1, 0);
+  for (size_t i = 0; i < count; ++i) ++starts[groupOf(first + i * kRecordSize) + 1];
+  for (size_t group = 0; group < kGroups; ++group) starts[group + 1] += starts[group];
+  std::vector<PlacedKey> keys(count);
+  std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+  for (size_t i = 0; i < count; ++i) {
+    const char* record = first + i * kRecordSize;
+    keys[next[groupOf(record)]++] = placedKeyOf(record, static_cast<uint32_t>(i));
+  }
+  for (size_t group = 0; group < kGroups; ++group) {
+    if (starts[group + 1] - starts[group] > 1)
+      std::sort(keys.begin() + starts[group], keys.begin() + starts[group + 1]);
+  }
+  return keys;
+}
+
+// sortedTail by the records' keys: the records themselves are copied once,
+// in their new order, the first of each name.
+std::vector<PackedRecord> sortedTailByKeys(std::string& records, size_t head) {
+  const size_t count = records.size() / kRecordSize - head;
+  const char* first = recordAt(records, head);
+  const std::vector<PlacedKey> keys = sortedKeys(first, count);
+  std::vector<PackedRecord> tail;
+  tail.reserve(count);
+  constexpr size_t kAhead = 8;  // records fetched while earlier ones are copied
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(first + keys[i + kAhead].place() * kRecordSize);
+    if (i > 0 && keys[i].sameName(keys[i - 1])) continue;
+    PackedRecord& record = tail.emplace_back();
+    std::memcpy(record.data(), first + keys[i].place() * kRecordSize, kRecordSize);
+  }
+  return tail;
+}
+
 // The records after the first head ones, in name order, the first of each
 // name kept: stable, so that of equal names the one earlier in the file
-// comes first.
-std::vector<PackedRecord> sortedTail(std::string& records, size_t head) {
+// comes first. Fewer than keyedLimit of them are sorted by their keys.
+std::vector<PackedRecord> sortedTail(std::string& records, size_t head, size_t keyedLimit) {
+  if (records.size() / kRecordSize - head < keyedLimit) return sortedTailByKeys(records, head);
   std::vector<PackedRecord> tail(records.size() / kRecordSize - head);
   if (!tail.empty()) std::memcpy(tail.data(), recordAt(records, head), tail.size() * kRecordSize);
   const auto byName = [](const PackedRecord& a, const PackedRecord& b) {
@@ -179,12 +254,17 @@ bool replaceWithSorted(const std::string& path, const std::string& sorted, SortR
 }  // namespace
 
 std::string sortTallyBytes(std::string bytes) {
+  return sortTallyBytes(std::move(bytes), kKeyedSortLimit);
+}
+
+std::string sortTallyBytes(std::string bytes, size_t keyedLimit) {
   keepNamedRecords(bytes);
   // Only the records after the ordered head are sorted; then the two are
   // merged, which gives the order and the records of one stable sort of
   // them all, each name's first record kept.
   const size_t ordered = orderedHead(bytes);
-  const std::vector<PackedRecord> tail = sortedTail(bytes, ordered);
+  const std::vector<PackedRecord> tail =
+      sortedTail(bytes, ordered, std::min(keyedLimit, kKeyedSortLimit));
   mergeTail(bytes, dropRepeats(bytes, ordered), tail);
   return bytes;
 }

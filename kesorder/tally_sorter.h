@@ -12,6 +12,7 @@
 #ifndef KESTREL_KESORDER_TALLY_SORTER_H_
 #define KESTREL_KESORDER_TALLY_SORTER_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ namespace kestrel {
 // records with a name, in name order, each name zero-filled in its field
 // and once, with the count of its first record.
 std::string sortTallyBytes(std::string bytes);
+// The same; the records to sort are sorted by their keys and places when
+// there are fewer than keyedLimit of them (at most kKeyedSortLimit, the
+// places' limit), else moved whole in a stable sort. Both give the same
+// bytes; the tests run each.
+inline constexpr size_t kKeyedSortLimit = size_t{1} << 24;
+std::string sortTallyBytes(std::string bytes, size_t keyedLimit);
 
 // What a sort that failed says: its messages, as kestrel's screen shows
 // them, and the failure they are about (the file and the system's

@@ -49,7 +49,14 @@ std::string tallyBytes(const std::vector<Named>& named) {
   return encodeTallyRecords(records(named));
 }
 
-std::string sorted(const std::vector<Named>& named) { return sortTallyBytes(tallyBytes(named)); }
+// The sort by keys, and the stable sort of whole records (the one a tally
+// of more names than the keys can place takes) giving the same bytes.
+std::string sorted(const std::vector<Named>& named) {
+  const std::string bytes = tallyBytes(named);
+  const std::string byKeys = sortTallyBytes(bytes);
+  EXPECT_TRUE(sortTallyBytes(bytes, 0) == byKeys) << "the stable sort of whole records";
+  return byKeys;
+}
 
 TEST(SortTallyBytes, OrdersAndDeduplicates) {
   static const struct {
@@ -122,6 +129,26 @@ TEST(SortTallyBytes, LongHeadAndTailGiveTheFirstRecordOfEveryName) {
   for (int i = 0; i < 4000; ++i) named.push_back({formatName(i * 3), static_cast<int16_t>(i)});
   for (int i = 0; i < 3000; ++i)
     named.push_back({formatName((i * 7919) % 15000), static_cast<int16_t>(-i)});
+  std::map<std::string, int16_t> first;
+  for (const auto& n : named) first.emplace(n.name, n.count);
+  std::vector<Named> want;
+  for (const auto& [name, count] : first) want.push_back({name, count});
+  EXPECT_TRUE(sorted(named) == tallyBytes(want));
+}
+
+// Enough names in no order to be sorted in groups by their first two
+// bytes: names of one and two bytes, names that share their first bytes,
+// bytes above 127, and repeats whose first record must stay.
+TEST(SortTallyBytes, ManyNamesInNoOrderGiveTheFirstRecordOfEveryName) {
+  std::vector<Named> named;
+  for (int i = 0; i < 30000; ++i) {
+    const int n = (i * 7919) % 20011;
+    std::string name = n % 5 == 0   ? std::string(1, static_cast<char>('A' + n % 26))
+                       : n % 5 == 1 ? std::string{static_cast<char>(0x80 + n % 100), 'X'}
+                                    : formatName(n % 9000);
+    if (n % 7 == 0) name += static_cast<char>('a' + n % 3);
+    named.push_back({name, static_cast<int16_t>(i)});
+  }
   std::map<std::string, int16_t> first;
   for (const auto& n : named) first.emplace(n.name, n.count);
   std::vector<Named> want;
