@@ -84,7 +84,8 @@ std::string encodeRunRecord(const RunRecord& record) {
   writeEventsOf(w, by, 0);
   for (size_t call = 0; call < record.calls.size(); ++call) {
     w.day(record.calls[call].date);
-    w.call(RecordSection::kTaken, record.calls[call]);
+    const RecordedCall& c = record.calls[call];
+    w.call(RecordSection::kTaken, c.callerText, c.callerNumber, c.userName, c.time);
     writeEventsOf(w, by, call + 1);
   }
   for (const RecordedCounter& c : record.counters) w.counter(c.date, c.name, c.value);

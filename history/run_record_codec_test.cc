@@ -183,7 +183,7 @@ TEST(RunRecordCodec, RefusesImpossibleContent) {
   }
   {
     WrittenRun otherSection;
-    otherSection.writer.call(RecordSection::kHeldApart, {"1", 1, "AL", "", ""});
+    otherSection.writer.call(RecordSection::kHeldApart, "1", 1, "AL", "");
     otherSection.writer.download(RecordSection::kTaken, true, "X.ZIP", false);
     otherSection.writer.finish(RunRecord{}, 0);
     EXPECT_FALSE(decodeRunRecord(otherSection.bytes)) << "of a call of another section";
@@ -208,10 +208,10 @@ TEST(RunRecordCodec, GivesBackTheSectionsTheRunTook) {
     RunRecordWriter& w = run.writer;
     w.download(RecordSection::kLeadIn, false, "LEAD.ZIP", false);
     w.day("1993-01-03");
-    w.call(RecordSection::kHeldApart, {"9", 9, "NEW", "1993-01-03", "09:00"});
+    w.call(RecordSection::kHeldApart, "9", 9, "NEW", "09:00");
     w.upload(RecordSection::kHeldApart, true, "UP.ZIP", "Up");
     w.day("1993-01-04");
-    w.call(RecordSection::kTaken, {"10", 10, "LATER", "1993-01-04", "10:00"});
+    w.call(RecordSection::kTaken, "10", 10, "LATER", "10:00");
     w.newUser(RecordSection::kTaken, true);
     w.download(RecordSection::kTaken, true, "GAME.ZIP", true);
     w.counter("1993-01-04", "callers", 1);

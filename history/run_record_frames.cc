@@ -33,16 +33,18 @@ uint64_t frameCheck(std::string_view bytes) {
 uint64_t frameChain(uint64_t chain, uint64_t check) { return mixed(chain, check); }
 
 void FrameWriter::fixed(uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out_.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+  char little[8];
+  for (int i = 0; i < bytes; ++i) little[i] = static_cast<char>((value >> (8 * i)) & 0xff);
+  out_.append(little, static_cast<size_t>(bytes));
 }
 
 void FrameWriter::text(std::string_view value) {
+  char length[10];
+  size_t used = 0;
   uint64_t size = value.size();
-  while (size >= 0x80) {
-    u8(static_cast<uint8_t>(size | 0x80));
-    size >>= 7;
-  }
-  u8(static_cast<uint8_t>(size));
+  for (; size >= 0x80; size >>= 7) length[used++] = static_cast<char>((size & 0x7f) | 0x80);
+  length[used++] = static_cast<char>(size);
+  out_.append(length, used);
   out_.append(value);
 }
 

@@ -57,13 +57,14 @@ void RunRecordWriter::event(EventKind kind, RecordSection section, uint8_t flags
                             (static_cast<unsigned>(section) << kTagSectionShift) | flags));
 }
 
-void RunRecordWriter::call(RecordSection section, const RecordedCall& call) {
+void RunRecordWriter::call(RecordSection section, std::string_view callerText, int64_t callerNumber,
+                           std::string_view userName, std::string_view time) {
   event(EventKind::kCall, section, 0);
   FrameWriter w(block_);
-  w.text(call.callerText);
-  w.i64(call.callerNumber);
-  w.text(call.userName);
-  w.text(call.time);
+  w.text(callerText);
+  w.i64(callerNumber);
+  w.text(userName);
+  w.text(time);
 }
 
 void RunRecordWriter::newUser(RecordSection section, bool ofCall) {

@@ -25,7 +25,9 @@ class RunRecordWriter {
   // The day of the events after it. It is written before the next event
   // only, and only when that event's day differs from the last written.
   void day(std::string_view date);
-  void call(RecordSection section, const RecordedCall& call);
+  // A caller record (its day is the day given last).
+  void call(RecordSection section, std::string_view callerText, int64_t callerNumber,
+            std::string_view userName, std::string_view time);
   // ofCall: the section's last call is the event's (else it has none).
   void newUser(RecordSection section, bool ofCall);
   void upload(RecordSection section, bool ofCall, std::string_view fileName,

@@ -56,6 +56,7 @@ RunRecordWriter* RunHistory::writer() {
   OutputFile* file = file_.get();
   writer_ = std::make_unique<RunRecordWriter>(
       [file](std::string_view bytes) { file->write(bytes); }, runKey_, runDate_);
+  writer_->day(day_);
   return writer_.get();
 }
 
@@ -78,13 +79,13 @@ void RunHistory::callerRecord(LineShare share, std::string_view numberText,
   if (day != day_) {
     day_ = std::move(day);
     today_.fill(nullptr);
+    if (writer_) writer_->day(day_);
   }
   lastCall_ = sectionOf(share);
   if (lastCall_) {
     if (RunRecordWriter* w = writer()) {
-      w->day(day_);
-      w->call(*lastCall_, {std::string(numberText), decimalValue(numberText),
-                           userNameOf(secondLine), day_, callTimeOf(secondLine)});
+      w->call(*lastCall_, numberText, decimalValue(numberText), userNameOf(secondLine),
+              callTimeOf(secondLine));
     }
   }
   countOne(lastCall_, &ActivityCounters::callers);
@@ -94,7 +95,6 @@ void RunHistory::newUser(LineShare share) {
   const auto section = sectionOf(share);
   if (!section) return;
   if (RunRecordWriter* w = writer()) {
-    w->day(day_);
     w->newUser(*section, ofCall(*section));
   }
   countOne(section, &ActivityCounters::newUsers);
@@ -104,7 +104,6 @@ void RunHistory::upload(LineShare share, std::string_view fileName, std::string_
   const auto section = sectionOf(share);
   if (!section) return;
   if (RunRecordWriter* w = writer()) {
-    w->day(day_);
     w->upload(*section, ofCall(*section), fileName, description);
   }
   countOne(section, &ActivityCounters::filesUploaded);
@@ -118,7 +117,6 @@ void RunHistory::line(LineShare share, std::string_view line, const LogLineScan&
     const auto name = downloadedFileName(line);
     RunRecordWriter* w = name ? writer() : nullptr;
     if (w != nullptr) {
-      w->day(day_);
       w->download(*section, ofCall(*section), *name,
                   line.find(kMarkedDownloadText) != std::string_view::npos);
     }
