@@ -75,11 +75,15 @@ void RunHistory::callerRecord(LineShare share, std::string_view numberText,
                               std::string_view secondLine) {
   // What a section takes after a call it does not take carries that
   // call's day, and no call.
-  std::string day = isoDateOf(dateAfterOn(secondLine)).value_or(runDate_);
-  if (day != day_) {
-    day_ = std::move(day);
-    today_.fill(nullptr);
-    if (writer_) writer_->day(day_);
+  std::string logDate = dateAfterOn(secondLine);
+  if (logDate != logDate_) {
+    logDate_ = std::move(logDate);
+    std::string day = isoDateOf(logDate_).value_or(runDate_);
+    if (day != day_) {
+      day_ = std::move(day);
+      today_.fill(nullptr);
+      if (writer_) writer_->day(day_);
+    }
   }
   lastCall_ = sectionOf(share);
   if (lastCall_) {

@@ -69,7 +69,8 @@ class RunHistory {
   std::unique_ptr<OutputFile> file_;
   std::unique_ptr<RunRecordWriter> writer_;
   std::optional<Status> openFailure_;
-  std::string day_;  // of the lines from the last caller record on
+  std::string day_;      // of the lines from the last caller record on
+  std::string logDate_;  // that record's date as the log writes it
   // The section of the last caller record, none when it was not taken.
   std::optional<RecordSection> lastCall_;
   // Each section's counters by day: bounded by the days, not the lines.
