@@ -1,6 +1,11 @@
 #include "board/caller_log_fields.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "board/tally_record.h"
 
@@ -75,10 +80,29 @@ namespace {
 constexpr std::string_view kCalledAt = "called at ";
 constexpr size_t kTimeLength = 5;
 
+// Where the last backslash of text stands, or npos: sixteen bytes a step
+// from the end where the processor has the instructions for it, as a
+// download line's name is read on every download line.
+size_t lastBackslash(std::string_view text) {
+  size_t end = text.size();
+#if defined(__SSE2__)
+  const __m128i backslash = _mm_set1_epi8('\\');
+  for (; end >= 16; end -= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end - 16));
+    if (const auto found =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, backslash))))
+      return end - 16 + static_cast<size_t>(std::bit_width(found)) - 1;
+  }
+#endif
+  for (; end > 0; --end)
+    if (text[end - 1] == '\\') return end - 1;
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<std::string_view> downloadedFileName(std::string_view line) {
-  const size_t backslash = line.rfind('\\');
+  const size_t backslash = lastBackslash(line);
   if (backslash == std::string_view::npos) return std::nullopt;
   std::string_view name = line.substr(backslash + 1);
   // At most 13 bytes are looked at: the name ends at a blank, the line's

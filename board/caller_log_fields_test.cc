@@ -79,5 +79,25 @@ TEST(CallerLogFieldsTest, DescriptionDropsTheBlanksOfItsFirstTenCharacters) {
   for (const Case& c : cases) EXPECT_EQ(uploadDescription(c.line), c.expected) << c.line;
 }
 
+// The name after the line's last backslash, wherever it stands among
+// the bytes that the search takes at a time: up to a blank, the line's
+// end or a zero byte, at most 13 bytes.
+TEST(CallerLogFieldsTest, DownloadedNameFollowsTheLastBackslash) {
+  for (size_t before = 0; before < 40; ++before) {
+    for (size_t after = 0; after < 20; ++after) {
+      const std::string name = std::string(after, 'N').substr(0, 16);
+      const std::string line = "  Downloaded " + std::string(before, '\\') + "x\\" + name + " at\n";
+      const auto found = downloadedFileName(line);
+      ASSERT_TRUE(found.has_value()) << line;
+      EXPECT_EQ(*found, name.substr(0, 13)) << line;
+    }
+  }
+  EXPECT_EQ(downloadedFileName("  Downloaded A.ZIP\n"), std::nullopt);
+  EXPECT_EQ(downloadedFileName(""), std::nullopt);
+  EXPECT_EQ(downloadedFileName("\\"), std::optional<std::string_view>(""));
+  EXPECT_EQ(downloadedFileName(std::string("\\AB\0CD\n", 7)),
+            std::optional<std::string_view>("AB"));
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -21,6 +21,19 @@ uint64_t hashKey(const std::array<char, TallyRecord::kNameSize>& key) {
   return h ^ (h >> 29);
 }
 
+// Whether two names are the same: two overlapping word loads each, in
+// place of a call to memcmp for every probe of every download line.
+bool sameKey(const std::array<char, TallyRecord::kNameSize>& a,
+             const std::array<char, TallyRecord::kNameSize>& b) {
+  constexpr size_t kTail = TallyRecord::kNameSize - 8;
+  uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a.data(), 8);
+  std::memcpy(&a1, a.data() + kTail, 8);
+  std::memcpy(&b0, b.data(), 8);
+  std::memcpy(&b1, b.data() + kTail, 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 }  // namespace
 
 void TallyTable::clear() {
@@ -37,7 +50,7 @@ TallyTable::Slot& TallyTable::slotFor(const Key& key, uint64_t hash) const {
   const size_t mask = slots_.size() - 1;
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     Slot& slot = slots_[at];
-    if (slot.positionPlusOne == 0 || slot.key == key) return slot;
+    if (slot.positionPlusOne == 0 || sameKey(slot.key, key)) return slot;
   }
 }
 
