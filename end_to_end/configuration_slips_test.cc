@@ -120,6 +120,7 @@ const struct {
     {"kestally.new", "the working copy of the tally"},
     {"kestrel.new", "the waiting resume marker"},
     {"kestrel.pos.new", "the waiting resume position"},
+    {"kestrel.bul.new", "the waiting downloads bulletin's record"},
     {"kestrel.chk", "the tally fingerprint"},
 };
 

@@ -151,6 +151,25 @@ TEST_F(KeptBulletin, AFormMadeFromSomethingElseIsWrittenAgain) {
   EXPECT_EQ(stampOf("ansi.bbs"), ansi);
 }
 
+// A run stopped after its commit and before it put its bulletins in
+// place leaves the new tally and record beside the old bulletin files: the
+// next night, with nothing new, writes the bulletin of that tally.
+TEST_F(KeptBulletin, AStopBeforeTheBulletinsWerePutInPlaceIsMendedTheNextNight) {
+  night(kLog);
+  std::filesystem::rename("ansi.bbs", "old.ansi");
+  std::filesystem::rename("plain.bbs", "old.plain");
+  const std::string grown = kLog + callerRecord("3") + downloadLine("NEW.ZIP");
+  night(grown);
+  const std::string ansi = readFile("ansi.bbs");
+  const std::string plain = readFile("plain.bbs");
+  std::filesystem::rename("old.ansi", "ansi.bbs");
+  std::filesystem::rename("old.plain", "plain.bbs");
+  ASSERT_NE(readFile("ansi.bbs"), ansi);
+  night(grown);
+  EXPECT_EQ(readFile("ansi.bbs"), ansi);
+  EXPECT_EQ(readFile("plain.bbs"), plain);
+}
+
 TEST(BulletinRecord, ReadsBackAsWrittenAndADamagedOneIsNone) {
   const BulletinRecord record = {
       {BulletinForm::kPlain, "dl/plain.bbs", 0x0123456789abcdefull, {1, 2, 3, -4, 5}, 6},
