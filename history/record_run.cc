@@ -75,8 +75,8 @@ RunRows::RunRows(SqliteConnection& db, const RunRecord& run)
 
 CallRow RunRows::addCall(const RecordedCall& c) {
   if (!isNew()) return {};
-  calls_.bind(1, runId_).bind(2, c.callerNumber).bindBytes(3, c.callerText);
-  calls_.bindBytes(4, c.userName).bindText(5, c.date).bindText(6, c.time);
+  calls_.bind(1, runId_).bind(2, c.callerNumber).bindBytesView(3, c.callerText);
+  calls_.bindBytesView(4, c.userName).bindTextView(5, c.date).bindTextView(6, c.time);
   if (!calls_.run()) return {};
   totals_.addCall(c.date, c.userName);
   writeTotalsWhenFull();
@@ -87,14 +87,14 @@ void RunRows::addNewUser(const RecordedNewUser& n, const CallRow* call) {
   if (!isNew()) return;
   newUsers_.bind(1, runId_);
   bindCall(newUsers_, 2, call);
-  if (newUsers_.bindText(3, n.date).run()) totals_.addNewUser(n.date);
+  if (newUsers_.bindTextView(3, n.date).run()) totals_.addNewUser(n.date);
 }
 
 void RunRows::addUpload(const RecordedUpload& u, const CallRow* call) {
   if (!isNew()) return;
   uploads_.bind(1, runId_);
   bindCall(uploads_, 2, call);
-  uploads_.bindText(3, u.date).bindBytes(4, u.fileName).bindBytes(5, u.description);
+  uploads_.bindTextView(3, u.date).bindBytesView(4, u.fileName).bindBytesView(5, u.description);
   if (uploads_.run()) totals_.addUpload(u.date, userOf(call));
   writeTotalsWhenFull();
 }
@@ -103,14 +103,14 @@ void RunRows::addDownload(const RecordedDownload& d, const CallRow* call) {
   if (!isNew()) return;
   downloads_.bind(1, runId_);
   bindCall(downloads_, 2, call);
-  downloads_.bindText(3, d.date).bindBytes(4, d.fileName).bind(5, d.marked ? 1 : 0);
+  downloads_.bindTextView(3, d.date).bindBytesView(4, d.fileName).bind(5, d.marked ? 1 : 0);
   if (downloads_.run()) totals_.addDownload(d.date, d.fileName, userOf(call));
   writeTotalsWhenFull();
 }
 
 void RunRows::addCounter(const RecordedCounter& c) {
   if (!isNew()) return;
-  counters_.bind(1, runId_).bindText(2, c.date).bindText(3, c.name).bind(4, c.value).run();
+  counters_.bind(1, runId_).bindTextView(2, c.date).bindTextView(3, c.name).bind(4, c.value).run();
 }
 
 void RunRows::addNetMail(const RecordedNetMail& f) {

@@ -1,7 +1,7 @@
 #include "history/run_totals.h"
 
 #include <algorithm>
-#include <tuple>
+#include <numeric>
 
 #include "history/history_reader.h"
 
@@ -17,7 +17,7 @@ void addDays(SqliteConnection& db, const std::map<std::string, std::array<int64_
   for (const auto& [day, counts] : days)
     for (size_t kind = 0; kind < counts.size(); ++kind)
       if (counts[kind] != 0 &&
-          !add.bindText(1, day).bind(2, static_cast<int64_t>(kind)).bind(3, counts[kind]).run())
+          !add.bindTextView(1, day).bind(2, static_cast<int64_t>(kind)).bind(3, counts[kind]).run())
         return;
 }
 
@@ -43,23 +43,44 @@ void NameCounts::add(std::string_view month, std::string_view name) {
 
 void NameCounts::forEach(
     const std::function<void(const std::string&, const std::string&, int64_t)>& add) const {
-  // (period, name id, count), each month's count also its year's and all
-  // time's.
-  std::vector<std::tuple<std::string, uint32_t, int64_t>> rows;
-  std::map<std::pair<std::string, uint32_t>, int64_t> wider;
-  for (const auto& [key, count] : counts_) {
-    const std::string& month = months_[key >> 32];
-    const auto id = static_cast<uint32_t>(key);
-    rows.emplace_back(month, id, count);
-    wider[{month.substr(0, 4), id}] += count;
-    wider[{std::string(), id}] += count;
+  // The periods, each month's year and all time beside the months, and
+  // the names, each numbered in byte order: the rows are then sorted by
+  // two numbers.
+  std::vector<std::string> periods(months_);
+  for (const std::string& month : months_) periods.push_back(month.substr(0, 4));
+  periods.emplace_back();
+  std::sort(periods.begin(), periods.end());
+  periods.erase(std::unique(periods.begin(), periods.end()), periods.end());
+  const auto numberOf = [&periods](std::string_view period) {
+    return static_cast<uint64_t>(std::lower_bound(periods.begin(), periods.end(), period) -
+                                 periods.begin());
+  };
+  std::vector<uint32_t> byName(names_.size());
+  std::iota(byName.begin(), byName.end(), 0u);
+  std::sort(byName.begin(), byName.end(),
+            [this](uint32_t a, uint32_t b) { return names_[a] < names_[b]; });
+  std::vector<uint32_t> rank(names_.size());
+  for (uint32_t place = 0; place < byName.size(); ++place) rank[byName[place]] = place;
+  // period number << 32 | name rank -> count
+  std::unordered_map<uint64_t, int64_t> rows;
+  rows.reserve(counts_.size() * 2);
+  std::vector<uint64_t> monthPeriod;
+  std::vector<uint64_t> yearPeriod;
+  for (const std::string& month : months_) {
+    monthPeriod.push_back(numberOf(month) << 32);
+    yearPeriod.push_back(numberOf(std::string_view(month).substr(0, 4)) << 32);
   }
-  for (const auto& [key, count] : wider) rows.emplace_back(key.first, key.second, count);
-  std::sort(rows.begin(), rows.end(), [this](const auto& a, const auto& b) {
-    if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) < std::get<0>(b);
-    return names_[std::get<1>(a)] < names_[std::get<1>(b)];
-  });
-  for (const auto& [period, id, count] : rows) add(period, names_[id], count);
+  const uint64_t allTime = numberOf("") << 32;
+  for (const auto& [key, count] : counts_) {
+    const uint64_t place = rank[static_cast<uint32_t>(key)];
+    rows[monthPeriod[key >> 32] | place] += count;
+    rows[yearPeriod[key >> 32] | place] += count;
+    rows[allTime | place] += count;
+  }
+  std::vector<std::pair<uint64_t, int64_t>> ordered(rows.begin(), rows.end());
+  std::sort(ordered.begin(), ordered.end());
+  for (const auto& [key, count] : ordered)
+    add(periods[key >> 32], names_[byName[static_cast<uint32_t>(key)]], count);
 }
 
 void NameCounts::clear() {
@@ -112,7 +133,7 @@ void RunTotals::write(SqliteConnection& db) {
       " ON CONFLICT (list, period, name) DO UPDATE SET count = count + excluded.count");
   for (size_t list = 0; list < lists_.size(); ++list) {
     lists_[list].forEach([&](const std::string& period, const std::string& name, int64_t count) {
-      add.bind(1, static_cast<int64_t>(list)).bindText(2, period).bindBytes(3, name);
+      add.bind(1, static_cast<int64_t>(list)).bindTextView(2, period).bindBytesView(3, name);
       add.bind(4, count).run();
     });
     lists_[list].clear();

@@ -9,7 +9,9 @@ namespace kestrel {
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
-    : connection_(other.connection_), statement_(std::exchange(other.statement_, nullptr)) {}
+    : connection_(other.connection_),
+      statement_(std::exchange(other.statement_, nullptr)),
+      boundViews_(other.boundViews_) {}
 
 SqliteStatement& SqliteStatement::bind(int index, int64_t value) {
   if (statement_ != nullptr) connection_->noteFailure(sqlite3_bind_int64(statement_, index, value));
@@ -28,6 +30,22 @@ SqliteStatement& SqliteStatement::bindText(int index, std::string_view text) {
   if (statement_ != nullptr)
     connection_->noteFailure(sqlite3_bind_text64(statement_, index, text.data(), text.size(),
                                                  SQLITE_TRANSIENT, SQLITE_UTF8));
+  return *this;
+}
+
+SqliteStatement& SqliteStatement::bindBytesView(int index, std::string_view bytes) {
+  boundViews_ = true;
+  if (statement_ != nullptr)
+    connection_->noteFailure(sqlite3_bind_blob64(
+        statement_, index, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_STATIC));
+  return *this;
+}
+
+SqliteStatement& SqliteStatement::bindTextView(int index, std::string_view text) {
+  boundViews_ = true;
+  if (statement_ != nullptr)
+    connection_->noteFailure(sqlite3_bind_text64(statement_, index, text.data(), text.size(),
+                                                 SQLITE_STATIC, SQLITE_UTF8));
   return *this;
 }
 
@@ -53,6 +71,8 @@ bool SqliteStatement::run() {
 void SqliteStatement::reset() {
   // The step's own failure was kept already; reset repeats it.
   if (statement_ != nullptr) sqlite3_reset(statement_);
+  if (statement_ != nullptr && boundViews_) sqlite3_clear_bindings(statement_);
+  boundViews_ = false;
 }
 
 int64_t SqliteStatement::integer(int column) const {

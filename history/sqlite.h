@@ -35,6 +35,11 @@ class SqliteStatement {
   SqliteStatement& bindBytes(int index, std::string_view bytes);
   SqliteStatement& bindText(int index, std::string_view text);
   SqliteStatement& bindNull(int index);
+  // As bindBytes and bindText, without a copy: bytes must stay as they
+  // are until the statement next runs or is reset, which then forgets
+  // every parameter (a parameter left unbound is NULL).
+  SqliteStatement& bindBytesView(int index, std::string_view bytes);
+  SqliteStatement& bindTextView(int index, std::string_view text);
 
   // True while a row is there to read; false at the end and after a
   // failure (which the connection keeps).
@@ -52,6 +57,7 @@ class SqliteStatement {
  private:
   SqliteConnection* connection_;
   sqlite3_stmt* statement_;
+  bool boundViews_ = false;
 };
 
 class SqliteConnection {
