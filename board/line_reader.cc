@@ -108,7 +108,7 @@ bool DosLineReader::readLine(std::string_view& line) {
   if (ended_ || source_.failed()) return false;
   // One raw byte more than the limit, since a CR LF pair is two bytes for
   // one character.
-  fill(maxChars_ + 1);
+  ensure(maxChars_ + 1);
   if (position_ == end_ || source_.failed()) return false;
   char* start = buffer_.data() + position_;
   const size_t window = std::min(end_ - position_, maxChars_ + 1);

@@ -56,6 +56,11 @@ class DosLineReader {
   // Makes at least want bytes available from position_ on, unless the
   // file ends first.
   void fill(size_t want);
+  // fill, called only when the buffer holds fewer than want bytes: most
+  // lines find their bytes there already.
+  void ensure(size_t want) {
+    if (end_ - position_ < want && !sourceDone_) fill(want);
+  }
   void skipRestOfLine();
   bool readLine(std::string_view& line);
 
