@@ -10,6 +10,7 @@ std::span<const FuzzTarget> fuzzTargets() {
       {"user_file", fuzzUserFile},
       {"tally_sort", fuzzTallySort},
       {"bulletin_view", fuzzBulletinView},
+      {"run_record", fuzzRunRecord},
   };
   return kTargets;
 }

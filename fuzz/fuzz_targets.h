@@ -40,6 +40,11 @@ std::string fuzzTallySort(std::string_view input);
 // keeps every row and empties itself at each form feed.
 std::string fuzzBulletinView(std::string_view input);
 
+// The file of waiting runs read by its first (checking) pass, by its
+// trailers, and by the pass that hands the events on; what is taken, read
+// back, written again and read again.
+std::string fuzzRunRecord(std::string_view input);
+
 using FuzzBody = std::string (*)(std::string_view input);
 
 struct FuzzTarget {
