@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "board/caller_log_fields.h"
-#include "bulletins/classifier_rules.h"
 #include "history/record_run.h"
 #include "kestrel/tally_keeper.h"
 #include "text/decimal.h"
@@ -121,8 +120,7 @@ void RunHistory::line(LineShare share, std::string_view line, const LogLineScan&
     const auto name = downloadedFileName(line);
     RunRecordWriter* w = name ? writer() : nullptr;
     if (w != nullptr) {
-      w->download(*section, ofCall(*section), *name,
-                  line.find(kMarkedDownloadText) != std::string_view::npos);
+      w->download(*section, ofCall(*section), *name, scan.isMarkedDownloadLine());
     }
   }
   raiseCounters(countersToday(*section), scan);
