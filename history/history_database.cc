@@ -54,7 +54,14 @@ HistoryStatus HistoryDatabase::open(const std::string& path, Use use) {
   version_ = version;
   if (use == Use::kInspect) return checkWholeFile();
   if (HistoryStatus moved = migrate(version, use); !moved.isOk()) return moved;
-  return use == Use::kRecord ? checkLastPages() : HistoryStatus::ok();
+  if (use != Use::kRecord) return HistoryStatus::ok();
+  // A run adds its rows near the end of each table and index, and its
+  // totals in the order of their key: 8 MiB of page cache hold what it
+  // touches again (SQLite's 2 MiB made a 1 GiB log's run read pages over
+  // and over when it still had an index in the order of the names; 32
+  // MiB gave no more speed than 8 since that index went).
+  connection_.execute("PRAGMA cache_size = -8192");
+  return checkLastPages();
 }
 
 SqliteConnection::Access HistoryDatabase::accessFor(const std::string& file, Use use) {
