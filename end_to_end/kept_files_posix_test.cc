@@ -1,5 +1,6 @@
 // The files a run keeps between runs (kestally.dat, kestrel.dat,
-// kestrel.pos) and its working copy kestally.new. A signal during the
+// kestrel.pos, and for the links those the commit puts in place after
+// them) and its working copy kestally.new. A signal during the
 // pass takes the working copy with the other temporaries; a SIGKILL's is
 // replaced and removed by the next run. The kept files follow the rule of
 // the bulletins: the operator's own symbolic link is followed (its target
@@ -112,6 +113,16 @@ TEST(KeptFiles, OwnLinksAreFollowedAnotherUsersStopTheRunAndAFailureNamesItsFile
        "Error Opening kestrel.dat " + foreign},
       {"root's link as the position", Planted::kRootsLink, "kestrel.pos", 1,
        "Error Opening kestrel.pos " + foreign},
+      // The files the commit puts in place after the tally: refused only
+      // then, the tally would be replaced and every later run stopped.
+      {"root's link as the pass state", Planted::kRootsLink, "kestrel.pas", 1,
+       "Error Opening kestrel.pas " + foreign},
+      {"root's link as the uploads rows", Planted::kRootsLink, "kestrel.ura", 1,
+       "Error Opening kestrel.ura " + foreign},
+      {"root's link as the bulletin record", Planted::kRootsLink, "kestrel.bul", 1,
+       "Error Opening kestrel.bul " + foreign},
+      {"root's link as the waiting runs", Planted::kRootsLink, "kestrel.run", 1,
+       "Error Opening kestrel.run " + foreign},
       {"a directory as the position", Planted::kPositionDirectory, "kestrel.pos", 1,
        "Error Opening kestrel.pos file for Output ...... Aborting!\nIs a directory\n"},
   };
@@ -126,6 +137,15 @@ TEST(KeptFiles, OwnLinksAreFollowedAnotherUsersStopTheRunAndAFailureNamesItsFile
       if (c.planted == Planted::kRootsLink && kept != c.kept) continue;
       fs::rename(dir.file(kept), dir.file("kept/" + kept));
       fs::create_symlink("kept/" + kept, dir.file(kept));
+    }
+    if (c.planted == Planted::kRootsLink && !fs::is_symlink(dir.file(c.kept))) {
+      // A kept file that the first run left out (no runs wait) is linked
+      // all the same: the target is an empty file.
+      if (fs::exists(dir.file(c.kept)))
+        fs::rename(dir.file(c.kept), dir.file("kept/" + c.kept));
+      else
+        writeFile(dir.file("kept/" + c.kept), "");
+      fs::create_symlink("kept/" + c.kept, dir.file(c.kept));
     }
     if (c.planted == Planted::kPositionDirectory) {
       fs::remove(dir.file("kestrel.pos"));

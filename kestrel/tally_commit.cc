@@ -152,7 +152,8 @@ Status finishCommit() {
 }
 
 Status checkKeptLinks() {
-  for (const char* kept : {kTallyFile, kMarkerFile, kPositionFile}) {
+  for (const char* kept : {kTallyFile, kMarkerFile, kPositionFile, kPassStateFile, kAnsiRowsFile,
+                           kPlainRowsFile, kBulletinRecordFile, kWaitingRunsFile}) {
     if (isAnotherUsersLink(kept))
       return Status::openFailure(kept, Direction::kOutput, kAnotherUsersLink);
   }
