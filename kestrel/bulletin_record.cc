@@ -1,13 +1,12 @@
 #include "kestrel/bulletin_record.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "board/state_files.h"
 #include "kestrel/checksum.h"
+#include "kestrel/stream_checksum.h"
 #include "text/text_format.h"
 
 namespace kestrel {
@@ -18,11 +17,6 @@ constexpr std::string_view kFormWord = "form ";
 constexpr std::string_view kCheckWord = "check ";
 constexpr size_t kRecordLimit = 1 << 16;
 constexpr size_t kReadBuffer = 1 << 20;
-
-uint64_t mixed(uint64_t lane, uint64_t word) {
-  lane = (lane ^ word) * 0xBF58476D1CE4E5B9ull;
-  return lane ^ (lane >> 31);
-}
 
 std::string_view formWord(BulletinForm form) {
   return form == BulletinForm::kAnsi ? "ansi" : "plain";
@@ -96,7 +90,7 @@ std::optional<uint64_t> checksumOfFile(const std::string& path) {
   Result<std::unique_ptr<ByteSource>> opened = openInputFile(path);
   if (!opened.isOk()) return std::nullopt;
   std::string buffer(kReadBuffer, '\0');
-  ContentChecksum sum;
+  StreamChecksum sum;
   for (;;) {
     const size_t got = (*opened)->read(buffer.data(), buffer.size());
     if ((*opened)->failed()) return std::nullopt;
@@ -106,47 +100,6 @@ std::optional<uint64_t> checksumOfFile(const std::string& path) {
 }
 
 }  // namespace
-
-void ContentChecksum::addBlock(const char* block) {
-  for (size_t lane = 0; lane < 4; ++lane) {
-    uint64_t word;
-    std::memcpy(&word, block + 8 * lane, sizeof word);
-    lanes_[lane] = mixed(lanes_[lane], word);
-  }
-}
-
-void ContentChecksum::add(std::string_view bytes) {
-  size_ += bytes.size();
-  if (pendingSize_ > 0) {
-    const size_t take = std::min(bytes.size(), kBlock - pendingSize_);
-    std::memcpy(pending_ + pendingSize_, bytes.data(), take);
-    pendingSize_ += take;
-    bytes.remove_prefix(take);
-    if (pendingSize_ < kBlock) return;
-    addBlock(pending_);
-    pendingSize_ = 0;
-  }
-  while (bytes.size() >= kBlock) {
-    addBlock(bytes.data());
-    bytes.remove_prefix(kBlock);
-  }
-  std::memcpy(pending_, bytes.data(), bytes.size());
-  pendingSize_ = bytes.size();
-}
-
-uint64_t ContentChecksum::value() const {
-  char rest[kBlock] = {};
-  std::memcpy(rest, pending_, pendingSize_);
-  uint64_t lanes[4] = {lanes_[0], lanes_[1], lanes_[2], lanes_[3]};
-  for (size_t lane = 0; lane < 4; ++lane) {
-    uint64_t word;
-    std::memcpy(&word, rest + 8 * lane, sizeof word);
-    lanes[lane] = mixed(lanes[lane], word);
-  }
-  uint64_t hash = mixed(size_, lanes[0]);
-  for (size_t lane = 1; lane < 4; ++lane) hash = mixed(hash, lanes[lane]);
-  return mixed(hash, 0x94D049BB133111EBull);
-}
 
 std::string encodeBulletinRecord(const BulletinRecord& record) {
   std::string text(kFirstLine);

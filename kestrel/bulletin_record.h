@@ -32,28 +32,10 @@ struct WrittenForm {
   std::string path;     // the final name the run opened
   uint64_t inputs = 0;  // the checksum of what the form was made from
   FileStamp stamp;
-  uint64_t checksum = 0;  // of the file's bytes (ContentChecksum)
+  uint64_t checksum = 0;  // of the file's bytes (StreamChecksum)
   bool operator==(const WrittenForm&) const = default;
 };
 using BulletinRecord = std::vector<WrittenForm>;
-
-// A checksum of a file's bytes taken in a stream: four words of eight
-// bytes a step, so that a bulletin of tens of megabytes costs little more
-// than its reading.
-class ContentChecksum {
- public:
-  void add(std::string_view bytes);
-  uint64_t value() const;
-
- private:
-  static constexpr size_t kBlock = 32;
-  void addBlock(const char* block);
-  uint64_t lanes_[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
-                        0x27D4EB2F165667C5ull};
-  char pending_[kBlock] = {};
-  size_t pendingSize_ = 0;
-  uint64_t size_ = 0;
-};
 
 std::string encodeBulletinRecord(const BulletinRecord& record);
 // None when the text is not a whole record of this layout.

@@ -3,6 +3,7 @@
 #include "board/version.h"
 #include "bulletins/downloads_text.h"
 #include "kestrel/checksum.h"
+#include "kestrel/stream_checksum.h"
 #include "text/text_format.h"
 
 namespace kestrel {
@@ -22,7 +23,7 @@ uint64_t formInputs(BulletinForm form, std::string_view tallyFingerprint,
 // (none when its stamp cannot be taken: a device, a failed write).
 std::optional<WrittenForm> writeForm(BulletinForm form, OutputFile& file, const TallyKeeper& tally,
                                      std::string_view periodEndDate, uint64_t inputs) {
-  ContentChecksum written;
+  StreamChecksum written;
   file.watchWrites([&written](std::string_view bytes) { written.add(bytes); });
   file.write(downloadsBulletinText(form, tally.records(), periodEndDate, tally.downloadTotal()));
   // Flushed now, so that its stamp is the one it keeps once in place.

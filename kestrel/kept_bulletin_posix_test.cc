@@ -187,31 +187,5 @@ TEST(BulletinRecord, ReadsBackAsWrittenAndADamagedOneIsNone) {
   EXPECT_EQ(parseBulletinRecord(""), std::nullopt);
 }
 
-TEST(ContentChecksum, IsTheSameInAnyPiecesAndTellsEveryByte) {
-  std::string bytes;
-  for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i * 7 + i / 13);
-  ContentChecksum whole;
-  whole.add(bytes);
-  for (const size_t piece : {1, 5, 31, 32, 33, 100}) {
-    ContentChecksum pieces;
-    for (size_t at = 0; at < bytes.size(); at += piece)
-      pieces.add(std::string_view(bytes).substr(at, piece));
-    EXPECT_EQ(pieces.value(), whole.value()) << piece;
-  }
-  for (const size_t at : {0, 7, 31, 32, 500, 999}) {
-    std::string changed = bytes;
-    changed[at] ^= 1;
-    ContentChecksum other;
-    other.add(changed);
-    EXPECT_NE(other.value(), whole.value()) << at;
-  }
-  ContentChecksum shorter;
-  shorter.add(std::string_view(bytes).substr(0, 999));
-  ContentChecksum longer;
-  longer.add(bytes + std::string(1, '\0'));
-  EXPECT_NE(shorter.value(), whole.value());
-  EXPECT_NE(longer.value(), whole.value());
-}
-
 }  // namespace
 }  // namespace kestrel

@@ -1,5 +1,6 @@
-// The checksum of the kept files that are read in a stream and may be
-// tens of megabytes (the pass state, the uploads rows): four lanes of
+// The checksum of the files that are read in a stream and may be tens of
+// megabytes (the pass state, the uploads rows, the downloads bulletin's
+// forms as kestrel.bul records them): four lanes of
 // eight bytes a step, so that a night's check of the rows costs little
 // beside reading them. Taken in the host's byte order: a file moved to a
 // host of the other order reads as damaged. A checksum can be taken in
