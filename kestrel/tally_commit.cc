@@ -141,8 +141,7 @@ Status finishCommit() {
   }
   if (Status placed = putInPlace(kPendingPassStateFile, kPassStateFile); !placed.isOk())
     return placed;
-  if (Status placed = moveIntoPlace(kPendingBulletinRecordFile, kBulletinRecordFile);
-      !placed.isOk())
+  if (Status placed = putInPlace(kPendingBulletinRecordFile, kBulletinRecordFile); !placed.isOk())
     return placed;
   if (Status placed = putInPlace(kStagedRunsFile, kWaitingRunsFile); !placed.isOk()) return placed;
   if (Status placed = putInPlace(kPendingMarkerFile, kMarkerFile); !placed.isOk()) return placed;
