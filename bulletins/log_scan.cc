@@ -23,20 +23,19 @@ constexpr std::array<std::string_view, 3> kPassTexts = {kCallerRecordText, kUplo
 // each rule and pass text as the set of matcher bits it needs.
 class Classifier {
  public:
-  Classifier() : rules_(classifierRules()) {
+  // The rules are constant data, ready before any constructor runs.
+  Classifier() {
     // The texts that LogLineScan asks about come first, in its order.
     for (size_t i = 0; i < kPassTexts.size(); ++i)
       if (bitOf(kPassTexts[i]) != TextMask{1} << i) std::abort();
     if (bitOf(kDownloadedText) != LogLineScan::kDownloadBit ||
         bitOf(kMarkedDownloadText) != LogLineScan::kMarkedDownloadBit)
       std::abort();
-    for (size_t i = 0; i < rules_.size(); ++i) {
-      const ClassifierRule& rule = rules_[i];
+    for (const ClassifierRule& rule : classifierRules()) {
       const TextMask first = bitOf(rule.text);
       TextMask need = first;
       if (!rule.alsoText.empty()) need |= bitOf(rule.alsoText);
-      ruleNeeds_.push_back(need);
-      ruleOfText_[static_cast<size_t>(std::countr_zero(first))] = i;
+      ruleOfText_[static_cast<size_t>(std::countr_zero(first))] = {need, rule.counter, rule.change};
       (rule.change < 0 ? loweringTexts_ : raisingTexts_) |= first;
     }
     matcher_ = std::make_unique<TextMatcher>(texts_);
@@ -50,16 +49,16 @@ class Classifier {
   // raising ones of its line, so that a counter held at its limit comes
   // out right.
   void raiseCounters(ActivityCounters& counters, TextMask found) const {
-    applyRules(counters, found, found & loweringTexts_);
+    if (const TextMask lowering = found & loweringTexts_; lowering != 0)
+      applyRules(counters, found, lowering);
     applyRules(counters, found, found & raisingTexts_);
   }
 
  private:
   void applyRules(ActivityCounters& counters, TextMask found, TextMask firstTexts) const {
     for (; firstTexts != 0; firstTexts &= firstTexts - 1) {
-      const size_t rule = ruleOfText_[static_cast<size_t>(std::countr_zero(firstTexts))];
-      if ((found & ruleNeeds_[rule]) == ruleNeeds_[rule])
-        addSaturating(counters.*rules_[rule].counter, rules_[rule].change);
+      const TextRule& rule = ruleOfText_[static_cast<size_t>(std::countr_zero(firstTexts))];
+      if ((found & rule.needs) == rule.needs) addSaturating(counters.*rule.counter, rule.change);
     }
   }
 
@@ -69,10 +68,14 @@ class Classifier {
     return TextMask{1} << (at - texts_.begin());
   }
 
-  std::span<const ClassifierRule> rules_;  // constant data, ready before any constructor
   std::vector<std::string> texts_;
-  std::vector<TextMask> ruleNeeds_;
-  std::array<size_t, TextMatcher::kMaxTexts> ruleOfText_{};
+  // The rule of each rule's first text, as the counting needs it.
+  struct TextRule {
+    TextMask needs = 0;  // the texts the line must hold
+    int32_t ActivityCounters::*counter = nullptr;
+    int32_t change = 0;
+  };
+  std::array<TextRule, TextMatcher::kMaxTexts> ruleOfText_{};
   TextMask loweringTexts_ = 0;
   TextMask raisingTexts_ = 0;
   std::unique_ptr<TextMatcher> matcher_;
