@@ -35,7 +35,10 @@
 // Every file here, the working copy included, is written whole under an
 // unpredictable temporary name and renamed to its fixed name
 // (writeFileAtomically), so none is ever seen in part or written through
-// a link that somebody else planted at the fixed name.
+// a link that somebody else planted at the fixed name. The one exception
+// is a kept rows file that a night appends to: it is written in place
+// after the valid part that the pass state in place names, which no
+// stop can change (uploads_rows.h).
 #ifndef KESTREL_KESTREL_TALLY_COMMIT_H_
 #define KESTREL_KESTREL_TALLY_COMMIT_H_
 
