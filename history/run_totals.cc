@@ -61,9 +61,6 @@ void NameCounts::forEach(
             [this](uint32_t a, uint32_t b) { return names_[a] < names_[b]; });
   std::vector<uint32_t> rank(names_.size());
   for (uint32_t place = 0; place < byName.size(); ++place) rank[byName[place]] = place;
-  // period number << 32 | name rank -> count
-  std::unordered_map<uint64_t, int64_t> rows;
-  rows.reserve(counts_.size() * 2);
   std::vector<uint64_t> monthPeriod;
   std::vector<uint64_t> yearPeriod;
   for (const std::string& month : months_) {
@@ -71,16 +68,23 @@ void NameCounts::forEach(
     yearPeriod.push_back(numberOf(std::string_view(month).substr(0, 4)) << 32);
   }
   const uint64_t allTime = numberOf("") << 32;
+  // (period number << 32 | name rank, count), three for each month and
+  // name; sorted, the rows of one year or of all time lie together.
+  std::vector<std::pair<uint64_t, int64_t>> rows;
+  rows.reserve(counts_.size() * 3);
   for (const auto& [key, count] : counts_) {
     const uint64_t place = rank[static_cast<uint32_t>(key)];
-    rows[monthPeriod[key >> 32] | place] += count;
-    rows[yearPeriod[key >> 32] | place] += count;
-    rows[allTime | place] += count;
+    rows.emplace_back(monthPeriod[key >> 32] | place, count);
+    rows.emplace_back(yearPeriod[key >> 32] | place, count);
+    rows.emplace_back(allTime | place, count);
   }
-  std::vector<std::pair<uint64_t, int64_t>> ordered(rows.begin(), rows.end());
-  std::sort(ordered.begin(), ordered.end());
-  for (const auto& [key, count] : ordered)
+  std::sort(rows.begin(), rows.end());
+  for (size_t at = 0; at < rows.size();) {
+    const uint64_t key = rows[at].first;
+    int64_t count = 0;
+    for (; at < rows.size() && rows[at].first == key; ++at) count += rows[at].second;
     add(periods[key >> 32], names_[byName[static_cast<uint32_t>(key)]], count);
+  }
 }
 
 void NameCounts::clear() {
