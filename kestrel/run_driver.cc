@@ -80,6 +80,9 @@ Result<CallerLogBulletins> runCallerLogSteps(const RunConfiguration& configurati
                                              RunHistory* history, Console& console) {
   const bool tallyOn = configuration.isOn(ConfigLine::kDownloadsAnsi) ||
                        configuration.isOn(ConfigLine::kDownloadsPlain);
+  // Without a downloads phase no run is recorded: the pass writes no
+  // record to drop.
+  if (!tallyOn) history = nullptr;
   Result<CallerLog> log = openCallerLog(configuration, tallyOn);
   if (!log.isOk()) return log.status();
   CallerLogBulletins made;
