@@ -94,13 +94,9 @@ void DosLineReader::skipRestOfLine() {
   }
 }
 
-bool DosLineReader::next(std::string_view& line) {
-  const bool got = readLine(line);
-  lastLineUnended_ = got && line.back() != '\n';
-  return got;
-}
-
-bool DosLineReader::readLine(std::string_view& line) {
+// Kept inline in next(), its one caller, which every line of a file
+// goes through.
+[[gnu::always_inline]] inline bool DosLineReader::readLine(std::string_view& line) {
   if (cutPending_) {
     cutPending_ = false;
     skipRestOfLine();
@@ -144,6 +140,12 @@ bool DosLineReader::readLine(std::string_view& line) {
   line = std::string_view(start, length);
   if (longLines_ == LongLines::kCut && length == maxChars_) cutPending_ = true;
   return true;
+}
+
+bool DosLineReader::next(std::string_view& line) {
+  const bool got = readLine(line);
+  lastLineUnended_ = got && line.back() != '\n';
+  return got;
 }
 
 }  // namespace kestrel
