@@ -102,7 +102,11 @@ DirectoryBuild::DirectoryBuild(std::string path, std::string build)
       build_(std::move(build)),
       // Opened before any file is written: syncfs through it reports every
       // failure to write out that happens after.
-      buildFd_(::open(build_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {}
+      buildFd_(::open(build_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
+  // Without it the build cannot be flushed: publishing then fails with
+  // this reason (errno would be another call's by then).
+  if (buildFd_ < 0) fail(systemErrorText(errno));
+}
 
 std::unique_ptr<DirectoryBuild> DirectoryBuild::begin(const std::string& path,
                                                       std::string& reason) {
