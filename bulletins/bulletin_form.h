@@ -8,6 +8,9 @@ namespace kestrel {
 
 enum class BulletinForm { kAnsi, kPlain };
 
+// Both forms, in the order in which a bulletin's are written.
+inline constexpr BulletinForm kBulletinForms[] = {BulletinForm::kAnsi, BulletinForm::kPlain};
+
 }  // namespace kestrel
 
 #endif

@@ -27,10 +27,6 @@ namespace {
 constexpr int kCallerNumberColumn = 23;
 constexpr char kCtrlZ = 0x1A;
 
-constexpr BulletinForm kForms[] = {BulletinForm::kAnsi, BulletinForm::kPlain};
-
-size_t formIndex(BulletinForm form) { return rowsIndex(form); }
-
 // What the pass works with and keeps from line to line.
 struct Pass {
   DosLineReader* log;
@@ -89,9 +85,9 @@ void keepState(Pass& pass, uint64_t offset, PendingLine waiting = PendingLine::k
 // A file that cannot be made only costs the next run its shortcut (the
 // commit then stages a file of no state).
 void openRowsFiles(Pass& pass, std::array<std::optional<StoredRows>, 2>* stored) {
-  for (const BulletinForm form : kForms) {
+  for (const BulletinForm form : kBulletinForms) {
     if (!pass.uploads.isOn(form)) continue;
-    const size_t i = formIndex(form);
+    const size_t i = rowsIndex(form);
     Result<std::unique_ptr<RowsWriter>> opened =
         stored != nullptr ? RowsWriter::extend(form, *(*stored)[i]) : RowsWriter::fresh(form);
     if (!opened.isOk()) {
@@ -161,8 +157,8 @@ void writeUploadRows(Pass& pass, std::string_view fileName, std::string_view des
   const std::string& userName = userNameOfRecord(pass);
   std::array<std::string, 2> rows;
   pass.uploads.writeEach([&](BulletinForm form) {
-    rows[formIndex(form)] = uploadRow(form, fileName, description, userName);
-    return rows[formIndex(form)];
+    rows[rowsIndex(form)] = uploadRow(form, fileName, description, userName);
+    return rows[rowsIndex(form)];
   });
   keepRows(pass, rows);
 }
@@ -224,9 +220,9 @@ const PassState* usableState(const Pass& pass, const CallerLog& log,
       state->periodStartDate != log.periodStartDate)
     return nullptr;
   if (state->endedByCtrlZ && !ctrlZAt(*log.source, state->offset)) return nullptr;
-  for (const BulletinForm form : kForms) {
+  for (const BulletinForm form : kBulletinForms) {
     if (!pass.uploads.isOn(form)) continue;
-    const size_t i = formIndex(form);
+    const size_t i = rowsIndex(form);
     stored[i] = openStoredRows(form, state->rows[i]);
     if (!stored[i]) return nullptr;
   }
@@ -237,8 +233,8 @@ const PassState* usableState(const Pass& pass, const CallerLog& log,
 // file failed to read, or none.
 std::optional<BulletinForm> takeStoredRows(Pass& pass,
                                            std::array<std::optional<StoredRows>, 2>& stored) {
-  for (const BulletinForm form : kForms) {
-    std::optional<StoredRows>& rows = stored[formIndex(form)];
+  for (const BulletinForm form : kBulletinForms) {
+    std::optional<StoredRows>& rows = stored[rowsIndex(form)];
     if (rows && !pass.uploads.copyInto(form, *rows->file, rows->length)) return form;
   }
   return std::nullopt;
@@ -366,7 +362,7 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
   if (state == nullptr) {
     takeFirstLine(pass, log);
   } else if (const std::optional<BulletinForm> failed = takeStoredRows(pass, stored)) {
-    ByteSource& rows = *stored[formIndex(*failed)]->file;
+    ByteSource& rows = *stored[rowsIndex(*failed)]->file;
     return Status::readFailure(rowsFileOf(*failed), rows.failureReason());
   } else {
     resumeFrom(pass, log, *state);

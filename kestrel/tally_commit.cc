@@ -135,7 +135,7 @@ Status putTallyInPlace() { return putInPlace(kWorkingTallyFile, kTallyFile); }
 Status finishCommit() {
   if (Status placed = putInPlace(kPendingPositionFile, kPositionFile); !placed.isOk())
     return placed;
-  for (const BulletinForm form : {BulletinForm::kAnsi, BulletinForm::kPlain}) {
+  for (const BulletinForm form : kBulletinForms) {
     if (Status placed = putInPlace(pendingRowsFileOf(form), rowsFileOf(form)); !placed.isOk())
       return placed;
   }

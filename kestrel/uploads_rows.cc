@@ -10,7 +10,6 @@
 namespace kestrel {
 namespace {
 
-constexpr BulletinForm kForms[] = {BulletinForm::kAnsi, BulletinForm::kPlain};
 constexpr size_t kReadBlock = 1 << 20;
 // Rows are written out a block at a time.
 constexpr size_t kWriteBlock = 1 << 16;
@@ -91,13 +90,13 @@ Status RowsWriter::commit() {
 
 void removeRowsNotKept() {
   const std::optional<PassState> state = readStoredPassState(kPassStateFile);
-  for (const BulletinForm form : kForms) {
+  for (const BulletinForm form : kBulletinForms) {
     if (!state || !state->rows[rowsIndex(form)].kept) removeFile(rowsFileOf(form));
   }
 }
 
 void discardPendingRows() {
-  for (const BulletinForm form : kForms) removeFile(pendingRowsFileOf(form));
+  for (const BulletinForm form : kBulletinForms) removeFile(pendingRowsFileOf(form));
 }
 
 }  // namespace kestrel
