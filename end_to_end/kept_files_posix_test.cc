@@ -184,6 +184,17 @@ TEST(KeptFiles, OwnLinksAreFollowedAnotherUsersStopTheRunAndAFailureNamesItsFile
     if (c.planted == Planted::kRootsLink) {
       EXPECT_TRUE(fs::is_symlink(dir.file(c.kept))) << c.name;
       EXPECT_EQ(keptBytes(dir), before) << c.name << ": nothing kept changed";
+      // The check says beforehand that the run would stop.
+      ChildOptions check = run;
+      check.argv = {programPath("kestrel"), "--check", "KESTREL.CFG"};
+      const ChildResult checked = runChild(check);
+      EXPECT_EQ(checked.exitCode, 1) << c.name << ":\n" << checked.output;
+      EXPECT_NE(checked.output.find("PROBLEM " + c.kept +
+                                    ": A symbolic link of another user's: not followed; a run "
+                                    "would stop on it\n"),
+                std::string::npos)
+          << c.name << ":\n"
+          << checked.output;
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "kestrel/resume_marker.h"
 #include "kestrel/run_lock.h"
 #include "kestrel/run_recording.h"
+#include "kestrel/tally_commit.h"
 #include "platform/exit_codes.h"
 #include "platform/file_probe.h"
 #include "platform/files.h"
@@ -242,6 +243,14 @@ void reportOwners(Report& report) {
   }
 }
 
+// Another user's link at a kept file that the commit replaces stops a
+// run that keeps the tally before it reads anything.
+void reportForeignLinks(Report& report) {
+  const Status links = checkKeptLinks();
+  if (links.isOk()) return;
+  report.problem("PROBLEM " + links.path() + ": " + links.reason() + "; a run would stop on it");
+}
+
 // A run keeps its tally in the current directory, not beside the
 // configuration: a tally there and none here is a run started in the
 // wrong directory, which would start a new tally here.
@@ -269,6 +278,7 @@ void reportStateDirectory(Report& report, const Views& views,
   }
   if (views.keepsTally()) reportNewTally(report, configurationPath);
   reportOwners(report);
+  if (views.keepsTally()) reportForeignLinks(report);
 }
 
 // The lock opened and let go as a run takes it: a run stops on the same.
