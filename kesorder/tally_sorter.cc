@@ -118,38 +118,54 @@ PlacedKey placedKeyOf(const char* record, uint32_t place) {
   return {key.high, (key.low << PlacedKey::kPlaceBits) | place};
 }
 
-// The keys of the count records from first on, in order. Many are spread
-// by the first two bytes of the name as they are made (one pass to count
-// the groups, one to make the keys in their groups), then each group is
-// sorted on its own, in cache.
-std::vector<PlacedKey> sortedKeys(const char* first, size_t count) {
-  constexpr size_t kGroups = size_t{1} << 16;
-  // A few records are sorted at once: the groups would cost more.
-  if (count < kGroups / 16) {
-    std::vector<PlacedKey> keys(count);
-    for (size_t i = 0; i < count; ++i)
-      keys[i] = placedKeyOf(first + i * kRecordSize, static_cast<uint32_t>(i));
-    std::sort(keys.begin(), keys.end());
-    return keys;
-  }
-  const auto groupOf = [](const char* record) {
-    return size_t{static_cast<unsigned char>(record[0])} << 8 |
-           static_cast<unsigned char>(record[1]);
-  };
-  std::vector<uint32_t> starts(kGroups + 1, 0);
+constexpr size_t kKeyGroups = size_t{1} << 16;
+
+// A record's group: the first two bytes of its name.
+size_t groupOf(const char* record) {
+  return size_t{static_cast<unsigned char>(record[0])} << 8 | static_cast<unsigned char>(record[1]);
+}
+
+// The keys of the count records from first on, sorted in one go.
+std::vector<PlacedKey> keysSortedAtOnce(const char* first, size_t count) {
+  std::vector<PlacedKey> keys(count);
+  for (size_t i = 0; i < count; ++i)
+    keys[i] = placedKeyOf(first + i * kRecordSize, static_cast<uint32_t>(i));
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// Where each group's keys begin among the keys of the count records from
+// first on, the groups in order, and the end after the last.
+std::vector<uint32_t> groupStarts(const char* first, size_t count) {
+  std::vector<uint32_t> starts(kKeyGroups + 1, 0);
   for (size_t i = 0; i < count; ++i) ++starts[groupOf(first + i * kRecordSize) + 1];
-  for (size_t group = 0; group < kGroups; ++group) starts[group + 1] += starts[group];
+  for (size_t group = 0; group < kKeyGroups; ++group) starts[group + 1] += starts[group];
+  return starts;
+}
+
+// The keys of the count records from first on, in order: spread into
+// their groups as they are made (after a pass that counts the groups),
+// then each group sorted on its own, in cache.
+std::vector<PlacedKey> keysSortedInGroups(const char* first, size_t count) {
+  const std::vector<uint32_t> starts = groupStarts(first, count);
   std::vector<PlacedKey> keys(count);
   std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
   for (size_t i = 0; i < count; ++i) {
     const char* record = first + i * kRecordSize;
     keys[next[groupOf(record)]++] = placedKeyOf(record, static_cast<uint32_t>(i));
   }
-  for (size_t group = 0; group < kGroups; ++group) {
+  for (size_t group = 0; group < kKeyGroups; ++group) {
     if (starts[group + 1] - starts[group] > 1)
       std::sort(keys.begin() + starts[group], keys.begin() + starts[group + 1]);
   }
   return keys;
+}
+
+// The keys of the count records from first on, in order. A few records
+// are sorted at once: the groups would cost more.
+std::vector<PlacedKey> sortedKeys(const char* first, size_t count) {
+  return count < kKeyGroups / 16 ? keysSortedAtOnce(first, count)
+                                 : keysSortedInGroups(first, count);
 }
 
 // sortedTail by the records' keys: the records themselves are copied once,
