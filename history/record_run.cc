@@ -4,6 +4,8 @@
 #include <random>
 #include <vector>
 
+#include "history/record_transaction.h"
+
 namespace kestrel {
 namespace {
 
@@ -136,17 +138,10 @@ HistoryStatus recordRun(HistoryDatabase& history, const RunRecord& record) {
 }
 
 HistoryStatus recordRuns(HistoryDatabase& history, const std::vector<RunRecord>& records) {
-  SqliteConnection& db = history.connection();
-  db.clearFailure();
-  if (!db.execute("BEGIN IMMEDIATE")) return history.failureStatus();
-  for (const RunRecord& record : records) insertRows(db, record);
-  db.execute("COMMIT");
-  if (!db.failed()) return HistoryStatus::ok();
-  HistoryStatus status = history.failureStatus();
-  db.clearFailure();
-  db.execute("ROLLBACK");
-  db.clearFailure();
-  return status;
+  return recordInTransaction(history, [&records](SqliteConnection& db) {
+    for (const RunRecord& record : records) insertRows(db, record);
+    return true;
+  });
 }
 
 std::string newRunKey() {
