@@ -57,31 +57,43 @@ unsigned blockScore(const char* block) {
   return score;
 }
 
-// How many of texts hold the kBlock bytes at block.
-size_t holdersOf(const std::vector<std::string>& texts, const char* block) {
-  const std::string_view bytes(block, kBlock);
-  return static_cast<size_t>(std::count_if(
-      texts.begin(), texts.end(),
-      [&](const std::string& text) { return text.find(bytes) != std::string::npos; }));
+// Every block of every text once for each text that holds it, as the
+// block in the high word and the text's number in the low, in order: how
+// many texts hold a block is the length of its run.
+std::vector<uint64_t> blockHolders(const std::vector<std::string>& texts) {
+  std::vector<uint64_t> holders;
+  for (size_t k = 0; k < texts.size(); ++k)
+    for (size_t offset = 0; offset + kBlock <= texts[k].size(); ++offset)
+      holders.push_back(uint64_t{blockAt(texts[k].data() + offset)} << 32 | k);
+  std::sort(holders.begin(), holders.end());
+  holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+  return holders;
+}
+
+size_t holdersOf(const std::vector<uint64_t>& holders, const char* block) {
+  const uint64_t first = uint64_t{blockAt(block)} << 32;
+  const auto from = std::lower_bound(holders.begin(), holders.end(), first);
+  const auto to = std::lower_bound(from, holders.end(), first + (uint64_t{1} << 32));
+  return static_cast<size_t>(to - from);
 }
 
 // What a block costs the scan as a text's candidate: a line holding any
 // text that holds the block finds it, and then compares every candidate
 // of that block, so a block of one text beats a rarer-looking one that
 // several texts share.
-size_t blockCost(const std::vector<std::string>& texts, const char* block) {
-  const size_t holders = holdersOf(texts, block);
-  return blockScore(block) * holders * holders;
+size_t blockCost(const std::vector<uint64_t>& holders, const char* block) {
+  const size_t count = holdersOf(holders, block);
+  return blockScore(block) * count * count;
 }
 
 // Of the offsets first, first + stride, ... at which a block of text
 // starts, the one whose block costs least.
-size_t cheapestBlock(const std::vector<std::string>& texts, const std::string& text, size_t first,
+size_t cheapestBlock(const std::vector<uint64_t>& holders, const std::string& text, size_t first,
                      size_t stride) {
   size_t best = first;
-  size_t bestCost = blockCost(texts, text.data() + first);
+  size_t bestCost = blockCost(holders, text.data() + first);
   for (size_t offset = first + stride; offset + kBlock <= text.size(); offset += stride) {
-    if (const size_t cost = blockCost(texts, text.data() + offset); cost < bestCost) {
+    if (const size_t cost = blockCost(holders, text.data() + offset); cost < bestCost) {
       best = offset;
       bestCost = cost;
     }
@@ -106,25 +118,33 @@ TextMatcher::TextMatcher(std::vector<std::string> texts) : texts_(std::move(text
   if (shortest < kBlock) std::abort();
   stride_ = std::max<size_t>(1, std::min(shortest + 1 - kBlock, kMaxSlots / texts_.size()));
 
-  std::vector<std::vector<Candidate>> byEntry(kHashSize);
-  for (size_t k = 0; k < texts_.size(); ++k) addCandidates(k, byEntry);
+  // Each candidate with its entry of the table, gathered by entry.
+  const std::vector<uint64_t> holders = blockHolders(texts_);
+  std::vector<std::pair<unsigned, Candidate>> byEntry;
+  for (size_t k = 0; k < texts_.size(); ++k) addCandidates(k, holders, byEntry);
+  std::stable_sort(byEntry.begin(), byEntry.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   slots_.emplace_back();
-  for (unsigned entry = 0; entry < byEntry.size(); ++entry) {
-    if (byEntry[entry].empty()) continue;
+  for (size_t at = 0; at < byEntry.size();) {
+    const unsigned entry = byEntry[at].first;
+    const size_t first = candidates_.size();
+    for (; at < byEntry.size() && byEntry[at].first == entry; ++at)
+      candidates_.push_back(byEntry[at].second);
     slotOfEntry_[entry] = static_cast<uint8_t>(slots_.size());
     slots_.push_back(
-        {static_cast<uint16_t>(candidates_.size()), static_cast<uint16_t>(byEntry[entry].size())});
-    candidates_.insert(candidates_.end(), byEntry[entry].begin(), byEntry[entry].end());
+        {static_cast<uint16_t>(first), static_cast<uint16_t>(candidates_.size() - first)});
   }
 }
 
-void TextMatcher::addCandidates(size_t k, std::vector<std::vector<Candidate>>& byEntry) const {
+void TextMatcher::addCandidates(size_t k, const std::vector<uint64_t>& holders,
+                                std::vector<std::pair<unsigned, Candidate>>& byEntry) const {
   const std::string& text = texts_[k];
   for (size_t first = 0; first < stride_; ++first) {
-    const size_t offset = cheapestBlock(texts_, text, first, stride_);
+    const size_t offset = cheapestBlock(holders, text, first, stride_);
     const uint32_t block = blockAt(text.data() + offset);
-    byEntry[entryOf(block)].push_back(
-        {block, static_cast<uint32_t>(offset), text.data(), text.size(), TextMask{1} << k});
+    byEntry.push_back(
+        {entryOf(block),
+         {block, static_cast<uint32_t>(offset), text.data(), text.size(), TextMask{1} << k}});
   }
 }
 

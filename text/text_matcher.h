@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kestrel {
@@ -51,7 +52,8 @@ class TextMatcher {
     uint16_t count = 0;
   };
 
-  void addCandidates(size_t k, std::vector<std::vector<Candidate>>& byEntry) const;
+  void addCandidates(size_t k, const std::vector<uint64_t>& holders,
+                     std::vector<std::pair<unsigned, Candidate>>& byEntry) const;
   // The texts whose candidates in slot stand in line with their block at
   // at. Returned, not added to a mask of the caller's, so that the scan
   // keeps its mask in a register.
