@@ -15,19 +15,12 @@ namespace {
 
 constexpr int kExitUsage = 2;
 
-constexpr const char* kDescription =
-    "Builds the board's web site in OUTDIR from the configuration, the\n"
-    "bulletins it names and the board's history (keshist.db in the current\n"
-    "directory; the environment variable KESTREL_HISTORY names another file,\n"
-    "or none). Run it in the board's directory. The site replaces OUTDIR\n"
-    "whole, in one step. Off a terminal a dated line on standard error marks\n"
-    "each run's start and its end with the exit code (KESTREL_TRACE=off\n"
-    "leaves them out).";
-
 // The options of arguments, or the exit code of a command line that does
 // not parse (CLI11's own message written to the console).
 std::optional<int> parseOptions(const Arguments& arguments, Console& console, WebOptions& options) {
-  CLI::App app(kDescription, "kesweb");
+  // CLI11's description is the help text's first paragraph, above "Usage".
+  const std::string_view description = kKeswebHelp.substr(0, kKeswebHelp.find("\nUsage:"));
+  CLI::App app(std::string(description), "kesweb");
   bool noCallerNames = false;
   app.add_option("KESTREL.CFG", options.configurationPath, "The board's configuration file")
       ->required();
