@@ -191,6 +191,26 @@ grep -q 'has a Ctrl-Z at byte [0-9]* with 43 bytes after it' "$work/ctrlz.out" |
   { cat "$work/ctrlz.out"; fail "the Ctrl-Z refusal does not name it"; }
 [ -z "$(find "$refused" -maxdepth 1 -name 'CALLERS.LOG.*')" ] || fail "a refused rotation moved the log"
 
+# logrotate's stanza due again before a run has finished the log it
+# renamed (a night without a run, or one that failed): the rotation is
+# refused, and the renamed log stays as it is, uncompressed, so that the
+# next run tallies its end as in a log that grew.
+stanza=$work/stanza
+new_board "$stanza"
+edited_copy kestrel.logrotate "$stanza" "$work/stanza.logrotate"
+rotate_by_stanza() { logrotate -f -s "$work/stanza.state" "$work/stanza.logrotate" >"$work/stanza.out" 2>&1; }
+run "$stanza" || fail "the first run of the logrotate board failed"
+cat "$late_call" >>"$stanza/CALLERS.LOG"
+rotate_by_stanza || { cat "$work/stanza.out"; fail "logrotate failed on the board"; }
+renamed=$(find "$stanza" -maxdepth 1 -name 'CALLERS.LOG.*')
+[ -n "$renamed" ] || fail "logrotate did not rename the caller log"
+cat "$online_call" >>"$stanza/CALLERS.LOG"
+if rotate_by_stanza; then fail "logrotate rotated the caller log twice between two runs"; fi
+[ -f "$renamed" ] || fail "a refused rotation compressed or removed $renamed, which no run had finished"
+run "$stanza" || { cat "$stanza/run.log"; fail "the run after the refused rotation failed"; }
+cmp -s "$stanza/kestally.dat" "$online_grown/kestally.dat" ||
+  fail "the log renamed by logrotate was not tallied as in a grown log"
+
 # A host that runs as a user of its own, in a group that may write the
 # log's directory (and nothing else): after the rotation by rename, and by
 # logrotate's stanza, the host writes its new log itself, the renamed log
