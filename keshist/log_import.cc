@@ -9,6 +9,7 @@
 #include "bulletins/classifier_rules.h"
 #include "bulletins/log_scan.h"
 #include "history/run_record_builder.h"
+#include "platform/byte_source.h"
 #include "platform/files.h"
 #include "text/decimal.h"
 
@@ -94,28 +95,22 @@ std::string importKey(const std::string& bytes) {
 }  // namespace
 
 std::optional<ImportedLog> readLogForImport(const std::string& path, std::string* reason) {
+  // The log is read once: its key and size are those of the bytes that
+  // the lines come from.
   Result<std::string> read = readWholeFile(path);
   if (!read.isOk()) {
-    // Only a failed read has said why here.
-    if (reason != nullptr && read.status().is(Status::Kind::kReadFailure))
-      *reason = read.status().reason();
+    if (reason != nullptr) *reason = read.status().reason();
     return std::nullopt;
   }
-  const std::string bytes = std::move(*read);
-  Result<std::unique_ptr<ByteSource>> opened = openInputFile(path);
-  if (!opened.isOk()) {
-    if (reason != nullptr) *reason = opened.status().reason();
-    return std::nullopt;
-  }
-  std::unique_ptr<ByteSource> source = std::move(*opened);
   ImportedLog log;
   log.path = path;
   RunRecord& r = log.record;
-  r.runKey = importKey(bytes);
+  r.runKey = importKey(*read);
   r.programVersion = kVersion;
   r.resumeRule = RecordedResumeRule::kImport;
-  r.logTo = r.logSize = bytes.size();
-  DosLineReader reader(*source, kCallerLogLineLimit, LongLines::kSplit);
+  r.logTo = r.logSize = read->size();
+  StringSource source(std::move(*read));
+  DosLineReader reader(source, kCallerLogLineLimit, LongLines::kSplit);
   std::string_view first;
   const bool any = reader.next(first);
   // The lines before the first caller record are of the log's first day.
@@ -125,10 +120,6 @@ std::optional<ImportedLog> readLogForImport(const std::string& path, std::string
   if (any && scanLogLine(first).holds(PassText::kCallerRecord)) reading.takeLine(first);
   std::string_view line;
   while (reader.next(line)) reading.takeLine(line);
-  if (reader.failed()) {
-    if (reason != nullptr) *reason = source->failureReason();
-    return std::nullopt;
-  }
   reading.finish();
   if (r.runDate.empty() && !r.calls.empty()) r.runDate = r.calls.front().date;
   return log;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "history/history_reader.h"
 #include "history/record_run.h"
 #include "keshist/keshist.h"
@@ -87,10 +89,22 @@ TEST(LogImport, RefusesWhatWouldOverlapAndWritesNothing) {
     EXPECT_EQ(result.err, "keshist: " + refusal.message + "; nothing was imported\n");
     EXPECT_EQ(readFile(dir.file("h.db")), before);
   }
-  const KeshistResult missing = runKeshist({"import", dir.file("NONE.LOG")}, dir.file("h.db"));
-  EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(missing.err.rfind("keshist: cannot read the caller log " + dir.file("NONE.LOG"), 0),
-            0u);
+  // A log that cannot be read is named with the system's reason.
+  std::filesystem::create_directory(dir.file("DIR.LOG"));
+  static const struct {
+    const char* log;
+    const char* reason;
+  } unreadable[] = {
+      {"NONE.LOG", "No such file or directory"},
+      {"DIR.LOG", "Is a directory"},
+  };
+  for (const auto& c : unreadable) {
+    const KeshistResult refused = runKeshist({"import", dir.file(c.log)}, dir.file("h.db"));
+    EXPECT_EQ(refused.exitCode, 1) << c.log;
+    EXPECT_EQ(refused.err, "keshist: cannot read the caller log " + dir.file(c.log) + ": " +
+                               c.reason + "; nothing was imported\n");
+    EXPECT_EQ(readFile(dir.file("h.db")), before) << c.log;
+  }
   // Older logs, oldest first, go in together.
   const KeshistResult older =
       runKeshist({"import", log("JAN.LOG", 1, 40), log("FEB.LOG", 41, 99)}, dir.file("h.db"));
