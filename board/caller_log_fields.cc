@@ -99,18 +99,47 @@ size_t lastBackslash(std::string_view text) {
   return std::string_view::npos;
 }
 
+// How long the name at the start of text is: up to a blank, the line end
+// or a zero byte, at most 13 bytes. Sixteen bytes at once where the line
+// has them, as every download line's name is measured.
+size_t nameLength(std::string_view text) {
+#if defined(__SSE2__)
+  if (text.size() >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')),
+                                                   _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))),
+                                      _mm_cmpeq_epi8(block, _mm_setzero_si128()));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(ends));
+    return static_cast<size_t>(std::countr_zero(found | (1u << TallyRecord::kNameSize)));
+  }
+#endif
+  size_t end = 0;
+  const size_t most = std::min(text.size(), TallyRecord::kNameSize);
+  while (end < most && text[end] != ' ' && text[end] != '\n' && text[end] != '\0') ++end;
+  return end;
+}
+
+// What follows the last backslash of a download line, to the line's end.
+std::optional<std::string_view> afterLastBackslash(std::string_view line) {
+  const size_t backslash = lastBackslash(line);
+  if (backslash == std::string_view::npos) return std::nullopt;
+  return line.substr(backslash + 1);
+}
+
 }  // namespace
 
 std::optional<std::string_view> downloadedFileName(std::string_view line) {
-  const size_t backslash = lastBackslash(line);
-  if (backslash == std::string_view::npos) return std::nullopt;
-  std::string_view name = line.substr(backslash + 1);
-  // At most 13 bytes are looked at: the name ends at a blank, the line's
-  // end or a zero byte, or there.
-  size_t end = 0;
-  const size_t most = std::min(name.size(), TallyRecord::kNameSize);
-  while (end < most && name[end] != ' ' && name[end] != '\n' && name[end] != '\0') ++end;
-  return name.substr(0, end);
+  const std::optional<std::string_view> rest = afterLastBackslash(line);
+  if (!rest) return std::nullopt;
+  return rest->substr(0, nameLength(*rest));
+}
+
+std::optional<TallyNameField> downloadedNameField(std::string_view line) {
+  const std::optional<std::string_view> rest = afterLastBackslash(line);
+  if (!rest) return std::nullopt;
+  const std::string_view name = rest->substr(0, nameLength(*rest));
+  // Read in the line where it holds the field's sixteen bytes.
+  return rest->size() >= 16 ? TallyNameField::inPlace(name) : TallyNameField::of(name);
 }
 
 std::string callTimeOf(std::string_view secondLine) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "board/tally_record.h"
+
 namespace kestrel {
 
 // Characters of one caller-log read, the line end included: a longer line
@@ -52,6 +54,8 @@ std::string uploadDescription(std::string_view line);
 // blank, the line end or a zero byte, at most 13 characters. None when
 // the line holds no backslash.
 std::optional<std::string_view> downloadedFileName(std::string_view line);
+// The same name as the tally's field holds it, read from the line.
+std::optional<TallyNameField> downloadedNameField(std::string_view line);
 
 // The time of a caller record's second line: the five characters after
 // "called at ", fewer where the line ends; empty without "called at ".

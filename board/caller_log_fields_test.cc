@@ -90,6 +90,7 @@ TEST(CallerLogFieldsTest, DownloadedNameFollowsTheLastBackslash) {
       const auto found = downloadedFileName(line);
       ASSERT_TRUE(found.has_value()) << line;
       EXPECT_EQ(*found, name.substr(0, 13)) << line;
+      EXPECT_EQ(downloadedNameField(line), TallyNameField::of(*found)) << line;
     }
   }
   EXPECT_EQ(downloadedFileName("  Downloaded A.ZIP\n"), std::nullopt);
@@ -97,6 +98,13 @@ TEST(CallerLogFieldsTest, DownloadedNameFollowsTheLastBackslash) {
   EXPECT_EQ(downloadedFileName("\\"), std::optional<std::string_view>(""));
   EXPECT_EQ(downloadedFileName(std::string("\\AB\0CD\n", 7)),
             std::optional<std::string_view>("AB"));
+  // The name's end, looked for among sixteen bytes at once or one by one.
+  const std::string ends[] = {"AB\n", "AB CDEFGHIJKLMNOPQ\n",
+                              std::string("AB\0CDEFGHIJKLMNOPQ", 19)};
+  for (const std::string& tail : ends) {
+    EXPECT_EQ(downloadedNameField("C:\\" + tail), TallyNameField::of("AB")) << tail;
+  }
+  EXPECT_EQ(downloadedNameField("  Downloaded A.ZIP\n"), std::nullopt);
 }
 
 }  // namespace

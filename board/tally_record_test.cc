@@ -32,6 +32,27 @@ TEST(TallyRecord, NamesOfTwelveAndThirteenCharacters) {
   EXPECT_EQ(out, bytes("ABCDEFGHI.ZIP\x01\x00", 15));
 }
 
+// The two words of a name's field hold the record's field: built from the
+// name alone, or read in place with other bytes after the name.
+TEST(TallyRecord, NameFieldHoldsTheRecordsField) {
+  const std::string letters = "ABCDEFGHIJKLMNOP";
+  const std::string after = "xyz\x01\xFF abcdefghijklmnop";
+  for (size_t length = 0; length <= 15; ++length) {
+    const std::string name = letters.substr(0, length);
+    const TallyNameField field = TallyNameField::of(name);
+    EXPECT_EQ(field.bytes(), TallyRecord::named(name, 1).fileName) << name;
+    if (length <= TallyRecord::kNameSize) {
+      const std::string line = name + after;
+      EXPECT_EQ(TallyNameField::inPlace(std::string_view(line).substr(0, length)), field) << name;
+    }
+    // Names that differ in any byte of the field differ; bytes after it
+    // play no part.
+    std::string other = name;
+    if (length > 0) other[length - 1] = 'z';
+    EXPECT_EQ(field == TallyNameField::of(other), length == 0 || length > 13) << name;
+  }
+}
+
 TEST(TallyRecord, DecodeKeepsEveryByteAndReadsNoFurtherThanTheField) {
   // A name with bytes after its zero, and a 13-byte name: the second
   // record's count must not be read as part of the first one's name.

@@ -305,7 +305,7 @@ TallyKeeper::Counts* TallyKeeper::countsForLine() {
 void TallyKeeper::count(Counts& counts, std::string_view line, bool marked) {
   // A marked line counts for its file but not in the total.
   if (!marked) countOne(counts.total);
-  if (const auto name = downloadedFileName(line)) counts.table.countDownload(*name);
+  if (const auto field = downloadedNameField(line)) counts.table.countDownload(*field);
 }
 
 void TallyKeeper::addCounts(const Counts& counts) {

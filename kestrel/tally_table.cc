@@ -11,27 +11,10 @@ namespace {
 
 constexpr size_t kFirstCapacity = 1024;
 
-uint64_t hashKey(const std::array<char, TallyRecord::kNameSize>& key) {
-  uint64_t low = 0;
-  uint64_t high = 0;
-  std::memcpy(&low, key.data(), 8);
-  std::memcpy(&high, key.data() + 8, TallyRecord::kNameSize - 8);
-  uint64_t h = (low ^ 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull;
-  h ^= (high + (h >> 31)) * 0x94D049BB133111EBull;
+uint64_t hashKey(const TallyNameField& key) {
+  uint64_t h = (key.head ^ 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull;
+  h ^= (key.tail + (h >> 31)) * 0x94D049BB133111EBull;
   return h ^ (h >> 29);
-}
-
-// Whether two names are the same: two overlapping word loads each, in
-// place of a call to memcmp for every probe of every download line.
-bool sameKey(const std::array<char, TallyRecord::kNameSize>& a,
-             const std::array<char, TallyRecord::kNameSize>& b) {
-  constexpr size_t kTail = TallyRecord::kNameSize - 8;
-  uint64_t a0, a1, b0, b1;
-  std::memcpy(&a0, a.data(), 8);
-  std::memcpy(&a1, a.data() + kTail, 8);
-  std::memcpy(&b0, b.data(), 8);
-  std::memcpy(&b1, b.data() + kTail, 8);
-  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
 }
 
 }  // namespace
@@ -50,7 +33,7 @@ TallyTable::Slot& TallyTable::slotFor(const Key& key, uint64_t hash) const {
   const size_t mask = slots_.size() - 1;
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     Slot& slot = slots_[at];
-    if (slot.positionPlusOne == 0 || sameKey(slot.key, key)) return slot;
+    if (slot.positionPlusOne == 0 || slot.key == key) return slot;
   }
 }
 
@@ -62,15 +45,14 @@ void TallyTable::grow() const {
   }
 }
 
-void TallyTable::insertFirst(const TallyRecord& record, size_t position) const {
+void TallyTable::insertFirst(const Key& key, int16_t count, size_t position) const {
   // Kept at most half full, so probes stay short.
   if ((used_ + 1) * 2 > slots_.size()) grow();
-  const Key key = TallyRecord::named(record.name(), 0).fileName;
   Slot& slot = slotFor(key, hashKey(key));
   // A damaged file may repeat a name: the first record is the one counted.
   if (slot.positionPlusOne != 0) return;
   slot.key = key;
-  slot.count = record.count;
+  slot.count = count;
   slot.positionPlusOne = static_cast<uint32_t>(position + 1);
   ++used_;
 }
@@ -85,16 +67,17 @@ void TallyTable::makeIndex() {
   if (indexed_) return;
   indexed_ = true;
   while (records_.size() * 2 > slots_.size()) slots_.resize(slots_.size() * 2);
-  for (size_t at = 0; at < records_.size(); ++at) insertFirst(records_[at], at);
+  for (size_t at = 0; at < records_.size(); ++at)
+    insertFirst(TallyNameField::of(records_[at].name()), records_[at].count, at);
 }
 
-void TallyTable::countDownload(std::string_view name) {
+void TallyTable::countDownload(const TallyNameField& field) {
   if (slots_.empty()) clear();
   makeIndex();
   applyPending();
   changed_ = true;
-  pendingRecord_ = TallyRecord::named(name, 1);
-  pendingHash_ = hashKey(pendingRecord_.fileName);
+  pendingKey_ = field;
+  pendingHash_ = hashKey(field);
   pending_ = true;
   // On a board of many names the slot is far from every cache; the next
   // lines of the log are read while it comes.
@@ -104,14 +87,20 @@ void TallyTable::countDownload(std::string_view name) {
 void TallyTable::applyPending() const {
   if (!pending_) return;
   pending_ = false;
-  Slot& slot = slotFor(pendingRecord_.fileName, pendingHash_);
+  Slot& slot = slotFor(pendingKey_, pendingHash_);
   countsInSlots_ = true;
   if (slot.positionPlusOne != 0) {
     countOne(slot.count);
     return;
   }
-  records_.push_back(pendingRecord_);
-  insertFirst(pendingRecord_, records_.size() - 1);
+  append(pendingKey_, 1);
+}
+
+void TallyTable::append(const Key& key, int16_t count) const {
+  TallyRecord& record = records_.emplace_back();
+  record.fileName = key.bytes();
+  record.count = count;
+  insertFirst(key, count, records_.size() - 1);
 }
 
 void TallyTable::addDownloads(std::string_view name, int16_t count) {
@@ -119,16 +108,15 @@ void TallyTable::addDownloads(std::string_view name, int16_t count) {
   makeIndex();
   applyPending();
   changed_ = true;
-  const TallyRecord added = TallyRecord::named(name, count);
-  Slot& slot = slotFor(added.fileName, hashKey(added.fileName));
+  const Key key = TallyNameField::of(name);
+  Slot& slot = slotFor(key, hashKey(key));
   countsInSlots_ = true;
   if (slot.positionPlusOne != 0) {
     slot.count = static_cast<int16_t>(
         std::min<int32_t>(int32_t{slot.count} + count, TallyRecord::kMaxCount));
     return;
   }
-  records_.push_back(added);
-  insertFirst(added, records_.size() - 1);
+  append(key, count);
 }
 
 void TallyTable::syncCounts() const {

@@ -25,12 +25,11 @@ class TallyTable {
   void load(std::string_view fileBytes);
   void clear();
 
-  // One download of name (a longer one is cut to its first 13 bytes): the
-  // first record whose name equals it byte for byte gains 1, or a record
-  // with count 1 is appended.
+  // One download of the name in field: the first record whose name equals
+  // it byte for byte gains 1, or a record with count 1 is appended.
   // The download is applied at the next call or read of the table: its
   // slot is fetched from memory meanwhile, while the caller reads on.
-  void countDownload(std::string_view name);
+  void countDownload(const TallyNameField& field);
 
   // count downloads of name at once, as count calls of countDownload
   // would give (the record's count stops at its limit).
@@ -46,14 +45,14 @@ class TallyTable {
   std::string fileBytes() const { return encodeTallyRecords(records()); }
 
  private:
-  using Key = std::array<char, TallyRecord::kNameSize>;
+  using Key = TallyNameField;
 
   // One slot of an open-addressing index: the name's field (zero-filled
   // after the name), the record's count while counting goes on, and its
   // position in records_ plus one (0 marks an empty slot). Name and count
   // share the slot, so a download touches one cache line on a large board.
   struct Slot {
-    Key key{};
+    Key key;
     int16_t count = 0;
     uint32_t positionPlusOne = 0;
   };
@@ -61,8 +60,10 @@ class TallyTable {
   Slot& slotFor(const Key& key, uint64_t hash) const;
   void makeIndex();
   void grow() const;
-  void insertFirst(const TallyRecord& record, size_t position) const;
+  void insertFirst(const Key& key, int16_t count, size_t position) const;
   void applyPending() const;
+  // A new record of key with count, last in file order.
+  void append(const Key& key, int16_t count) const;
   // Applies the pending download and copies the counts kept in the slots
   // back into their records.
   void syncCounts() const;
@@ -75,7 +76,7 @@ class TallyTable {
   mutable bool pending_ = false;
   bool indexed_ = true;  // the slots index every record
   bool changed_ = false;
-  mutable TallyRecord pendingRecord_;
+  mutable Key pendingKey_;
   mutable uint64_t pendingHash_ = 0;
 };
 
