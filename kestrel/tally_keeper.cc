@@ -256,7 +256,8 @@ void TallyKeeper::seekOldEnd(uint64_t offset) {
   resumeOffset_ = offset;
 }
 
-LineShare TallyKeeper::shareOfLine() const {
+// Inline in countsForLine, which every download line asks.
+inline LineShare TallyKeeper::shareOfThisLine() const {
   if (lineUnfinished_ || resumeUnknown_) return LineShare::kNotTaken;
   // After a rename every line of the new log counts, once the renamed
   // log is finished.
@@ -288,8 +289,11 @@ LineShare TallyKeeper::shareOfLine() const {
   return LineShare::kNotTaken;
 }
 
-TallyKeeper::Counts* TallyKeeper::countsForLine() {
-  switch (shareOfLine()) {
+LineShare TallyKeeper::shareOfLine() const { return shareOfThisLine(); }
+
+// Both inline in downloadLine, which every download line reaches.
+inline TallyKeeper::Counts* TallyKeeper::countsForLine() {
+  switch (shareOfThisLine()) {
     case LineShare::kTaken:
       return &main_;
     case LineShare::kHeldApart:
@@ -302,7 +306,7 @@ TallyKeeper::Counts* TallyKeeper::countsForLine() {
   }
 }
 
-void TallyKeeper::count(Counts& counts, std::string_view line, bool marked) {
+inline void TallyKeeper::count(Counts& counts, std::string_view line, bool marked) {
   // A marked line counts for its file but not in the total.
   if (!marked) countOne(counts.total);
   if (const auto field = downloadedNameField(line)) counts.table.countDownload(*field);
@@ -316,7 +320,7 @@ void TallyKeeper::addCounts(const Counts& counts) {
 
 void TallyKeeper::downloadLine(std::string_view line, bool marked) {
   // The sum is taken at the first download line, tallied or not.
-  sumTotalOnce();
+  if (!totalSummed_) sumTotalOnce();
   if (Counts* counts = countsForLine()) count(*counts, line, marked);
 }
 

@@ -284,6 +284,7 @@ class TallyKeeper {
     TallyTable table;
     int32_t total = 0;
   };
+  LineShare shareOfThisLine() const;
   Counts* countsForLine();
   static void count(Counts& counts, std::string_view line, bool marked);
   void addCounts(const Counts& counts);

@@ -29,7 +29,7 @@ void TallyTable::clear() {
   changed_ = false;
 }
 
-TallyTable::Slot& TallyTable::slotFor(const Key& key, uint64_t hash) const {
+inline TallyTable::Slot& TallyTable::slotFor(const Key& key, uint64_t hash) const {
   const size_t mask = slots_.size() - 1;
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     Slot& slot = slots_[at];
@@ -71,20 +71,13 @@ void TallyTable::makeIndex() {
     insertFirst(TallyNameField::of(records_[at].name()), records_[at].count, at);
 }
 
-void TallyTable::countDownload(const TallyNameField& field) {
+void TallyTable::readyToCount() {
   if (slots_.empty()) clear();
   makeIndex();
-  applyPending();
-  changed_ = true;
-  pendingKey_ = field;
-  pendingHash_ = hashKey(field);
-  pending_ = true;
-  // On a board of many names the slot is far from every cache; the next
-  // lines of the log are read while it comes.
-  __builtin_prefetch(&slots_[pendingHash_ & (slots_.size() - 1)]);
 }
 
-void TallyTable::applyPending() const {
+// Inline in the count of every download line; append is the rare way.
+inline void TallyTable::applyPending() const {
   if (!pending_) return;
   pending_ = false;
   Slot& slot = slotFor(pendingKey_, pendingHash_);
@@ -96,6 +89,18 @@ void TallyTable::applyPending() const {
   append(pendingKey_, 1);
 }
 
+void TallyTable::countDownload(const TallyNameField& field) {
+  if (!indexed_ || slots_.empty()) readyToCount();
+  if (pending_) applyPending();
+  changed_ = true;
+  pendingKey_ = field;
+  pendingHash_ = hashKey(field);
+  pending_ = true;
+  // On a board of many names the slot is far from every cache; the next
+  // lines of the log are read while it comes.
+  __builtin_prefetch(&slots_[pendingHash_ & (slots_.size() - 1)]);
+}
+
 void TallyTable::append(const Key& key, int16_t count) const {
   TallyRecord& record = records_.emplace_back();
   record.fileName = key.bytes();
@@ -104,8 +109,7 @@ void TallyTable::append(const Key& key, int16_t count) const {
 }
 
 void TallyTable::addDownloads(std::string_view name, int16_t count) {
-  if (slots_.empty()) clear();
-  makeIndex();
+  readyToCount();
   applyPending();
   changed_ = true;
   const Key key = TallyNameField::of(name);

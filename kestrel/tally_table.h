@@ -58,6 +58,9 @@ class TallyTable {
   };
 
   Slot& slotFor(const Key& key, uint64_t hash) const;
+  // Makes the slots, and the index of the records loaded, before the first
+  // download is counted.
+  void readyToCount();
   void makeIndex();
   void grow() const;
   void insertFirst(const Key& key, int16_t count, size_t position) const;
