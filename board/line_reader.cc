@@ -13,31 +13,7 @@ namespace {
 
 constexpr size_t kBlockSize = 1 << 20;
 constexpr char kCtrlZ = 0x1A;
-
-// The bytes looked at in one step of the search for a line's end. The
-// buffer keeps as many bytes past the last it fills, so a step may look
-// past the end of what was read.
-constexpr size_t kStep = 64;
-
-// A bit for each line end or Ctrl-Z among the kStep bytes from bytes on,
-// found sixteen bytes at a time where the processor has the
-// instructions for it.
-uint64_t stopsOf(const char* bytes) {
-  uint64_t bits = 0;
-#if defined(__SSE2__)
-  const __m128i lineEnd = _mm_set1_epi8('\n');
-  const __m128i stop = _mm_set1_epi8(kCtrlZ);
-  for (size_t at = 0; at < kStep; at += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-    const __m128i found = _mm_or_si128(_mm_cmpeq_epi8(block, lineEnd), _mm_cmpeq_epi8(block, stop));
-    bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(found))} << at;
-  }
-#else
-  for (size_t at = 0; at < kStep; ++at)
-    if (bytes[at] == '\n' || bytes[at] == kCtrlZ) bits |= uint64_t{1} << at;
-#endif
-  return bits;
-}
+constexpr size_t kStep = DosLineReader::kStep;
 
 // Where the first line end or Ctrl-Z stands among the size bytes from
 // bytes on, or size: one pass finds whichever comes first, and most
@@ -45,7 +21,7 @@ uint64_t stopsOf(const char* bytes) {
 // varies from line to line. It reads up to kStep - 1 bytes past size.
 size_t lineEndOrStop(const char* bytes, size_t size) {
   for (size_t at = 0; at < size; at += kStep) {
-    if (const uint64_t bits = stopsOf(bytes + at); bits != 0)
+    if (const uint64_t bits = DosLineReader::stopsOf(bytes + at); bits != 0)
       return std::min(size, at + static_cast<size_t>(std::countr_zero(bits)));
   }
   return size;
@@ -142,10 +118,21 @@ void DosLineReader::skipRestOfLine() {
   return true;
 }
 
-bool DosLineReader::next(std::string_view& line) {
+bool DosLineReader::nextInFull(std::string_view& line) {
   const bool got = readLine(line);
   lastLineUnended_ = got && line.back() != '\n';
+  setQuickEnd();
   return got;
+}
+
+// The short way finds a line's end in the first step, so the buffer must
+// hold a whole line's bytes past position_ (no fill is due, and the
+// search covers no more than the long way's), and a line of kStep bytes
+// must be within the limit.
+void DosLineReader::setQuickEnd() {
+  const bool quick =
+      !cutPending_ && !ended_ && !source_.failed() && maxChars_ + 1 >= kStep && end_ > maxChars_;
+  quickEnd_ = quick ? end_ - maxChars_ : 0;
 }
 
 }  // namespace kestrel

@@ -10,9 +10,14 @@
 #ifndef KESTREL_BOARD_LINE_READER_H_
 #define KESTREL_BOARD_LINE_READER_H_
 
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/byte_source.h"
 
@@ -36,7 +41,49 @@ class DosLineReader {
   // It ends with "\n" when its end of line was read within the limit.
   // Returns false at the end of the file, when nothing is left to read,
   // and after a failed read.
-  bool next(std::string_view& line);
+  // Most lines take the short way, inline: a line of CR LF that ends
+  // within the first kStep bytes, with the buffer holding a whole line's
+  // worth of bytes more.
+  bool next(std::string_view& line) {
+    if (position_ < quickEnd_) {
+      char* start = buffer_.data() + position_;
+      if (const uint64_t stops = stopsOf(start); stops != 0) {
+        const size_t found = static_cast<size_t>(std::countr_zero(stops));
+        if (start[found] == '\n' && found > 0 && start[found - 1] == '\r') {
+          start[found - 1] = '\n';
+          position_ += found + 1;
+          line = std::string_view(start, found);
+          lastLineUnended_ = false;
+          return true;
+        }
+      }
+    }
+    return nextInFull(line);
+  }
+  // The bytes looked at in one step of the search for a line's end. The
+  // buffer keeps as many bytes past the last it fills, so a step may look
+  // past the end of what was read.
+  static constexpr size_t kStep = 64;
+  // A bit for each line end or Ctrl-Z among the kStep bytes from bytes
+  // on.
+  static uint64_t stopsOf(const char* bytes) {
+    uint64_t bits = 0;
+#if defined(__SSE2__)
+    // '\n' and Ctrl-Z differ in one bit only: both become Ctrl-Z with it
+    // set, which no other byte does.
+    const __m128i oneBit = _mm_set1_epi8(0x10);
+    const __m128i stop = _mm_set1_epi8(kCtrlZ);
+    for (size_t at = 0; at < kStep; at += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+      const __m128i found = _mm_cmpeq_epi8(_mm_or_si128(block, oneBit), stop);
+      bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(found))} << at;
+    }
+#else
+    for (size_t at = 0; at < kStep; ++at)
+      if (bytes[at] == '\n' || bytes[at] == kCtrlZ) bits |= uint64_t{1} << at;
+#endif
+    return bits;
+  }
   // A read failed: the lines given so far are not the whole file.
   bool failed() const { return source_.failed(); }
   ByteSource& source() const { return source_; }
@@ -63,6 +110,13 @@ class DosLineReader {
   }
   void skipRestOfLine();
   bool readLine(std::string_view& line);
+  // next() the long way, for any line.
+  bool nextInFull(std::string_view& line);
+  // Where next() may take the short way: below end_ by a whole line's
+  // bytes while nothing stops the reading, else 0.
+  void setQuickEnd();
+
+  static constexpr char kCtrlZ = 0x1A;
 
   ByteSource& source_;
   size_t maxChars_;
@@ -75,6 +129,7 @@ class DosLineReader {
   bool ended_ = false;       // a Ctrl-Z was met: nothing more is read
   bool cutPending_ = false;  // the rest of the last line is still to be dropped
   bool lastLineUnended_ = false;
+  size_t quickEnd_ = 0;  // next() takes the short way while position_ is below it
 };
 
 }  // namespace kestrel
