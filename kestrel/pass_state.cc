@@ -223,9 +223,10 @@ std::optional<PassState> parsePassState(std::string_view bytes) {
 std::optional<PassState> readStoredPassState(const std::string& path) {
   Result<std::unique_ptr<ByteSource>> opened = openInputFile(path);
   if (!opened.isOk() || (*opened)->size() > kLargestState) return std::nullopt;
-  const Result<std::string> bytes = readWholeFile(path);
-  if (!bytes.isOk()) return std::nullopt;
-  return parsePassState(*bytes);
+  ByteSource& source = **opened;
+  const std::string bytes = readToEnd(source);
+  if (source.failed()) return std::nullopt;
+  return parsePassState(bytes);
 }
 
 std::string noPassState() {

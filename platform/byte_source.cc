@@ -17,6 +17,21 @@ size_t copyFrom(std::string_view bytes, uint64_t offset, char* buffer, size_t si
 
 }  // namespace
 
+std::string readToEnd(ByteSource& source) {
+  std::string bytes;
+  constexpr size_t kBlock = 1 << 16;
+  // The size and a byte more, for the read that finds the end.
+  bytes.reserve(static_cast<size_t>(source.size()) + 1);
+  for (;;) {
+    if (bytes.capacity() == bytes.size()) bytes.reserve(bytes.size() + kBlock);
+    const size_t had = bytes.size();
+    bytes.resize(bytes.capacity());
+    const size_t got = source.read(bytes.data() + had, bytes.size() - had);
+    bytes.resize(had + got);
+    if (got == 0) return bytes;
+  }
+}
+
 size_t StringSource::read(char* buffer, size_t size) {
   const size_t n = copyFrom(bytes_, position_, buffer, size);
   position_ += n;

@@ -58,6 +58,12 @@ class StringSource : public ByteSource {
   size_t position_ = 0;
 };
 
+// What is left of source, read to its end: one allocation of its size
+// and one copy, also for a source of many megabytes; one that grows
+// meanwhile is read on. A failed read ends it early: source.failed()
+// then tells.
+std::string readToEnd(ByteSource& source);
+
 // A source that gives the first failAfter bytes of bytes, then fails:
 // for the tests of every reader's answer to a failed read.
 class FailingSource : public ByteSource {

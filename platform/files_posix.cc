@@ -321,22 +321,9 @@ FileIdentity fileIdentity(const std::string& path) {
 Result<std::string> readWholeFile(const std::string& path) {
   Result<std::unique_ptr<ByteSource>> opened = openInputFile(path);
   if (!opened.isOk()) return opened.status();
-  ByteSource* source = opened->get();
-  std::string bytes;
-  // Read straight into bytes, made as long as the file first (and a byte,
-  // for the read that finds the end): one allocation and one copy, also
-  // for a file of many megabytes. A file that grows meanwhile is read on.
-  constexpr size_t kBlock = 1 << 16;
-  bytes.reserve(static_cast<size_t>(source->size()) + 1);
-  for (;;) {
-    if (bytes.capacity() == bytes.size()) bytes.reserve(bytes.size() + kBlock);
-    const size_t had = bytes.size();
-    bytes.resize(bytes.capacity());
-    const size_t got = source->read(bytes.data() + had, bytes.size() - had);
-    bytes.resize(had + got);
-    if (got == 0) break;
-  }
-  if (source->failed()) return Status::readFailure(path, source->failureReason());
+  ByteSource& source = **opened;
+  std::string bytes = readToEnd(source);
+  if (source.failed()) return Status::readFailure(path, source.failureReason());
   return bytes;
 }
 
