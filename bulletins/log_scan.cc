@@ -37,7 +37,9 @@ class Classifier {
       if (!rule.alsoText.empty()) need |= bitOf(rule.alsoText);
       ruleOfText_[static_cast<size_t>(std::countr_zero(first))] = {need, rule.counter, rule.change};
       (rule.change < 0 ? loweringTexts_ : raisingTexts_) |= first;
+      ruleTexts_ |= need;
     }
+    mostChange_ = findMostChange();
     matcher_ = std::make_unique<TextMatcher>(texts_);
   }
 
@@ -48,18 +50,37 @@ class Classifier {
   // are found from the bits alone. A lowering rule is applied before the
   // raising ones of its line, so that a counter held at its limit comes
   // out right.
-  void raiseCounters(ActivityCounters& counters, TextMask found) const {
+  void raiseCounters(ActivityCounters& counters, TextMask found, int64_t lines = 1) const {
     if (const TextMask lowering = found & loweringTexts_; lowering != 0)
-      applyRules(counters, found, lowering);
-    applyRules(counters, found, found & raisingTexts_);
+      applyRules(counters, found, lowering, lines);
+    applyRules(counters, found, found & raisingTexts_, lines);
   }
 
+  TextMask ruleTexts() const { return ruleTexts_; }
+  int32_t mostChange() const { return mostChange_; }
+
  private:
-  void applyRules(ActivityCounters& counters, TextMask found, TextMask firstTexts) const {
+  void applyRules(ActivityCounters& counters, TextMask found, TextMask firstTexts,
+                  int64_t lines) const {
     for (; firstTexts != 0; firstTexts &= firstTexts - 1) {
       const TextRule& rule = ruleOfText_[static_cast<size_t>(std::countr_zero(firstTexts))];
-      if ((found & rule.needs) == rule.needs) addSaturating(counters.*rule.counter, rule.change);
+      if ((found & rule.needs) == rule.needs)
+        addSaturating(counters.*rule.counter, rule.change * lines);
     }
+  }
+
+  // A line that holds every text raises each counter by the most, and
+  // lowers it by the most.
+  int32_t findMostChange() const {
+    ActivityCounters raised;
+    applyRules(raised, ~TextMask{0}, raisingTexts_, 1);
+    ActivityCounters lowered;
+    applyRules(lowered, ~TextMask{0}, loweringTexts_, 1);
+    int32_t most = 1;
+    for (const NamedCounter& named : namedCounters()) {
+      most = std::max({most, raised.*named.counter, -(lowered.*named.counter)});
+    }
+    return most;
   }
 
   TextMask bitOf(std::string_view text) {
@@ -78,6 +99,8 @@ class Classifier {
   std::array<TextRule, TextMatcher::kMaxTexts> ruleOfText_{};
   TextMask loweringTexts_ = 0;
   TextMask raisingTexts_ = 0;
+  TextMask ruleTexts_ = 0;
+  int32_t mostChange_ = 1;
   std::unique_ptr<TextMatcher> matcher_;
 };
 
@@ -90,6 +113,14 @@ const Classifier kClassifier;
 void raiseCounters(ActivityCounters& counters, LogLineScan scan) {
   kClassifier.raiseCounters(counters, scan.found());
 }
+
+void raiseCountersBy(ActivityCounters& counters, LogLineScan scan, uint32_t lines) {
+  kClassifier.raiseCounters(counters, scan.found(), lines);
+}
+
+TextMask ruleTexts() { return kClassifier.ruleTexts(); }
+
+int32_t mostChangeOfALine() { return kClassifier.mostChange(); }
 
 LogLineScan scanLogLine(std::string_view line) { return LogLineScan(kClassifier.find(line)); }
 

@@ -5,6 +5,7 @@
 #ifndef KESTREL_BULLETINS_LOG_SCAN_H_
 #define KESTREL_BULLETINS_LOG_SCAN_H_
 
+#include <cstdint>
 #include <string_view>
 
 #include "bulletins/activity_counters.h"
@@ -42,6 +43,15 @@ LogLineScan scanLogLine(std::string_view line);
 
 // Raises counters by the rules that the scanned line meets.
 void raiseCounters(ActivityCounters& counters, LogLineScan scan);
+// The same for that many lines, each holding what scan found, when no
+// counter can reach a limit on the way (RuleCounts makes sure of it):
+// each rule's change times the lines, in one step.
+void raiseCountersBy(ActivityCounters& counters, LogLineScan scan, uint32_t lines);
+// Every text that a rule asks for: a line holding none of them raises no
+// counter.
+TextMask ruleTexts();
+// The most that the rules of one line can change one counter by.
+int32_t mostChangeOfALine();
 
 }  // namespace kestrel
 

@@ -55,6 +55,12 @@ struct Pass {
   CallerFigure figure;  // the caller number on the status row
 };
 
+// The counters with every line's rules raised so far.
+const ActivityCounters& settledCounters(Pass& pass) {
+  if (pass.targets.counters != nullptr) pass.targets.counters->settled();
+  return pass.result.counters;
+}
+
 const std::string& userNameOfRecord(Pass& pass) {
   if (!pass.userName) pass.userName = userNameOf(pass.recordLine);
   return *pass.userName;
@@ -68,7 +74,7 @@ void keepState(Pass& pass, uint64_t offset, PendingLine waiting = PendingLine::k
   if (pass.kept || !pass.keepsState) return;
   PassState& state = pass.kept.emplace();
   state.offset = offset;
-  state.counters = pass.result.counters;
+  state.counters = settledCounters(pass);
   state.callers = pass.tally.callerState();
   state.recordLine = pass.recordLine;
   state.pending = waiting;
@@ -349,8 +355,8 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
             {},
             {},
             CallerFigure(console, kCallerNumberColumn, kStatusRow)};
-  pass.targets = {countEvents ? &pass.result.counters : nullptr, tally.isOn() ? &tally : nullptr,
-                  history};
+  RuleCounts ruleCounts(pass.result.counters);
+  pass.targets = {countEvents ? &ruleCounts : nullptr, tally.isOn() ? &tally : nullptr, history};
   // A state is kept only where the tally stores a position, and only
   // past a first line read whole: its date is the period's start.
   const bool mayKeepState = tally.isOn() && !log.firstLine.empty() && !log.firstLineUnfinished;
@@ -373,6 +379,7 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
     takeLine(pass, line);
   }
   pass.figure.finish();
+  settledCounters(pass);
   // A log cut short by a failed read would give partial bulletins and
   // tally the wrong callers: nothing of it is finished.
   if (pass.log->failed())

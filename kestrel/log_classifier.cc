@@ -13,7 +13,7 @@ void classifyLogLine(const LineTargets& targets, std::string_view line, LogLineS
   if (targets.history != nullptr) targets.history->line(targets.tally->shareOfLine(), line, scan);
   if (targets.tally != nullptr && scan.isDownloadLine())
     targets.tally->downloadLine(line, scan.isMarkedDownloadLine());
-  if (targets.counters != nullptr) raiseCounters(*targets.counters, scan);
+  if (targets.counters != nullptr) targets.counters->note(scan);
 }
 
 }  // namespace kestrel

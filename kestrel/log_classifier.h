@@ -7,18 +7,19 @@
 
 #include "bulletins/activity_counters.h"
 #include "bulletins/log_scan.h"
+#include "bulletins/rule_counts.h"
 
 namespace kestrel {
 
 class TallyKeeper;
 class RunHistory;
 
-// Where a classified line goes: the counters while the statistics
-// bulletin is on, the tally's download lines while the tally is on, the
-// run's record for the history while the board keeps one (only with the
-// tally); null for what is off.
+// Where a classified line goes: the counters (noted, raised when they are
+// settled) while the statistics bulletin is on, the tally's download lines while the tally is on,
+// the run's record for the history while the board keeps one (only with the tally); null for what
+// is off.
 struct LineTargets {
-  ActivityCounters* counters = nullptr;
+  RuleCounts* counters = nullptr;
   TallyKeeper* tally = nullptr;
   RunHistory* history = nullptr;
 };

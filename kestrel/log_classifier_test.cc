@@ -18,13 +18,15 @@ using AC = ActivityCounters;
 class ClassifierTest : public ::testing::Test {
  protected:
   void switchOn(bool statistics, bool downloads) {
-    targets = {statistics ? &counters : nullptr, downloads ? &tally : nullptr};
+    targets = {statistics ? &noted : nullptr, downloads ? &tally : nullptr};
   }
   void classify(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) classifyLogLine(targets, line);
+    noted.settled();
   }
 
   ActivityCounters counters;
+  RuleCounts noted{counters};
   TallyKeeper tally;
   LineTargets targets;
 };
@@ -101,7 +103,7 @@ TEST_F(ClassifierTest, EachRuleRaisesItsCounter) {
   switchOn(true, false);
   for (const RuleCase& c : cases) {
     counters = ActivityCounters{};
-    classifyLogLine(targets, c.line);
+    classify({c.line});
     EXPECT_EQ(counters.*c.counter, c.expected) << c.line;
   }
 }
@@ -110,7 +112,7 @@ TEST_F(ClassifierTest, EachRuleRaisesItsCounter) {
 // else moves.
 TEST_F(ClassifierTest, ALineMovesOnlyTheCountersOfItsTexts) {
   switchOn(true, false);
-  classifyLogLine(targets, "  Connected at 9600 bps.  ANSI Color Graphics Selected.\n");
+  classify({"  Connected at 9600 bps.  ANSI Color Graphics Selected.\n"});
   ActivityCounters expected;
   expected.connects9600 = 1;
   expected.ansiUsers = 1;
