@@ -4,12 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestrel {
 namespace {
 
 constexpr size_t kBlock = 4;
-// Slot numbers are a byte, 0 meaning none.
-constexpr size_t kMaxSlots = 255;
+// Where the candidates of an entry start is a byte, 0 meaning none.
+constexpr size_t kMaxCandidates = 255;
 
 uint32_t blockAt(const char* bytes) {
   uint32_t block;
@@ -28,10 +32,25 @@ Word wordAt(const char* bytes) {
   return word;
 }
 
+#if defined(__SSE2__)
+bool same16(const char* a, const char* b) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xFFFF;
+}
+#endif
+
 // Whether the size bytes at a and at b are the same, size at least
 // kBlock: a few word loads in place of a call to memcmp, the first of
 // which tells most candidates apart.
 bool sameBytes(const char* a, const char* b, size_t size) {
+#if defined(__SSE2__)
+  if (size >= 16) {
+    for (size_t at = 0; at + 16 < size; at += 16)
+      if (!same16(a + at, b + at)) return false;
+    return same16(a + size - 16, b + size - 16);
+  }
+#endif
   if (size < 8)
     return wordAt<uint32_t>(a) == wordAt<uint32_t>(b) &&
            wordAt<uint32_t>(a + size - 4) == wordAt<uint32_t>(b + size - 4);
@@ -116,7 +135,7 @@ TextMatcher::TextMatcher(std::vector<std::string> texts) : texts_(std::move(text
   size_t shortest = texts_.front().size();
   for (const std::string& text : texts_) shortest = std::min(shortest, text.size());
   if (shortest < kBlock) std::abort();
-  stride_ = std::max<size_t>(1, std::min(shortest + 1 - kBlock, kMaxSlots / texts_.size()));
+  stride_ = std::max<size_t>(1, std::min(shortest + 1 - kBlock, kMaxCandidates / texts_.size()));
 
   // Each candidate with its entry of the table, gathered by entry.
   const std::vector<uint64_t> holders = blockHolders(texts_);
@@ -124,15 +143,13 @@ TextMatcher::TextMatcher(std::vector<std::string> texts) : texts_(std::move(text
   for (size_t k = 0; k < texts_.size(); ++k) addCandidates(k, holders, byEntry);
   std::stable_sort(byEntry.begin(), byEntry.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  slots_.emplace_back();
+  candidates_.emplace_back();
   for (size_t at = 0; at < byEntry.size();) {
     const unsigned entry = byEntry[at].first;
-    const size_t first = candidates_.size();
+    firstOfEntry_[entry] = static_cast<uint8_t>(candidates_.size());
     for (; at < byEntry.size() && byEntry[at].first == entry; ++at)
       candidates_.push_back(byEntry[at].second);
-    slotOfEntry_[entry] = static_cast<uint8_t>(slots_.size());
-    slots_.push_back(
-        {static_cast<uint16_t>(first), static_cast<uint16_t>(candidates_.size() - first)});
+    candidates_.back().lastOfEntry = true;
   }
 }
 
@@ -142,9 +159,9 @@ void TextMatcher::addCandidates(size_t k, const std::vector<uint64_t>& holders,
   for (size_t first = 0; first < stride_; ++first) {
     const size_t offset = cheapestBlock(holders, text, first, stride_);
     const uint32_t block = blockAt(text.data() + offset);
-    byEntry.push_back(
-        {entryOf(block),
-         {block, static_cast<uint32_t>(offset), text.data(), text.size(), TextMask{1} << k}});
+    byEntry.push_back({entryOf(block),
+                       {block, static_cast<uint32_t>(offset), text.data(), text.size(),
+                        TextMask{1} << k, false}});
   }
 }
 
@@ -155,24 +172,25 @@ TextMask TextMatcher::find(std::string_view line) const {
   const char* bytes = line.data();
   for (size_t at = 0; at + kBlock <= line.size(); at += stride_) {
     const uint32_t block = blockAt(bytes + at);
-    if (const unsigned slot = slotOfEntry_[entryOf(block)]; slot != 0)
-      found |= verify(line, at, block, slot);
+    if (const unsigned first = firstOfEntry_[entryOf(block)]; first != 0)
+      found |= verify(line, at, block, first);
   }
   return found;
 }
 
-TextMask TextMatcher::verify(std::string_view line, size_t at, uint32_t block,
-                             unsigned slot) const {
+// Inline in find(), its one caller: most lines have a block in the table.
+[[gnu::always_inline]] inline TextMask TextMatcher::verify(std::string_view line, size_t at,
+                                                           uint32_t block, unsigned first) const {
   TextMask found = 0;
-  const Candidate* candidate = candidates_.data() + slots_[slot].first;
-  for (unsigned n = slots_[slot].count; n > 0; --n, ++candidate) {
-    if (candidate->block != block || candidate->offset > at) continue;
-    const size_t start = at - candidate->offset;
-    if (candidate->size <= line.size() - start &&
-        sameBytes(line.data() + start, candidate->text, candidate->size))
-      found |= candidate->bit;
+  for (const Candidate* candidate = candidates_.data() + first;; ++candidate) {
+    if (candidate->block == block && candidate->offset <= at) {
+      const size_t start = at - candidate->offset;
+      if (candidate->size <= line.size() - start &&
+          sameBytes(line.data() + start, candidate->text, candidate->size))
+        found |= candidate->bit;
+    }
+    if (candidate->lastOfEntry) return found;
   }
-  return found;
 }
 
 }  // namespace kestrel

@@ -45,27 +45,22 @@ class TextMatcher {
     const char* text;
     size_t size;
     TextMask bit;
-  };
-  // The candidates that share an entry of the table.
-  struct Slot {
-    uint16_t first = 0;
-    uint16_t count = 0;
+    bool lastOfEntry;  // the candidates of an entry of the table follow each other
   };
 
   void addCandidates(size_t k, const std::vector<uint64_t>& holders,
                      std::vector<std::pair<unsigned, Candidate>>& byEntry) const;
-  // The texts whose candidates in slot stand in line with their block at
-  // at. Returned, not added to a mask of the caller's, so that the scan
-  // keeps its mask in a register.
-  TextMask verify(std::string_view line, size_t at, uint32_t block, unsigned slot) const;
+  // The texts whose candidates from the first'th on, those of one entry,
+  // stand in line with their block at at. Returned, not added to a mask
+  // of the caller's, so that the scan keeps its mask in a register.
+  TextMask verify(std::string_view line, size_t at, uint32_t block, unsigned first) const;
 
   std::vector<std::string> texts_;
   size_t stride_ = 1;  // the distance between the blocks a scan looks at
   // For each hash of a block, 0 when no candidate has a block of that
-  // hash, or the number of its slot in slots_.
-  std::array<uint8_t, kHashSize> slotOfEntry_{};
-  std::vector<Slot> slots_;  // slots_[0] is never used
-  std::vector<Candidate> candidates_;
+  // hash, or where its first candidate is in candidates_.
+  std::array<uint8_t, kHashSize> firstOfEntry_{};
+  std::vector<Candidate> candidates_;  // candidates_[0] is never used
 };
 
 }  // namespace kestrel
