@@ -186,17 +186,20 @@ TEST(HistoryDatabase, FollowsOnlyTheUsersOwnLinks) {
   EXPECT_EQ(readFile(target), before);
 }
 
+// A history of one run that downloaded files more names, closed again.
+void writeRunOfFiles(const std::string& path, int files) {
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
+  RunRecord r = smallRecord("a");
+  for (int i = 0; i < files; ++i)
+    r.downloads.push_back({0, "1993-01-05", "FILE" + std::to_string(i), false});
+  ASSERT_TRUE(recordRun(history, r).isOk());
+}
+
 TEST(HistoryDatabase, RefusesADamagedFile) {
   TempDir dir;
   const std::string path = dir.file("keshist.db");
-  {
-    HistoryDatabase history;
-    ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
-    RunRecord r = smallRecord("a");
-    for (int i = 0; i < 2000; ++i)
-      r.downloads.push_back({0, "1993-01-05", "FILE" + std::to_string(i), false});
-    ASSERT_TRUE(recordRun(history, r).isOk());
-  }
+  ASSERT_NO_FATAL_FAILURE(writeRunOfFiles(path, 2000));
   // The last connection's close has put the log into the file; now the
   // pages after the first (the schema's) are overwritten.
   std::string bytes = readFile(path);
@@ -224,14 +227,7 @@ TEST(HistoryDatabase, RefusesADamagedFile) {
 TEST(HistoryDatabase, AnInspectionFindsDamageAnywhere) {
   TempDir dir;
   const std::string path = dir.file("keshist.db");
-  {
-    HistoryDatabase history;
-    ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
-    RunRecord r = smallRecord("a");
-    for (int i = 0; i < 20000; ++i)
-      r.downloads.push_back({0, "1993-01-05", "FILE" + std::to_string(i), false});
-    ASSERT_TRUE(recordRun(history, r).isOk());
-  }
+  ASSERT_NO_FATAL_FAILURE(writeRunOfFiles(path, 20000));
   std::string bytes = readFile(path);
   const size_t middle = bytes.size() / 4096 / 2 * 4096;
   for (size_t at = middle; at < middle + 4096; at += 7) bytes[at] = '\xa5';
