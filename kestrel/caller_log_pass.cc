@@ -187,7 +187,8 @@ void takeNewUser(Pass& pass) {
   if (pass.history != nullptr) pass.history->newUser(pass.tally.shareOfLine());
 }
 
-void takeLine(Pass& pass, std::string_view line) {
+// Inline in the loop over the log's lines.
+[[gnu::always_inline]] inline void takeLine(Pass& pass, std::string_view line) {
   const LogLineScan scan = scanLogLine(line);
   classifyLogLine(pass.targets, line, scan);
   if (scan.holds(PassText::kCallerRecord))

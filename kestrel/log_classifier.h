@@ -8,10 +8,10 @@
 #include "bulletins/activity_counters.h"
 #include "bulletins/log_scan.h"
 #include "bulletins/rule_counts.h"
+#include "kestrel/tally_keeper.h"
 
 namespace kestrel {
 
-class TallyKeeper;
 class RunHistory;
 
 // Where a classified line goes: the counters (noted, raised when they are
@@ -29,8 +29,16 @@ struct LineTargets {
 // raises targets.counters, each unless it is null. Counters stop at their
 // limits.
 void classifyLogLine(const LineTargets& targets, std::string_view line);
-// The same with the scan of the line already made.
-void classifyLogLine(const LineTargets& targets, std::string_view line, LogLineScan scan);
+// Hands the scanned line to targets.history (not null).
+void recordLogLine(const LineTargets& targets, std::string_view line, LogLineScan scan);
+// The same with the scan of the line already made: inline, as the pass
+// classifies every line of the log.
+inline void classifyLogLine(const LineTargets& targets, std::string_view line, LogLineScan scan) {
+  if (targets.history != nullptr) recordLogLine(targets, line, scan);
+  if (targets.tally != nullptr && scan.isDownloadLine())
+    targets.tally->downloadLine(line, scan.isMarkedDownloadLine());
+  if (targets.counters != nullptr) targets.counters->note(scan);
+}
 
 }  // namespace kestrel
 
