@@ -1,6 +1,7 @@
 #include "board/caller_log_fields.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #if defined(__SSE2__)
@@ -36,15 +37,18 @@ std::string cut(std::string text, size_t limit) {
 
 std::string callerNumberText(std::string_view line) {
   line = withoutLineEnd(line);
-  const size_t at = line.find(kCallerRecordText);
-  std::string number;
-  if (at == std::string_view::npos) return number;
-  for (char c : line.substr(at + kCallerRecordText.size())) {
+  // A record's first line begins with the text, as a rule.
+  const size_t at = line.starts_with(kCallerRecordText) ? 0 : line.find(kCallerRecordText);
+  if (at == std::string_view::npos) return {};
+  // Gathered in place, then made into the text in one step.
+  std::array<char, kCallerNumberLimit> kept;
+  size_t length = 0;
+  for (const char c : line.substr(at + kCallerRecordText.size())) {
     if (c == ' ') continue;
-    if (number.size() == kCallerNumberLimit) break;
-    number += c;
+    if (length == kCallerNumberLimit) break;
+    kept[length++] = c;
   }
-  return number;
+  return std::string(kept.data(), length);
 }
 
 std::string dateAfterOn(std::string_view line) {

@@ -21,6 +21,9 @@ TEST(CallerLogFieldsTest, CallerNumberDropsEveryBlank) {
       {"CALLER #", ""},
       {"CALLER # 12AB-7\n", "12AB-7"},
       {"CALLER # " + std::string(60, '9') + "\n", std::string(50, '9')},
+      {"CALLER # " + std::string(30, '9') + "  " + std::string(30, '8') + "\n",
+       std::string(30, '9') + std::string(20, '8')},
+      {"CALLER # 3298\r\n", "3298\r"},
   };
   for (const Case& c : cases) EXPECT_EQ(callerNumberText(c.line), c.expected) << c.line;
 }
