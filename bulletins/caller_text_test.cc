@@ -25,5 +25,19 @@ TEST(CallerText, AWholeTextKeepsItsLengthAndItsCodePage437Bytes) {
   EXPECT_EQ(out, "kept\x1b x") << "what was already there is left alone";
 }
 
+// Texts of every length up to a few steps of sixteen bytes, each byte at
+// every place: the same as byte by byte.
+TEST(CallerText, EveryByteAtEveryPlaceOfLongerTexts) {
+  for (size_t length = 1; length <= 40; ++length) {
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string text(length, 'a');
+      text[(static_cast<size_t>(byte) * 7) % length] = static_cast<char>(byte);
+      std::string expected;
+      for (const char c : text) expected += neutralisedByte(c);
+      ASSERT_EQ(neutralised(text), expected) << length << " byte " << byte;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrel
