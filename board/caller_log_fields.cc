@@ -18,19 +18,18 @@ std::string_view withoutLineEnd(std::string_view line) {
   return line;
 }
 
-// The text with the blanks among its first n characters dropped.
-std::string dropLeadingBlanks(std::string_view text, size_t n) {
-  std::string out;
+// The text with the blanks among its first n characters dropped, cut to
+// limit characters, made in one step.
+std::string dropLeadingBlanks(std::string_view text, size_t n, size_t limit) {
   const size_t head = std::min(n, text.size());
-  for (size_t i = 0; i < head; ++i)
-    if (text[i] != ' ') out += text[i];
-  out.append(text.substr(head));
+  std::string out(std::min(text.size(), limit), '\0');
+  size_t length = 0;
+  for (size_t i = 0; i < head && length < out.size(); ++i)
+    if (text[i] != ' ') out[length++] = text[i];
+  const size_t rest = std::min(text.size() - head, out.size() - length);
+  text.copy(out.data() + length, rest, head);
+  out.resize(length + rest);
   return out;
-}
-
-std::string cut(std::string text, size_t limit) {
-  if (text.size() > limit) text.resize(limit);
-  return text;
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ std::string dateAfterOn(std::string_view line) {
 std::string userNameOf(std::string_view line) {
   const size_t at = line.rfind("called at");
   if (at == std::string_view::npos || at == 0) return {};
-  return cut(dropLeadingBlanks(line.substr(0, at - 1), 4), kPrintedUserNameLimit);
+  return dropLeadingBlanks(line.substr(0, at - 1), 4, kPrintedUserNameLimit);
 }
 
 std::string uploadedFileName(std::string_view line) {
@@ -76,7 +75,7 @@ std::string uploadedFileName(std::string_view line) {
 }
 
 std::string uploadDescription(std::string_view line) {
-  return cut(dropLeadingBlanks(withoutLineEnd(line), 10), kDescriptionLimit);
+  return dropLeadingBlanks(withoutLineEnd(line), 10, kDescriptionLimit);
 }
 
 namespace {

@@ -78,6 +78,7 @@ TEST(CallerLogFieldsTest, DescriptionDropsTheBlanksOfItsFirstTenCharacters) {
       {"   \n", ""},
       {"abc\n", "abc"},
       {std::string(10, ' ') + std::string(60, 'd') + "\n", std::string(43, 'd')},
+      {"A B C D E F" + std::string(40, 'x') + "\n", "ABCDEF" + std::string(37, 'x')},
   };
   for (const Case& c : cases) EXPECT_EQ(uploadDescription(c.line), c.expected) << c.line;
 }

@@ -48,7 +48,14 @@ std::string uploadsHeader(BulletinForm form) { return cp437(kHeader.of(form)); }
 
 std::string uploadRow(BulletinForm form, std::string_view fileName, std::string_view description,
                       std::string_view userName) {
-  return fillFields(kRow.of(form), {fileName, description, userName});
+  std::string row;
+  appendUploadRow(row, form, fileName, description, userName);
+  return row;
+}
+
+void appendUploadRow(std::string& out, BulletinForm form, std::string_view fileName,
+                     std::string_view description, std::string_view userName) {
+  appendFields(out, kRow.of(form), {fileName, description, userName});
 }
 
 std::string uploadsSummary(BulletinForm form, std::string_view startDate, std::string_view endDate,

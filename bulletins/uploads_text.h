@@ -22,6 +22,9 @@ std::string uploadsHeader(BulletinForm form);
 // caller text.
 std::string uploadRow(BulletinForm form, std::string_view fileName, std::string_view description,
                       std::string_view userName);
+// The same row appended to out.
+void appendUploadRow(std::string& out, BulletinForm form, std::string_view fileName,
+                     std::string_view description, std::string_view userName);
 
 // The three summary lines with the period (dates from the caller log)
 // and the count.

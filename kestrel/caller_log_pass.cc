@@ -52,7 +52,8 @@ struct Pass {
   // The log read on from the stored position.
   std::unique_ptr<ResumedSource> resumedSource;
   std::unique_ptr<DosLineReader> resumedReader;
-  CallerFigure figure;  // the caller number on the status row
+  CallerFigure figure;                // the caller number on the status row
+  std::array<std::string, 2> rows{};  // the last upload's row in each form
 };
 
 // The counters with every line's rules raised so far.
@@ -161,10 +162,13 @@ void finishCallerRecord(Pass& pass, std::string_view number) {
 
 void writeUploadRows(Pass& pass, std::string_view fileName, std::string_view description) {
   const std::string& userName = userNameOfRecord(pass);
-  std::array<std::string, 2> rows;
+  // Each form's row is made in the same buffer every time.
+  std::array<std::string, 2>& rows = pass.rows;
   pass.uploads.writeEach([&](BulletinForm form) {
-    rows[rowsIndex(form)] = uploadRow(form, fileName, description, userName);
-    return rows[rowsIndex(form)];
+    std::string& row = rows[rowsIndex(form)];
+    row.clear();
+    appendUploadRow(row, form, fileName, description, userName);
+    return std::string_view(row);
   });
   keepRows(pass, rows);
 }

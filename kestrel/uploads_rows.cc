@@ -69,19 +69,25 @@ RowsWriter::RowsWriter(BulletinForm form, std::unique_ptr<OutputFile> file, Stre
     : form_(form), file_(std::move(file)), checksum_(checksum), fresh_(fresh) {}
 
 void RowsWriter::add(std::string_view row) {
-  const size_t had = bytes_.size();
   appendWithCrLf(bytes_, row);
-  checksum_.add(std::string_view(bytes_).substr(had));
-  if (bytes_.size() < kWriteBlock) return;
+  if (bytes_.size() >= kWriteBlock) writeOut();
+}
+
+void RowsWriter::writeOut() {
+  // The checksum takes a block in one piece, not each row.
+  checksum_.add(bytes_);
   file_->write(bytes_);
   bytes_.clear();
 }
 
-RowsMark RowsWriter::mark() const { return {true, checksum_.size(), checksum_.value()}; }
+RowsMark RowsWriter::mark() const {
+  StreamChecksum whole = checksum_;
+  whole.add(bytes_);
+  return {true, whole.size(), whole.value()};
+}
 
 Status RowsWriter::commit() {
-  file_->write(bytes_);
-  bytes_.clear();
+  writeOut();
   const bool done = fresh_ ? file_->commit() : file_->sync() && file_->close();
   if (done) return Status::ok();
   return Status::writeFailure(fresh_ ? pendingRowsFileOf(form_) : rowsFileOf(form_),

@@ -74,9 +74,12 @@ class RowsWriter {
   Status commit();
 
  private:
+  // Writes the rows held in bytes_, which checksum_ then takes in.
+  void writeOut();
+
   BulletinForm form_;
   std::unique_ptr<OutputFile> file_;
-  StreamChecksum checksum_;
+  StreamChecksum checksum_;  // of the rows written out
   bool fresh_;
   std::string bytes_;
 };
