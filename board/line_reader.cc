@@ -13,7 +13,7 @@ namespace {
 
 constexpr size_t kBlockSize = 1 << 20;
 constexpr char kCtrlZ = 0x1A;
-constexpr size_t kStep = DosLineReader::kStep;
+constexpr size_t kStep = kLineStep;
 
 // Where the first line end or Ctrl-Z stands among the size bytes from
 // bytes on, or size: one pass finds whichever comes first, and most
@@ -21,7 +21,7 @@ constexpr size_t kStep = DosLineReader::kStep;
 // varies from line to line. It reads up to kStep - 1 bytes past size.
 size_t lineEndOrStop(const char* bytes, size_t size) {
   for (size_t at = 0; at < size; at += kStep) {
-    if (const uint64_t bits = DosLineReader::stopsOf(bytes + at); bits != 0)
+    if (const uint64_t bits = NarrowStops::of(bytes + at); bits != 0)
       return std::min(size, at + static_cast<size_t>(std::countr_zero(bits)));
   }
   return size;
@@ -116,6 +116,15 @@ void DosLineReader::skipRestOfLine() {
   line = std::string_view(start, length);
   if (longLines_ == LongLines::kCut && length == maxChars_) cutPending_ = true;
   return true;
+}
+
+bool DosLineReader::hasWideStops() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
 }
 
 bool DosLineReader::nextInFull(std::string_view& line) {

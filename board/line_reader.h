@@ -15,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -27,6 +29,53 @@ enum class LongLines {
   kSplit,  // the rest of a long line is read as the next line(s)
   kCut,    // the rest of a long line, its end included, is dropped
 };
+
+// The bytes looked at in one step of the search for a line's end. The
+// reader's buffer keeps as many bytes past the last it fills, so a step
+// may look past the end of what was read.
+inline constexpr size_t kLineStep = 64;
+
+// A bit for each line end or Ctrl-Z among the kLineStep bytes from bytes
+// on, sixteen bytes at a time.
+struct NarrowStops {
+  static uint64_t of(const char* bytes) {
+    uint64_t bits = 0;
+#if defined(__SSE2__)
+    // '\n' and Ctrl-Z differ in one bit only: both become Ctrl-Z with it
+    // set, which no other byte does.
+    const __m128i oneBit = _mm_set1_epi8(0x10);
+    const __m128i stop = _mm_set1_epi8(0x1A);
+    for (size_t at = 0; at < kLineStep; at += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+      const __m128i found = _mm_cmpeq_epi8(_mm_or_si128(block, oneBit), stop);
+      bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(found))} << at;
+    }
+#else
+    for (size_t at = 0; at < kLineStep; ++at)
+      if (bytes[at] == '\n' || bytes[at] == 0x1A) bits |= uint64_t{1} << at;
+#endif
+    return bits;
+  }
+};
+
+#if defined(__x86_64__)
+// The same thirty-two bytes at a time (AVX2).
+struct WideStops {
+  [[gnu::target("avx2")]] static uint64_t of(const char* bytes) {
+    const __m256i oneBit = _mm256_set1_epi8(0x10);
+    const __m256i stop = _mm256_set1_epi8(0x1A);
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
+    const uint32_t lowBits = static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(low, oneBit), stop)));
+    const uint32_t highBits = static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(high, oneBit), stop)));
+    return uint64_t{highBits} << 32 | lowBits;
+  }
+};
+#else
+using WideStops = NarrowStops;
+#endif
 
 class DosLineReader {
  public:
@@ -42,12 +91,15 @@ class DosLineReader {
   // Returns false at the end of the file, when nothing is left to read,
   // and after a failed read.
   // Most lines take the short way, inline: a line of CR LF that ends
-  // within the first kStep bytes, with the buffer holding a whole line's
-  // worth of bytes more.
+  // within the first kLineStep bytes, with the buffer holding a whole line's
+  // worth of bytes more. Stops finds the line ends and Ctrl-Z of a step:
+  // NarrowStops anywhere, WideStops where hasWideStops(), inlined into a
+  // function built for its instructions.
+  template <typename Stops = NarrowStops>
   bool next(std::string_view& line) {
     if (position_ < quickEnd_) {
       char* start = buffer_.data() + position_;
-      if (const uint64_t stops = stopsOf(start); stops != 0) {
+      if (const uint64_t stops = Stops::of(start); stops != 0) {
         const size_t found = static_cast<size_t>(std::countr_zero(stops));
         if (start[found] == '\n' && found > 0 && start[found - 1] == '\r') {
           start[found - 1] = '\n';
@@ -60,30 +112,8 @@ class DosLineReader {
     }
     return nextInFull(line);
   }
-  // The bytes looked at in one step of the search for a line's end. The
-  // buffer keeps as many bytes past the last it fills, so a step may look
-  // past the end of what was read.
-  static constexpr size_t kStep = 64;
-  // A bit for each line end or Ctrl-Z among the kStep bytes from bytes
-  // on.
-  static uint64_t stopsOf(const char* bytes) {
-    uint64_t bits = 0;
-#if defined(__SSE2__)
-    // '\n' and Ctrl-Z differ in one bit only: both become Ctrl-Z with it
-    // set, which no other byte does.
-    const __m128i oneBit = _mm_set1_epi8(0x10);
-    const __m128i stop = _mm_set1_epi8(kCtrlZ);
-    for (size_t at = 0; at < kStep; at += 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-      const __m128i found = _mm_cmpeq_epi8(_mm_or_si128(block, oneBit), stop);
-      bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(found))} << at;
-    }
-#else
-    for (size_t at = 0; at < kStep; ++at)
-      if (bytes[at] == '\n' || bytes[at] == kCtrlZ) bits |= uint64_t{1} << at;
-#endif
-    return bits;
-  }
+  // The processor has the instructions of WideStops.
+  static bool hasWideStops();
   // A read failed: the lines given so far are not the whole file.
   bool failed() const { return source_.failed(); }
   ByteSource& source() const { return source_; }
@@ -115,8 +145,6 @@ class DosLineReader {
   // Where next() may take the short way: below end_ by a whole line's
   // bytes while nothing stops the reading, else 0.
   void setQuickEnd();
-
-  static constexpr char kCtrlZ = 0x1A;
 
   ByteSource& source_;
   size_t maxChars_;

@@ -142,6 +142,48 @@ TEST(DosLineReader, AgreesWithAPlainReadingOfRandomText) {
 
 // A failed read is never taken for the end of the file: the reader stops
 // giving lines and says why, wherever in the file the failure comes.
+// The short way of next() with each search for line ends: a text read
+// whole at once, so that most lines go the short way, of CR LF lines of
+// every length around a step, a few lone LFs, CRs and a rare Ctrl-Z.
+template <typename Stops>
+Lines readWholeWith(const std::string& text, size_t maxChars, LongLines mode) {
+  StringSource source(text);
+  DosLineReader reader(source, maxChars, mode);
+  Lines lines;
+  std::string_view line;
+  while (reader.next<Stops>(line)) lines.emplace_back(line);
+  return lines;
+}
+
+TEST(DosLineReader, BothLineEndSearchesAgreeWithAPlainReading) {
+  struct Search {
+    const char* name;
+    bool usable;
+    Lines (*read)(const std::string&, size_t, LongLines);
+  };
+  const Search searches[] = {
+      {"narrow", true, readWholeWith<NarrowStops>},
+      {"wide", DosLineReader::hasWideStops(), readWholeWith<WideStops>},
+  };
+  for (const Search& search : searches) {
+    if (!search.usable) continue;
+    std::mt19937 random(5);
+    for (int n = 0; n < 400; ++n) {
+      std::string text;
+      const int lines = static_cast<int>(random() % 60);
+      for (int l = 0; l < lines; ++l) {
+        text.append(random() % 140, 'x');
+        const unsigned pick = static_cast<unsigned>(random() % 50);
+        text += pick == 0 ? "\x1a" : pick == 1 ? "\n" : pick == 2 ? "\r" : "\r\n";
+      }
+      const size_t maxChars = std::vector<size_t>{62, 63, 64, 65, 100, 256}[random() % 6];
+      const LongLines mode = n % 2 == 0 ? LongLines::kSplit : LongLines::kCut;
+      ASSERT_EQ(search.read(text, maxChars, mode), plainReads(text, maxChars, mode))
+          << search.name << " search, text: " << text;
+    }
+  }
+}
+
 TEST(DosLineReader, TellsAFailedReadFromTheEnd) {
   std::string big;
   for (int i = 0; i < 300000; ++i) big += "line " + std::to_string(i) + "\r\n";

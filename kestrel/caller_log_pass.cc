@@ -116,9 +116,10 @@ void keepRows(Pass& pass, const std::array<std::string, 2>& rows) {
 
 // Reads the next line of the log and tells the tally where it starts and
 // whether the host may still be writing it. False at the end of the log.
-bool readLine(Pass& pass, std::string_view& line) {
+template <typename Stops = NarrowStops>
+[[gnu::always_inline]] inline bool readLine(Pass& pass, std::string_view& line) {
   const uint64_t start = pass.log->offset();
-  if (!pass.log->next(line)) return false;
+  if (!pass.log->next<Stops>(line)) return false;
   pass.lineStart = start;
   pass.tally.atLine(start, pass.log->lastLineUnfinished());
   return true;
@@ -138,7 +139,7 @@ std::string_view readFollowingLine(Pass& pass, PendingLine waiting,
   }
   if (pass.log->lastLineUnfinished())
     keepState(pass, pass.lineStart, waiting, firstStart, fileName);
-  classifyLogLine(pass.targets, line);
+  classifyLogLine(pass.targets, line, scanLogLine(line));
   return line;
 }
 
@@ -202,6 +203,23 @@ void takeNewUser(Pass& pass) {
   else if (scan.holds(PassText::kNewUser))
     takeNewUser(pass);
 }
+
+// Every line after the first (or after the stored state), each as
+// takeLine works it out.
+template <typename Stops>
+[[gnu::always_inline]] inline void takeLines(Pass& pass) {
+  std::string_view line;
+  while (readLine<Stops>(pass, line)) {
+    if (pass.log->lastLineUnfinished()) keepState(pass, pass.lineStart);
+    takeLine(pass, line);
+  }
+}
+
+// The loop built twice: for any x86-64, and for a processor with the
+// wider line-end search (the instructions its steps are built with are
+// chosen where it runs).
+void takeLinesNarrow(Pass& pass) { takeLines<NarrowStops>(pass); }
+[[gnu::target("avx2"), gnu::flatten]] void takeLinesWide(Pass& pass) { takeLines<WideStops>(pass); }
 
 void writeUploadsSummary(Pass& pass, const std::string& periodStartDate) {
   const int32_t uploaded = pass.result.counters.filesUploaded;
@@ -378,11 +396,10 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
   } else {
     resumeFrom(pass, log, *state);
   }
-  std::string_view line;
-  while (readLine(pass, line)) {
-    if (pass.log->lastLineUnfinished()) keepState(pass, pass.lineStart);
-    takeLine(pass, line);
-  }
+  if (DosLineReader::hasWideStops())
+    takeLinesWide(pass);
+  else
+    takeLinesNarrow(pass);
   pass.figure.finish();
   settledCounters(pass);
   // A log cut short by a failed read would give partial bulletins and
