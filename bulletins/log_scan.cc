@@ -43,7 +43,7 @@ class Classifier {
     matcher_ = std::make_unique<TextMatcher>(texts_);
   }
 
-  TextMask find(std::string_view line) const { return matcher_->find(line); }
+  const TextMatcher& matcher() const { return *matcher_; }
 
   // The rules whose first text the line holds are met when their second
   // text is there too. Each rule's first text is its own, so the rules
@@ -110,6 +110,8 @@ const Classifier kClassifier;
 
 }  // namespace
 
+const TextMatcher& kLogTextMatcher = kClassifier.matcher();
+
 void raiseCounters(ActivityCounters& counters, LogLineScan scan) {
   kClassifier.raiseCounters(counters, scan.found());
 }
@@ -121,7 +123,5 @@ void raiseCountersBy(ActivityCounters& counters, LogLineScan scan, uint32_t line
 TextMask ruleTexts() { return kClassifier.ruleTexts(); }
 
 int32_t mostChangeOfALine() { return kClassifier.mostChange(); }
-
-LogLineScan scanLogLine(std::string_view line) { return LogLineScan(kClassifier.find(line)); }
 
 }  // namespace kestrel

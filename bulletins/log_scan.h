@@ -38,8 +38,15 @@ class LogLineScan {
   TextMask found_;
 };
 
-// One pass over the line finds all the texts at once.
-LogLineScan scanLogLine(std::string_view line);
+// The matcher of every text that a scan looks for, built while the
+// program starts.
+extern const TextMatcher& kLogTextMatcher;
+
+// One pass over the line finds all the texts at once: inline, as every
+// line of a log is scanned.
+inline LogLineScan scanLogLine(std::string_view line) {
+  return LogLineScan(kLogTextMatcher.find(line));
+}
 
 // Raises counters by the rules that the scanned line meets.
 void raiseCounters(ActivityCounters& counters, LogLineScan scan);

@@ -4,60 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace kestrel {
 namespace {
 
-constexpr size_t kBlock = 4;
+using text_scan::blockAt;
+using text_scan::entryOf;
+using text_scan::kBlock;
 // Where the candidates of an entry start is a byte, 0 meaning none.
 constexpr size_t kMaxCandidates = 255;
-
-uint32_t blockAt(const char* bytes) {
-  uint32_t block;
-  std::memcpy(&block, bytes, sizeof block);
-  return block;
-}
-
-// A block hashed to kHashBits bits. Blocks that share a hash only cost a
-// comparison, never hide a text.
-unsigned entryOf(uint32_t block) { return (block * 2654435761u) >> (32 - TextMatcher::kHashBits); }
-
-template <typename Word>
-Word wordAt(const char* bytes) {
-  Word word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-#if defined(__SSE2__)
-bool same16(const char* a, const char* b) {
-  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-  const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xFFFF;
-}
-#endif
-
-// Whether the size bytes at a and at b are the same, size at least
-// kBlock: a few word loads in place of a call to memcmp, the first of
-// which tells most candidates apart.
-bool sameBytes(const char* a, const char* b, size_t size) {
-#if defined(__SSE2__)
-  if (size >= 16) {
-    for (size_t at = 0; at + 16 < size; at += 16)
-      if (!same16(a + at, b + at)) return false;
-    return same16(a + size - 16, b + size - 16);
-  }
-#endif
-  if (size < 8)
-    return wordAt<uint32_t>(a) == wordAt<uint32_t>(b) &&
-           wordAt<uint32_t>(a + size - 4) == wordAt<uint32_t>(b + size - 4);
-  for (size_t at = 0; at + 8 < size; at += 8)
-    if (wordAt<uint64_t>(a + at) != wordAt<uint64_t>(b + at)) return false;
-  return wordAt<uint64_t>(a + size - 8) == wordAt<uint64_t>(b + size - 8);
-}
 
 // How often a byte of this kind stands in a log line, roughly: blanks
 // and small letters often, digits in every time of day, capitals seldom.
@@ -162,34 +116,6 @@ void TextMatcher::addCandidates(size_t k, const std::vector<uint64_t>& holders,
     byEntry.push_back({entryOf(block),
                        {block, static_cast<uint32_t>(offset), text.data(), text.size(),
                         TextMask{1} << k, false}});
-  }
-}
-
-// The blocks' lookups do not wait for each other, so the processor runs
-// several of them at once.
-TextMask TextMatcher::find(std::string_view line) const {
-  TextMask found = 0;
-  const char* bytes = line.data();
-  for (size_t at = 0; at + kBlock <= line.size(); at += stride_) {
-    const uint32_t block = blockAt(bytes + at);
-    if (const unsigned first = firstOfEntry_[entryOf(block)]; first != 0)
-      found |= verify(line, at, block, first);
-  }
-  return found;
-}
-
-// Inline in find(), its one caller: most lines have a block in the table.
-[[gnu::always_inline]] inline TextMask TextMatcher::verify(std::string_view line, size_t at,
-                                                           uint32_t block, unsigned first) const {
-  TextMask found = 0;
-  for (const Candidate* candidate = candidates_.data() + first;; ++candidate) {
-    if (candidate->block == block && candidate->offset <= at) {
-      const size_t start = at - candidate->offset;
-      if (candidate->size <= line.size() - start &&
-          sameBytes(line.data() + start, candidate->text, candidate->size))
-        found |= candidate->bit;
-    }
-    if (candidate->lastOfEntry) return found;
   }
 }
 

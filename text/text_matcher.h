@@ -5,10 +5,15 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kestrel {
 
@@ -62,6 +67,92 @@ class TextMatcher {
   std::array<uint8_t, kHashSize> firstOfEntry_{};
   std::vector<Candidate> candidates_;  // candidates_[0] is never used
 };
+
+// The scan, inline where lines are scanned: most of its cost is per line.
+namespace text_scan {
+
+inline constexpr size_t kBlock = 4;
+
+inline uint32_t blockAt(const char* bytes) {
+  uint32_t block;
+  std::memcpy(&block, bytes, sizeof block);
+  return block;
+}
+
+// A block hashed to kHashBits bits. Blocks that share a hash only cost a
+// comparison, never hide a text.
+inline unsigned entryOf(uint32_t block) {
+  return (block * 2654435761u) >> (32 - TextMatcher::kHashBits);
+}
+
+template <typename Word>
+inline Word wordAt(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+#if defined(__SSE2__)
+inline bool same16(const char* a, const char* b) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xFFFF;
+}
+#endif
+
+// Whether the size bytes at a and at b are the same, size at least
+// kBlock: a few word loads in place of a call to memcmp, the first of
+// which tells most candidates apart.
+inline bool sameBytes(const char* a, const char* b, size_t size) {
+#if defined(__SSE2__)
+  if (size >= 16) {
+    for (size_t at = 0; at + 16 < size; at += 16)
+      if (!same16(a + at, b + at)) return false;
+    return same16(a + size - 16, b + size - 16);
+  }
+#endif
+  if (size < 8)
+    return wordAt<uint32_t>(a) == wordAt<uint32_t>(b) &&
+           wordAt<uint32_t>(a + size - 4) == wordAt<uint32_t>(b + size - 4);
+  for (size_t at = 0; at + 8 < size; at += 8)
+    if (wordAt<uint64_t>(a + at) != wordAt<uint64_t>(b + at)) return false;
+  return wordAt<uint64_t>(a + size - 8) == wordAt<uint64_t>(b + size - 8);
+}
+
+}  // namespace text_scan
+
+// The blocks' lookups do not wait for each other, so the processor runs
+// several of them at once.
+inline TextMask TextMatcher::find(std::string_view line) const {
+  using namespace text_scan;
+  if (line.size() < kBlock) return 0;
+  TextMask found = 0;
+  const char* bytes = line.data();
+  const char* last = bytes + line.size() - kBlock;  // the last start of a block
+  const size_t stride = stride_;
+  for (const char* at = bytes; at <= last; at += stride) {
+    const uint32_t block = blockAt(at);
+    if (const unsigned first = firstOfEntry_[entryOf(block)]; first != 0)
+      found |= verify(line, static_cast<size_t>(at - bytes), block, first);
+  }
+  return found;
+}
+
+// Inline in find(), its one caller: most lines have a block in the table.
+[[gnu::always_inline]] inline TextMask TextMatcher::verify(std::string_view line, size_t at,
+                                                           uint32_t block, unsigned first) const {
+  using text_scan::sameBytes;
+  TextMask found = 0;
+  for (const Candidate* candidate = candidates_.data() + first;; ++candidate) {
+    if (candidate->block == block && candidate->offset <= at) {
+      const size_t start = at - candidate->offset;
+      if (candidate->size <= line.size() - start &&
+          sameBytes(line.data() + start, candidate->text, candidate->size))
+        found |= candidate->bit;
+    }
+    if (candidate->lastOfEntry) return found;
+  }
+}
 
 }  // namespace kestrel
 
