@@ -54,18 +54,21 @@ HistoryStatus HistoryDatabase::open(const std::string& path, Use use) {
   version_ = version;
   if (use == Use::kInspect) return checkWholeFile();
   if (HistoryStatus moved = migrate(version, use); !moved.isOk()) return moved;
-  if (use != Use::kRecord) return HistoryStatus::ok();
+  if (use == Use::kRead) return HistoryStatus::ok();
   // A run adds its rows near the end of each table and index, and its
   // totals in the order of their key: 8 MiB of page cache hold what it
   // touches again (SQLite's 2 MiB made a 1 GiB log's run read pages over
   // and over when it still had an index in the order of the names; 32
   // MiB gave no more speed than 8 since that index went).
   connection_.execute("PRAGMA cache_size = -8192");
-  return checkLastPages();
+  if (use == Use::kRecord) return checkLastPages();
+  // The builder flushes the file once, whole, before it puts it in place.
+  connection_.execute("PRAGMA synchronous = OFF");
+  return connection_.failed() ? failureStatus() : HistoryStatus::ok();
 }
 
 SqliteConnection::Access HistoryDatabase::accessFor(const std::string& file, Use use) {
-  if (use == Use::kRecord) return SqliteConnection::Access::kReadWriteCreate;
+  if (use == Use::kRecord || use == Use::kBuild) return SqliteConnection::Access::kReadWriteCreate;
   if (use == Use::kRead) return SqliteConnection::Access::kReadWrite;
   // A read-only connection leaves behind the -wal and -shm files that it
   // made; the last connection that may write removes them as it closes.
@@ -124,6 +127,9 @@ HistoryStatus HistoryDatabase::migrate(int64_t version, Use use) {
       return failure(Kind::kNotHistory, path_, "it is an SQLite database of something else");
     // Readers then never wait for a run, nor a run for them.
     if (use == Use::kRecord) connection_.execute("PRAGMA journal_mode = WAL");
+    // A file being built is new: its pages need no journal, those of
+    // the schema aside, which a journal in memory holds.
+    if (use == Use::kBuild) connection_.execute("PRAGMA journal_mode = MEMORY");
   }
   // Another program may have brought it forward meanwhile: read the
   // version again inside the transaction.

@@ -34,6 +34,10 @@ class HistoryDatabase {
     kRecord,   // a missing file is created
     kRead,     // a missing file is a failure (kMissing)
     kInspect,  // as kRead, never brought forward and never written
+    // A new file under a name of the program's own, which no other
+    // program opens (history_build.h): a missing file is created; no
+    // journal on disk and nothing flushed while it fills.
+    kBuild,
   };
 
   // Opens the history at path. A failure names path and says why, and

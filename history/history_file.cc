@@ -28,7 +28,8 @@ HistoryStatus historyFileToOpen(const std::string& path, HistoryDatabase::Use us
     case FileKind::Kind::kRegular:
       return HistoryStatus::ok();
     case FileKind::Kind::kMissing:
-      if (use == HistoryDatabase::Use::kRecord) return HistoryStatus::ok();
+      if (use == HistoryDatabase::Use::kRecord || use == HistoryDatabase::Use::kBuild)
+        return HistoryStatus::ok();
       return HistoryStatus::failure(Kind::kMissing, path, "it does not exist");
     case FileKind::Kind::kDirectory:
       return notUsable(path, "it is a directory");

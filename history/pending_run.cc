@@ -58,11 +58,14 @@ class RowsFeeder : public RecordedEvents {
   bool hasCall_ = false;
 };
 
-// One waiting run in its own transaction. *whole is false when its
-// events did not read back as the first pass found them.
+// Whether each waiting run has a transaction of its own.
+enum class Transactions { kEach, kCallers };
+
+// One waiting run. *whole is false when its events did not read back as
+// the first pass found them.
 HistoryStatus recordWaitingRun(HistoryDatabase& history, ByteSource& file, const WaitingRun& run,
-                               bool* whole) {
-  return recordInTransaction(history, [&](SqliteConnection& db) {
+                               Transactions transactions, bool* whole) {
+  const auto insert = [&](SqliteConnection& db) {
     RunRows rows(db, run.fields);
     if (!rows.isNew()) return true;
     RowsFeeder feeder(rows);
@@ -71,12 +74,14 @@ HistoryStatus recordWaitingRun(HistoryDatabase& history, ByteSource& file, const
     if (run.fields.netMail) rows.addNetMail(*run.fields.netMail);
     rows.finish();
     return true;
-  });
+  };
+  if (transactions == Transactions::kEach) return recordInTransaction(history, insert);
+  insert(history.connection());
+  return history.connection().failed() ? history.failureStatus() : HistoryStatus::ok();
 }
 
-}  // namespace
-
-HistoryStatus recordPendingRun(HistoryDatabase& history, const std::string& pendingPath) {
+HistoryStatus recordRunsOf(HistoryDatabase& history, const std::string& pendingPath,
+                           Transactions transactions) {
   if (!fileExists(pendingPath)) return HistoryStatus::ok();
   Result<std::unique_ptr<ByteSource>> opened = openInputFile(pendingPath);
   // Only a failed read has a reason to give here.
@@ -87,15 +92,28 @@ HistoryStatus recordPendingRun(HistoryDatabase& history, const std::string& pend
   if (!runs) return damaged(pendingPath);
   for (const WaitingRun& run : *runs) {
     bool whole = true;
-    const HistoryStatus recorded = recordWaitingRun(history, file, run, &whole);
+    const HistoryStatus recorded = recordWaitingRun(history, file, run, transactions, &whole);
     if (file.failed()) return unreadable(pendingPath, file.failureReason());
     if (!whole) return damaged(pendingPath);
     if (!recorded.isOk()) return recorded;
   }
+  return HistoryStatus::ok();
+}
+
+}  // namespace
+
+HistoryStatus recordPendingRun(HistoryDatabase& history, const std::string& pendingPath) {
+  if (HistoryStatus recorded = recordRunsOf(history, pendingPath, Transactions::kEach);
+      !recorded.isOk())
+    return recorded;
   // Left behind, the file is recorded again by the next run, which its
   // key makes a no-op: no failure to report.
   removeFile(pendingPath);
   return HistoryStatus::ok();
+}
+
+HistoryStatus recordPendingRunInto(HistoryDatabase& history, const std::string& pendingPath) {
+  return recordRunsOf(history, pendingPath, Transactions::kCallers);
 }
 
 }  // namespace kestrel

@@ -26,6 +26,11 @@ bool writePendingRun(const std::string& path, const RunRecord& record,
 // of the database leaves it for the next run.
 HistoryStatus recordPendingRun(HistoryDatabase& history, const std::string& pendingPath);
 
+// As recordPendingRun, all in the one transaction that the caller holds
+// (a history built whole, which no reader sees before it is complete),
+// and the file is left for the caller to remove once that is committed.
+HistoryStatus recordPendingRunInto(HistoryDatabase& history, const std::string& pendingPath);
+
 }  // namespace kestrel
 
 #endif

@@ -153,10 +153,35 @@ PRAGMA user_version = 3;
 
 constexpr std::array<const char*, 3> kSteps = {kStep1, kStep2, kStep3};
 
+// Every index the steps leave, each written as its step wrote it.
+constexpr const char* kDropIndexes = R"sql(
+DROP INDEX runs_by_date;
+DROP INDEX calls_by_date;
+DROP INDEX calls_by_number;
+DROP INDEX uploads_by_day;
+DROP INDEX downloads_by_day;
+DROP INDEX counters_by_day;
+DROP INDEX top_totals_by_count;
+)sql";
+
+constexpr const char* kMakeIndexes = R"sql(
+CREATE INDEX runs_by_date ON runs (run_date);
+CREATE INDEX calls_by_date ON calls (call_date, user_name);
+CREATE INDEX calls_by_number ON calls (caller_number);
+CREATE INDEX uploads_by_day ON uploads (day, call_id);
+CREATE INDEX downloads_by_day ON downloads (day, file_name, call_id);
+CREATE INDEX counters_by_day ON counters (day, name, value);
+CREATE INDEX top_totals_by_count ON top_totals (list, period, count DESC, name);
+)sql";
+
 }  // namespace
 
 std::span<const char* const> schemaSteps() { return kSteps; }
 
 int64_t currentSchemaVersion() { return static_cast<int64_t>(kSteps.size()); }
+
+const char* dropSchemaIndexes() { return kDropIndexes; }
+
+const char* makeSchemaIndexes() { return kMakeIndexes; }
 
 }  // namespace kestrel

@@ -17,6 +17,14 @@ std::span<const char* const> schemaSteps();
 // The version of the tables this program reads and writes.
 int64_t currentSchemaVersion();
 
+// The indexes of the current version's tables (those of their keys
+// aside), dropped and made again as the steps made them. A history built
+// whole by its first run is filled without them and has them made once
+// it is full: one sort for each in place of an entry put in its place for
+// every row.
+const char* dropSchemaIndexes();
+const char* makeSchemaIndexes();
+
 }  // namespace kestrel
 
 #endif

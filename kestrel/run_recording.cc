@@ -5,6 +5,7 @@
 #include "board/configured_files.h"
 #include "board/state_files.h"
 #include "board/version.h"
+#include "history/history_build.h"
 #include "history/history_database.h"
 #include "history/history_reader.h"
 #include "history/pending_run.h"
@@ -98,6 +99,15 @@ Result<std::unique_ptr<OutputFile>> finishRunRecord(RunHistory& history, const T
 HistoryStatus recordWaitingRuns(const std::string& historyFile) {
   // Nothing waits: the history is not even opened (nor made).
   if (!fileExists(kWaitingRunsFile)) return HistoryStatus::ok();
+  // No history yet: the runs go into a file built whole. Should that
+  // fail, they are recorded as into any history, which then tells why.
+  if (fileKindAt(historyFile).kind == FileKind::Kind::kMissing &&
+      buildHistory(historyFile, [](HistoryDatabase& history) {
+        return recordPendingRunInto(history, kWaitingRunsFile);
+      }).isOk()) {
+    removeFile(kWaitingRunsFile);
+    return HistoryStatus::ok();
+  }
   HistoryDatabase history;
   if (HistoryStatus opened = history.open(historyFile, HistoryDatabase::Use::kRecord);
       !opened.isOk())

@@ -186,6 +186,12 @@ bool removeFile(const std::string& path);
 // A rename that fails is the open failure of to (Output), with the reason
 // (none when only the directory's flush failed).
 Status replaceFile(const std::string& from, const std::string& to);
+// Puts the finished file at from in place at to, where nothing stands:
+// from's bytes are flushed to disk, from is renamed to to, and the
+// directory entry is flushed. A file that stands at to meanwhile is never
+// replaced: that, like any failure, is the open failure of to (Output)
+// with the system's reason, and leaves from where it is.
+Status placeNewFile(const std::string& from, const std::string& to);
 
 // Reads a whole (binary) file. A failure is the open failure of path
 // (missing, unreadable, not a regular file, as openInputFile) or its read

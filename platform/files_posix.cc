@@ -303,6 +303,26 @@ Status replaceFile(const std::string& from, const std::string& to) {
   return Status::ok();
 }
 
+Status placeNewFile(const std::string& from, const std::string& to) {
+  const auto refuse = [&to](int error) {
+    return Status::openFailure(to, Direction::kOutput, systemErrorText(error));
+  };
+  const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return refuse(errno);
+  const bool synced = ::fsync(fd) == 0;
+  const int syncError = errno;
+  ::close(fd);
+  if (!synced) return refuse(syncError);
+  // A file system that takes no flags of renameat2 (EINVAL) gets a
+  // link and an unlink, which refuse an existing name the same way.
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno != EINVAL || ::link(from.c_str(), to.c_str()) != 0) return refuse(errno);
+    ::unlink(from.c_str());
+  }
+  if (!syncDirectoryOf(to)) return Status::openFailure(to, Direction::kOutput);
+  return Status::ok();
+}
+
 FileIdentity fileIdentity(const std::string& path) {
   FileIdentity identity;
   struct stat info;
