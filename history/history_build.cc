@@ -2,6 +2,7 @@
 
 #include "history/schema.h"
 #include "platform/files.h"
+#include "platform/freed_memory.h"
 
 namespace kestrel {
 namespace {
@@ -21,6 +22,9 @@ HistoryStatus fillBuild(const std::string& build,
   if (!db.execute("BEGIN IMMEDIATE") || !db.executeSchemaStep(dropSchemaIndexes()))
     return history.failureStatus();
   if (HistoryStatus filled = fill(history); !filled.isOk()) return filled;
+  // The fill's counts are freed: the sorts of the indexes take their
+  // place rather than as much again.
+  giveBackFreedMemory();
   if (!db.executeSchemaStep(makeSchemaIndexes()) || !db.execute("COMMIT"))
     return history.failureStatus();
   // Readers then never wait for a run, nor a run for them, as in a file

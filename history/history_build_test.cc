@@ -24,8 +24,10 @@ RunRecord night(const std::string& key, const std::string& day, int firstCaller)
   r.runDate = day;
   r.boardName = "BOARD";
   r.programVersion = "2.10";
-  r.calls = {{"1", firstCaller, "ANN", day, "10:00"}, {"2", firstCaller + 1, "B\x8e", day, "11:00"}};
-  r.downloads = {{0, day, "GAME.ZIP", false}, {1, day, "GAME.ZIP", true}, {-1, day, "A.ARC", false}};
+  r.calls = {{"1", firstCaller, "ANN", day, "10:00"},
+             {"2", firstCaller + 1, "B\x8e", day, "11:00"}};
+  r.downloads = {
+      {0, day, "GAME.ZIP", false}, {1, day, "GAME.ZIP", true}, {-1, day, "A.ARC", false}};
   r.uploads = {{1, day, "NEW.ZIP", "a new file"}};
   r.newUsers = {{1, day}};
   r.counters = {{day, "doorsEntered", 3}};
@@ -40,12 +42,12 @@ std::string contentOf(const std::string& path) {
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   std::string text;
   for (const char* sql :
-       {"SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY 1, 2",
-        "PRAGMA user_version", "PRAGMA journal_mode", "SELECT * FROM runs ORDER BY 1",
-        "SELECT * FROM calls ORDER BY 1", "SELECT * FROM new_users ORDER BY rowid",
-        "SELECT * FROM uploads ORDER BY rowid", "SELECT * FROM downloads ORDER BY rowid",
-        "SELECT * FROM counters ORDER BY 1, 2, 3", "SELECT * FROM netmail ORDER BY 1",
-        "SELECT * FROM day_totals ORDER BY 1, 2", "SELECT * FROM top_totals ORDER BY 1, 2, 3"}) {
+       {"SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY 1, 2", "PRAGMA user_version",
+        "PRAGMA journal_mode", "SELECT * FROM runs ORDER BY 1", "SELECT * FROM calls ORDER BY 1",
+        "SELECT * FROM new_users ORDER BY rowid", "SELECT * FROM uploads ORDER BY rowid",
+        "SELECT * FROM downloads ORDER BY rowid", "SELECT * FROM counters ORDER BY 1, 2, 3",
+        "SELECT * FROM netmail ORDER BY 1", "SELECT * FROM day_totals ORDER BY 1, 2",
+        "SELECT * FROM top_totals ORDER BY 1, 2, 3"}) {
     sqlite3_stmt* statement = nullptr;
     text += std::string(sql) + "\n";
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) text += "failed\n";
