@@ -162,6 +162,8 @@ TEST(CallerTextInBulletins, EveryFieldOfEveryFormShowsItsControlBytesAsBlanks) {
   for (const auto& b : bulletins) {
     for (const char* form : {".ANS", ".TXT"}) {
       const std::string name = std::string(b.bulletin) + form;
+      // The new users are those of the month the user file was written in.
+      if (!comparesAcrossRuns(name)) continue;
       const std::string shown = readFile(hostile.file(name));
       const std::string letters = readFile(ordinary.file(name));
       ASSERT_NE(shown, "<missing>") << name;

@@ -114,6 +114,7 @@ TEST(ConcurrentAppend, CallersAppendedDuringARunAreTalliedOnceByTheNext) {
     EXPECT_EQ(readFile(board.file("kestally.dat")), readFile(twin.file("kestally.dat"))) << c.what;
     EXPECT_EQ(readFile(board.file("kestrel.dat")), readFile(twin.file("kestrel.dat"))) << c.what;
     for (const std::string& file : boardBulletins()) {
+      if (!comparesAcrossRuns(file)) continue;
       EXPECT_EQ(readFile(board.file(file)), readFile(twin.file(file))) << c.what << ", " << file;
     }
   }

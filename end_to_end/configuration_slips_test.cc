@@ -160,7 +160,7 @@ TEST(ConfigurationSlips, AnOutputNamingAKeptFileStopsAndLeavesItAsItWas) {
       // downloads bulletin is other files than the ones the record names:
       // written again, with the same bytes, and the record with it.)
       for (const auto& [file, bytes] : before) {
-        if (file == "keshist.db" || file == "kestrel.bul") continue;
+        if (file == "keshist.db" || file == "kestrel.bul" || !comparesAcrossRuns(file)) continue;
         ASSERT_EQ(after.count(file), 1u) << where << ": " << file;
         EXPECT_EQ(after.at(file), bytes) << where << ": " << file;
       }

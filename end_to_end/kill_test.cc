@@ -85,6 +85,7 @@ void expectOutcome(const TempDir& dir, const Outcome& want, const std::string& w
   // A whole run cuts away what a killed one appended after the valid part.
   EXPECT_EQ(got.rows, want.rows) << when;
   for (const auto& [file, bytes] : want.bulletins) {
+    if (!comparesAcrossRuns(file)) continue;
     EXPECT_EQ(got.bulletins.at(file), bytes) << when << ": " << file;
   }
 }

@@ -49,6 +49,12 @@ Files outputsIn(const std::string& directory) {
   return files;
 }
 
+// The files of two runs that compare (comparesAcrossRuns).
+Files comparable(Files files) {
+  std::erase_if(files, [](const auto& file) { return !comparesAcrossRuns(file.first); });
+  return files;
+}
+
 // Every temporary file of a replacement anywhere under directory.
 std::vector<std::string> temporariesUnder(const std::string& directory) {
   std::vector<std::string> found;
@@ -109,7 +115,7 @@ class GrownBoard : public ::testing::Test {
   // those that are new (and differ from the old).
   int expectOldOrNew(const std::string& directory, const std::string& when) {
     int fresh = 0;
-    for (const auto& [file, bytes] : outputsIn(directory)) {
+    for (const auto& [file, bytes] : comparable(outputsIn(directory))) {
       if (bytes == new_[file]) {
         fresh += bytes != old_[file] ? 1 : 0;
         continue;
@@ -167,7 +173,7 @@ TEST_F(GrownBoard, TheTemporaryFilesOfAKilledRunGoWithTheNextRun) {
     waitForTheGroup(child);
     leftBehind += static_cast<int>(temporariesUnder(board.path()).size());
     ASSERT_EQ(runChild(kestrelIn(board.path())).exitCode, 0);
-    EXPECT_EQ(outputsIn(board.path()), new_) << "killed at " << share;
+    EXPECT_EQ(comparable(outputsIn(board.path())), comparable(new_)) << "killed at " << share;
     EXPECT_EQ(temporariesUnder(board.path()), std::vector<std::string>{}) << "killed at " << share;
   }
   EXPECT_GT(leftBehind, 0) << "no kill landed while a bulletin was being written";
@@ -226,7 +232,7 @@ TEST_F(GrownBoard, AReaderDuringTheRunSeesOnlyOldOrNewBulletinsWhole) {
       for (const std::string& file : boardBulletins()) {
         const std::string bytes = readFile(board.file(file));
         ++samples;
-        if (bytes != old_[file] && bytes != new_[file] && torn++ == 0)
+        if (bytes != old_[file] && bytes != new_[file] && comparesAcrossRuns(file) && torn++ == 0)
           firstTorn = file + " (" + std::to_string(bytes.size()) + " bytes)";
       }
     }
@@ -237,7 +243,7 @@ TEST_F(GrownBoard, AReaderDuringTheRunSeesOnlyOldOrNewBulletinsWhole) {
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(torn, 0) << "first seen part-way: " << firstTorn;
   EXPECT_GT(samples, 10 * static_cast<int>(boardBulletins().size()));
-  EXPECT_EQ(outputsIn(board.path()), new_);
+  EXPECT_EQ(comparable(outputsIn(board.path())), comparable(new_));
 }
 
 }  // namespace

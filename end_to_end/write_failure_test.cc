@@ -41,6 +41,7 @@ int checkFiles(const std::string& twin, const std::string& board, const ChildRes
                const std::vector<std::string>& files) {
   int reported = 0;
   for (const std::string& file : files) {
+    if (!comparesAcrossRuns(file)) continue;
     const std::string want = readFile(twin + "/" + file);
     const std::string got = readFile(board + "/" + file);
     if (got == want) continue;
@@ -91,7 +92,7 @@ TEST_F(WriteFailure, KestrelUnderAFileSizeLimitReportsEachShortFileAndKeepsTheTa
   EXPECT_GT(reported, 0);
   // Files within the limit came out whole, the others were cut and named.
   for (const std::string& file : boardBulletins()) {
-    if (readFile(twin_.file(file)).size() <= kLimit) {
+    if (readFile(twin_.file(file)).size() <= kLimit && comparesAcrossRuns(file)) {
       EXPECT_EQ(readFile(board_.file(file)), readFile(twin_.file(file))) << file;
     }
   }
@@ -102,6 +103,7 @@ TEST_F(WriteFailure, KestrelUnderAFileSizeLimitReportsEachShortFileAndKeepsTheTa
   EXPECT_EQ(readFile(board_.file("kestally.dat")), readFile(twin_.file("kestally.dat")));
   EXPECT_EQ(readFile(board_.file("kestrel.dat")), "200\r\n");
   for (const std::string& file : boardBulletins()) {
+    if (!comparesAcrossRuns(file)) continue;
     EXPECT_EQ(readFile(board_.file(file)), readFile(twin_.file(file))) << file;
   }
 }
@@ -122,6 +124,8 @@ TEST_F(WriteFailure, EveryOtherProgramUnderAFileSizeLimitEndsWithOne) {
     for (const TempDir* dir : {&twin, &board}) writeBoard(dir->path(), callerLogStart(), kUsers);
     ASSERT_EQ(run(twin.path(), c.argv).exitCode, 0) << c.argv[0];
     const ChildResult limited = run(board.path(), c.argv, c.limit);
+    // After a midnight the new users are another day's, or none.
+    if (!comparesAcrossRuns(c.files.front())) continue;
     EXPECT_EQ(limited.exitCode, 1) << c.argv[0] << ":\n" << limited.output;
     EXPECT_GT(checkFiles(twin.path(), board.path(), limited, c.files), 0) << c.argv[0];
   }

@@ -30,6 +30,26 @@ std::vector<std::string> boardBulletins() {
   return bulletins;
 }
 
+namespace {
+
+std::string localDateNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  return formatText("%04d-%02d-%02d", today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
+}
+
+// The day the test program started on.
+const std::string kStartDate = localDateNow();
+
+}  // namespace
+
+bool comparesAcrossRuns(const std::string& bulletin) {
+  const std::vector<std::string> lines = boardConfigurationLines();
+  const bool showsTheDay = bulletin == lines[4] || bulletin == lines[5];
+  return !showsTheDay || localDateNow() == kStartDate;
+}
+
 std::string callerLogStart() { return "**** Spitfire log opened on 01-04-93 at 00:00 ****\r\n"; }
 
 std::string callerLogText(int first, int last, int names) {

@@ -37,6 +37,14 @@ std::string sampleNetMailLog();
 // A tally file of names records named like the caller log's downloads.
 std::string tallyFileBytes(int names, int count);
 
+// Whether two runs' bytes of bulletin can be compared. The new-users
+// bulletins (lines 5 and 6) show the day they were made, which kesfresh
+// reads from the local clock, and list the users of its month: a run
+// after a midnight writes them otherwise than one before it. So they
+// compare only while no midnight has passed since the test program
+// started; every other bulletin always does.
+bool comparesAcrossRuns(const std::string& bulletin);
+
 // "kestrel KESTREL.CFG S" in directory, as the board's nightly run.
 ChildOptions kestrelIn(const std::string& directory);
 inline ChildOptions kestrelIn(const TempDir& dir) { return kestrelIn(dir.path()); }
