@@ -150,6 +150,11 @@ class OutputFile {
   struct Replacement;
   OutputFile(int fd, std::string path, Mode mode);
   void flushBuffer();
+  // Writes size bytes at data, or fails; wrote() counts what was written
+  // and starts the disk writes of a large file as it grows (the flush at
+  // the end then waits for less).
+  void put(const char* data, size_t size);
+  void wrote(uint64_t bytes);
   void fail(int error);
   bool copyByReading(ByteSource& source, uint64_t offset, uint64_t length);
   bool install();
@@ -158,6 +163,7 @@ class OutputFile {
   std::string path_;
   Mode mode_;
   std::string buffer_;
+  uint64_t unstarted_ = 0;  // bytes written since disk writes were last started
   bool failed_ = false;
   bool closed_ = false;
   std::string failureReason_;

@@ -17,6 +17,10 @@ namespace kestrel {
 namespace {
 
 constexpr size_t kOutputBuffer = 1 << 16;
+// A large file's disk writes are started every so many bytes written, so
+// that they go on while the program does, and the flush at the end waits
+// only for the last of them.
+constexpr uint64_t kWritebackStep = 1 << 20;
 
 class FileSource : public ByteSource {
  public:
@@ -76,6 +80,16 @@ bool writeAll(int fd, const char* data, size_t size) {
     size -= static_cast<size_t>(put);
   }
   return true;
+}
+
+// Starts the disk writes of what fd holds unwritten, without waiting for
+// them. Only a head start: where the system cannot, the flush does it all.
+void startWriteback(int fd) {
+#if defined(SYNC_FILE_RANGE_WRITE)
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+#endif
 }
 
 }  // namespace
@@ -159,7 +173,7 @@ void OutputFile::write(std::string_view bytes) {
     // Large binary content goes out as it is, without a copy.
     flushBuffer();
     if (watch_) watch_(bytes);
-    if (!writeAll(fd_, bytes.data(), bytes.size())) fail(errno);
+    put(bytes.data(), bytes.size());
     return;
   }
   if (mode_ == Mode::kBinary)
@@ -213,6 +227,7 @@ bool OutputFile::copyFrom(ByteSource& source, uint64_t offset, uint64_t length) 
     // Where the system cannot copy (another file system, a device), or a
     // copy failed, the rest is read and written, which names the failure.
     if (copied <= 0) break;
+    wrote(static_cast<uint64_t>(copied));
     offset += static_cast<uint64_t>(copied);
     length -= static_cast<uint64_t>(copied);
   }
@@ -229,7 +244,7 @@ bool OutputFile::copyByReading(ByteSource& source, uint64_t offset, uint64_t len
       return false;
     }
     if (watch_) watch_(std::string_view(block.data(), got));
-    if (!failed_ && !writeAll(fd_, block.data(), got)) fail(errno);
+    if (!failed_) put(block.data(), got);
     offset += got;
     length -= got;
   }
@@ -238,8 +253,23 @@ bool OutputFile::copyByReading(ByteSource& source, uint64_t offset, uint64_t len
 
 void OutputFile::flushBuffer() {
   if (!buffer_.empty() && watch_) watch_(buffer_);
-  if (!buffer_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size())) fail(errno);
+  if (!buffer_.empty()) put(buffer_.data(), buffer_.size());
   buffer_.clear();
+}
+
+void OutputFile::put(const char* data, size_t size) {
+  if (!writeAll(fd_, data, size)) {
+    fail(errno);
+    return;
+  }
+  wrote(size);
+}
+
+void OutputFile::wrote(uint64_t bytes) {
+  unstarted_ += bytes;
+  if (unstarted_ < kWritebackStep) return;
+  unstarted_ = 0;
+  startWriteback(fd_);
 }
 
 namespace {
