@@ -1,6 +1,9 @@
 #include "bulletins/bulletin_fields.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "bulletins/caller_text.h"
@@ -8,13 +11,7 @@
 namespace kestrel {
 namespace {
 
-struct Conversion {
-  bool leftAligned = false;
-  bool zeroFilled = false;
-  size_t width = 0;
-  char kind = 0;
-  size_t length = 0;  // bytes of the literal it takes, "%" included
-};
+using Conversion = FieldsLiteral::Conversion;
 
 Conversion parseConversion(std::string_view literal, size_t at) {
   Conversion c;
@@ -39,58 +36,96 @@ size_t fillOf(size_t length, const Conversion& c) {
   return length < c.width ? c.width - length : 0;
 }
 
-void appendNumber(std::string& out, int32_t number, const Conversion& c) {
-  const std::string digits = std::to_string(number);
-  const size_t fill = fillOf(digits.size(), c);
-  if (c.zeroFilled) {
-    const size_t sign = number < 0 ? 1 : 0;
-    out.append(digits, 0, sign).append(fill, '0').append(digits, sign);
-    return;
-  }
-  if (!c.leftAligned) out.append(fill, ' ');
-  out.append(digits);
-  if (c.leftAligned) out.append(fill, ' ');
+// The most bytes a number takes: a sign and ten digits.
+constexpr size_t kNumberRoom = 11;
+
+// Each writes its value at to and returns where it ended; the room was
+// made before (at most its width or the value's room, whichever is more).
+char* putBytes(char* to, std::string_view bytes) {
+  std::memcpy(to, bytes.data(), bytes.size());
+  return to + bytes.size();
 }
 
-void appendText(std::string& out, const Field& value, const Conversion& c) {
+char* putFill(char* to, size_t fill) {
+  std::memset(to, ' ', fill);
+  return to + fill;
+}
+
+char* putNumber(char* to, int32_t number, const Conversion& c) {
+  char digits[kNumberRoom];
+  const size_t length =
+      static_cast<size_t>(std::to_chars(digits, digits + kNumberRoom, number).ptr - digits);
+  const std::string_view text(digits, length);
+  const size_t fill = fillOf(length, c);
+  if (c.zeroFilled) {
+    const size_t sign = number < 0 ? 1 : 0;
+    to = putBytes(to, text.substr(0, sign));
+    std::memset(to, '0', fill);
+    return putBytes(to + fill, text.substr(sign));
+  }
+  if (!c.leftAligned) to = putFill(to, fill);
+  to = putBytes(to, text);
+  return c.leftAligned ? putFill(to, fill) : to;
+}
+
+char* putText(char* to, const Field& value, const Conversion& c) {
   const std::string_view text = value.text();
   const size_t fill = fillOf(text.size(), c);
-  if (!c.leftAligned) out.append(fill, ' ');
+  if (!c.leftAligned) to = putFill(to, fill);
   if (value.neutralise())
-    appendNeutralised(out, text);
+    neutraliseInto(to, text);
   else
-    out.append(text);
-  if (c.leftAligned) out.append(fill, ' ');
+    std::memcpy(to, text.data(), text.size());
+  to += text.size();
+  return c.leftAligned ? putFill(to, fill) : to;
+}
+
+size_t roomOf(const Field& value, const Conversion& c) {
+  if (value.isNumber() != (c.kind == 'd')) std::abort();
+  return std::max(c.width, value.isNumber() ? kNumberRoom : value.textRoom());
 }
 
 }  // namespace
+
+FieldsLiteral::FieldsLiteral(std::string_view literal) {
+  size_t from = 0;
+  for (size_t at = literal.find('%'); at != std::string_view::npos; at = literal.find('%', from)) {
+    const Conversion c = parseConversion(literal, at);
+    pieces_.push_back({literal.substr(from, at - from), c});
+    from = at + c.length;
+  }
+  tail_ = literal.substr(from);
+}
+
+void FieldsLiteral::appendTo(std::string& out, std::span<const Field> values) const {
+  if (values.size() != pieces_.size()) std::abort();
+  // Room for the whole at its widest, made once; cut to what was written.
+  size_t room = tail_.size();
+  for (size_t i = 0; i < pieces_.size(); ++i)
+    room += pieces_[i].before.size() + roomOf(values[i], pieces_[i].conversion);
+  const size_t start = out.size();
+  out.resize(start + room);
+  char* to = out.data() + start;
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    const Piece& piece = pieces_[i];
+    to = putBytes(to, piece.before);
+    to = values[i].isNumber() ? putNumber(to, values[i].number(), piece.conversion)
+                              : putText(to, values[i], piece.conversion);
+  }
+  to = putBytes(to, tail_);
+  out.resize(static_cast<size_t>(to - out.data()));
+}
 
 void appendFields(std::string& out, std::string_view literal, std::initializer_list<Field> values) {
   appendFields(out, literal, std::span<const Field>(values.begin(), values.size()));
 }
 
 void appendFields(std::string& out, std::string_view literal, std::span<const Field> values) {
-  const Field* value = values.data();
-  const Field* const end = values.data() + values.size();
-  size_t from = 0;
-  for (size_t at = literal.find('%'); at != std::string_view::npos; at = literal.find('%', from)) {
-    out.append(literal.substr(from, at - from));
-    const Conversion c = parseConversion(literal, at);
-    if (value == end || value->isNumber() != (c.kind == 'd')) std::abort();
-    if (value->isNumber())
-      appendNumber(out, value->number(), c);
-    else
-      appendText(out, *value, c);
-    ++value;
-    from = at + c.length;
-  }
-  if (value != end) std::abort();
-  out.append(literal.substr(from));
+  FieldsLiteral(literal).appendTo(out, values);
 }
 
 std::string fillFields(std::string_view literal, std::initializer_list<Field> values) {
   std::string out;
-  out.reserve(literal.size() + 64);
   appendFields(out, literal, values);
   return out;
 }

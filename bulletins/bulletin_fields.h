@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrel {
 
@@ -40,6 +41,8 @@ class Field {
   int32_t number() const { return number_; }
   bool neutralise() const { return neutralise_; }
   std::string_view text() const { return fieldText(text_); }
+  // The most bytes text() holds, found without looking for its end.
+  size_t textRoom() const { return text_.size(); }
 
  private:
   bool isNumber_ = false;
@@ -59,6 +62,35 @@ void appendFields(std::string& out, std::string_view literal, std::span<const Fi
 
 // The same into a new string.
 std::string fillFields(std::string_view literal, std::initializer_list<Field> values);
+
+// A literal taken apart once into its texts and conversions, to be
+// filled as appendFields fills it many times over (a row for every
+// upload of a log). The literal's bytes must outlive it.
+class FieldsLiteral {
+ public:
+  explicit FieldsLiteral(std::string_view literal);
+  void appendTo(std::string& out, std::span<const Field> values) const;
+  void appendTo(std::string& out, std::initializer_list<Field> values) const {
+    appendTo(out, std::span<const Field>(values.begin(), values.size()));
+  }
+
+  struct Conversion {
+    bool leftAligned = false;
+    bool zeroFilled = false;
+    size_t width = 0;
+    char kind = 0;
+    size_t length = 0;  // bytes of the literal it takes, "%" included
+  };
+
+ private:
+  // A conversion and the literal text before it.
+  struct Piece {
+    std::string_view before;
+    Conversion conversion;
+  };
+  std::vector<Piece> pieces_;
+  std::string_view tail_;  // after the last conversion
+};
 
 }  // namespace kestrel
 

@@ -9,7 +9,10 @@ namespace kestrel {
 void appendNeutralised(std::string& out, std::string_view text) {
   const size_t at = out.size();
   out.resize(at + text.size());
-  char* to = out.data() + at;
+  neutraliseInto(out.data() + at, text);
+}
+
+void neutraliseInto(char* to, std::string_view text) {
   size_t i = 0;
 #if defined(__SSE2__)
   // Sixteen bytes a step where the processor has the instructions (every

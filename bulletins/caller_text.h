@@ -20,6 +20,8 @@ constexpr char neutralisedByte(char byte) {
 
 // Appends text to out with each byte neutralised.
 void appendNeutralised(std::string& out, std::string_view text);
+// Writes text's bytes neutralised at to, which has room for them.
+void neutraliseInto(char* to, std::string_view text);
 
 std::string neutralised(std::string_view text);
 

@@ -42,6 +42,10 @@ constexpr FormLines kSummary = {
 };
 // clang-format on
 
+// Taken apart while the program starts: a row is made for every upload.
+const FieldsLiteral kAnsiRow(kRow.ansi);
+const FieldsLiteral kPlainRow(kRow.plain);
+
 }  // namespace
 
 std::string uploadsHeader(BulletinForm form) { return cp437(kHeader.of(form)); }
@@ -55,7 +59,8 @@ std::string uploadRow(BulletinForm form, std::string_view fileName, std::string_
 
 void appendUploadRow(std::string& out, BulletinForm form, std::string_view fileName,
                      std::string_view description, std::string_view userName) {
-  appendFields(out, kRow.of(form), {fileName, description, userName});
+  (form == BulletinForm::kAnsi ? kAnsiRow : kPlainRow)
+      .appendTo(out, {fileName, description, userName});
 }
 
 std::string uploadsSummary(BulletinForm form, std::string_view startDate, std::string_view endDate,
