@@ -42,6 +42,7 @@ struct Pass {
   std::string recordLine;
   std::optional<std::string> userName;  // of recordLine, once worked out
   uint64_t lineStart = 0;               // of the line last read
+  bool lineUnfinished = false;          // the line last read (DosLineReader::lastLineUnfinished)
   // The uploads rows files being written: each form's rows go into its
   // file as they are written, until the state to store is taken at the
   // last complete line (keepState). Only while the state can be kept at
@@ -121,7 +122,8 @@ template <typename Stops = NarrowStops>
   const uint64_t start = pass.log->offset();
   if (!pass.log->next<Stops>(line)) return false;
   pass.lineStart = start;
-  pass.tally.atLine(start, pass.log->lastLineUnfinished());
+  pass.lineUnfinished = pass.log->lastLineUnfinished();
+  pass.tally.atLine(start, pass.lineUnfinished);
   return true;
 }
 
@@ -137,8 +139,7 @@ std::string_view readFollowingLine(Pass& pass, PendingLine waiting,
     keepState(pass, end, waiting, firstStart, fileName);
     return {};
   }
-  if (pass.log->lastLineUnfinished())
-    keepState(pass, pass.lineStart, waiting, firstStart, fileName);
+  if (pass.lineUnfinished) keepState(pass, pass.lineStart, waiting, firstStart, fileName);
   classifyLogLine(pass.targets, line, scanLogLine(line));
   return line;
 }
@@ -210,7 +211,7 @@ template <typename Stops>
 [[gnu::always_inline]] inline void takeLines(Pass& pass) {
   std::string_view line;
   while (readLine<Stops>(pass, line)) {
-    if (pass.log->lastLineUnfinished()) keepState(pass, pass.lineStart);
+    if (pass.lineUnfinished) keepState(pass, pass.lineStart);
     takeLine(pass, line);
   }
 }
@@ -372,6 +373,7 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
             {},
             {},
             0,
+            false,
             false,
             {},
             {},

@@ -3,6 +3,7 @@
 #ifndef KESTREL_TEXT_TEXT_MATCHER_H_
 #define KESTREL_TEXT_TEXT_MATCHER_H_
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -93,27 +94,34 @@ inline Word wordAt(const char* bytes) {
 }
 
 #if defined(__SSE2__)
-inline bool same16(const char* a, const char* b) {
+// The bytes of the sixteen at a that equal those at b, as 0xFF.
+inline __m128i same16(const char* a, const char* b) {
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
   const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xFFFF;
+  return _mm_cmpeq_epi8(x, y);
 }
 #endif
 
 // Whether the size bytes at a and at b are the same, size at least
-// kBlock: a few word loads in place of a call to memcmp, the first of
-// which tells most candidates apart.
+// kBlock: a few word loads in place of a call to memcmp, all of them
+// made, so that the comparison takes one branch for texts of up to 48
+// bytes whatever their size.
 inline bool sameBytes(const char* a, const char* b, size_t size) {
-#if defined(__SSE2__)
-  if (size >= 16) {
-    for (size_t at = 0; at + 16 < size; at += 16)
-      if (!same16(a + at, b + at)) return false;
-    return same16(a + size - 16, b + size - 16);
-  }
-#endif
   if (size < 8)
     return wordAt<uint32_t>(a) == wordAt<uint32_t>(b) &&
            wordAt<uint32_t>(a + size - 4) == wordAt<uint32_t>(b + size - 4);
+  if (size < 16)
+    return ((wordAt<uint64_t>(a) ^ wordAt<uint64_t>(b)) |
+            (wordAt<uint64_t>(a + size - 8) ^ wordAt<uint64_t>(b + size - 8))) == 0;
+#if defined(__SSE2__)
+  if (size <= 48) {
+    // Three pieces of sixteen bytes, overlapping where size is less.
+    const size_t middle = std::min<size_t>(16, size - 16);
+    const __m128i same = _mm_and_si128(_mm_and_si128(same16(a, b), same16(a + middle, b + middle)),
+                                       same16(a + size - 16, b + size - 16));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+  }
+#endif
   for (size_t at = 0; at + 8 < size; at += 8)
     if (wordAt<uint64_t>(a + at) != wordAt<uint64_t>(b + at)) return false;
   return wordAt<uint64_t>(a + size - 8) == wordAt<uint64_t>(b + size - 8);

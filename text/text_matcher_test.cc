@@ -28,6 +28,22 @@ const std::vector<std::string> kLongTexts = {
     "  Downloaded >> ", " Entered At ", "CALLER #",  "abcdabcd",   "bcdabcda",
 };
 
+// Texts of every length that the comparison takes apart: under eight,
+// under sixteen, up to 48 and beyond, several sharing their start or end.
+const std::vector<std::string> kTextsOfManyLengths = {
+    "Security level changed per U/D ratio correction.",
+    "Security level changed per U/D ratio breech.",
+    "Special message sent and erased!",
+    "ANSI Color Graphics Selected.",
+    "Changed phone number (OLD #",
+    "Requested CHAT at",
+    "  Downloaded >> ",
+    "  Downloaded ",
+    "CALLER #",
+    "A text of forty-nine bytes, one more than others.",
+    "A text of seventy bytes, longer than any that a caller log asks about.",
+};
+
 class TextMatcherTest : public testing::TestWithParam<const std::vector<std::string>*> {};
 
 TEST_P(TextMatcherTest, FindsEveryTextWhereverItStands) {
@@ -61,12 +77,15 @@ TEST_P(TextMatcherTest, AgreesWithOneSearchPerTextOnMixedLines) {
   const std::string alphabet = "abcd .#>0124DEXdx\n\x1a";
   for (int n = 0; n < 20000; ++n) {
     std::string line;
-    const int pieces = static_cast<int>(random() % 6);
+    const int pieces = static_cast<int>(random() % 8);
     for (int p = 0; p < pieces; ++p) {
       if (random() % 2 == 0) {
         const std::string& text = texts[random() % texts.size()];
         const size_t from = random() % 3;
-        line += text.substr(std::min(from, text.size()));
+        std::string piece = text.substr(std::min(from, text.size()));
+        // Now and then a near miss anywhere in the text.
+        if (!piece.empty() && random() % 4 == 0) piece[random() % piece.size()] ^= 0x20;
+        line += piece;
       } else {
         line += alphabet[random() % alphabet.size()];
       }
@@ -75,7 +94,8 @@ TEST_P(TextMatcherTest, AgreesWithOneSearchPerTextOnMixedLines) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(TextSets, TextMatcherTest, testing::Values(&kTexts, &kLongTexts));
+INSTANTIATE_TEST_SUITE_P(TextSets, TextMatcherTest,
+                         testing::Values(&kTexts, &kLongTexts, &kTextsOfManyLengths));
 
 }  // namespace
 }  // namespace kestrel
