@@ -148,44 +148,47 @@ TEST_F(RunTotalsTest, EqualTheCountsOfTheRecordedRows) {
 }
 
 // Counts written whenever a few are held add up to the same totals as
-// counts written once.
+// counts written once (then more rows at a time than a statement adds).
 TEST(RunTotals, WrittenInPartsAddUpTheSame) {
-  TempDir dir;
-  const std::string path = dir.file("keshist.db");
-  HistoryDatabase history;
-  ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
-  SqliteConnection& db = history.connection();
-  const std::vector<RunRecord> runs = generatedRuns();
-  RunTotals totals(3);
-  int writes = 0;
-  const auto writeWhenFull = [&] {
-    if (!totals.full()) return;
-    totals.write(db);
-    ++writes;
-  };
-  ASSERT_TRUE(db.execute("BEGIN"));
-  for (const RunRecord& r : runs) {
-    const auto user = [&r](int32_t call) -> std::optional<std::string_view> {
-      if (call < 0) return std::nullopt;
-      return r.calls[static_cast<size_t>(call)].userName;
+  for (const size_t held : {size_t{3}, RunTotals::kHeldPairs}) {
+    SCOPED_TRACE(held);
+    TempDir dir;
+    const std::string path = dir.file("keshist.db");
+    HistoryDatabase history;
+    ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
+    SqliteConnection& db = history.connection();
+    const std::vector<RunRecord> runs = generatedRuns();
+    RunTotals totals(held);
+    int writes = 0;
+    const auto writeWhenFull = [&] {
+      if (!totals.full()) return;
+      totals.write(db);
+      ++writes;
     };
-    for (const RecordedCall& c : r.calls) totals.addCall(c.date, c.userName);
-    for (const RecordedNewUser& n : r.newUsers) totals.addNewUser(n.date);
-    for (const RecordedUpload& u : r.uploads) {
-      const auto name = user(u.call);
-      totals.addUpload(u.date, name ? &*name : nullptr);
-      writeWhenFull();
+    ASSERT_TRUE(db.execute("BEGIN"));
+    for (const RunRecord& r : runs) {
+      const auto user = [&r](int32_t call) -> std::optional<std::string_view> {
+        if (call < 0) return std::nullopt;
+        return r.calls[static_cast<size_t>(call)].userName;
+      };
+      for (const RecordedCall& c : r.calls) totals.addCall(c.date, c.userName);
+      for (const RecordedNewUser& n : r.newUsers) totals.addNewUser(n.date);
+      for (const RecordedUpload& u : r.uploads) {
+        const auto name = user(u.call);
+        totals.addUpload(u.date, name ? &*name : nullptr);
+        writeWhenFull();
+      }
+      for (const RecordedDownload& d : r.downloads) {
+        const auto name = user(d.call);
+        totals.addDownload(d.date, d.fileName, name ? &*name : nullptr);
+        writeWhenFull();
+      }
     }
-    for (const RecordedDownload& d : r.downloads) {
-      const auto name = user(d.call);
-      totals.addDownload(d.date, d.fileName, name ? &*name : nullptr);
-      writeWhenFull();
-    }
+    totals.write(db);
+    ASSERT_TRUE(db.execute("COMMIT")) << db.errorText();
+    EXPECT_EQ(writes > 5, held == 3);
+    expectModel(path, modelOf(runs));
   }
-  totals.write(db);
-  ASSERT_TRUE(db.execute("COMMIT")) << db.errorText();
-  EXPECT_GT(writes, 5);
-  expectModel(path, modelOf(runs));
 }
 
 TEST_F(RunTotalsTest, ARunRecordedAgainDoesNotCountTwice) {
