@@ -45,6 +45,16 @@ inline constexpr const char* kPendingPositionFile = "kestrel.pos.new";
 // staged under the second name beside the waiting marker.
 inline constexpr const char* kWaitingRunsFile = "kestrel.run";
 inline constexpr const char* kStagedRunsFile = "kestrel.run.new";
+// A file of waiting runs that does not read back whole (damaged on the
+// disk or by hand) is set aside for the operator by the commit that puts
+// a staged one in place: renamed to the first of "kestrel.run.damaged",
+// "kestrel.run.damaged.2", "kestrel.run.damaged.3", ... that does not
+// stand, so that none set aside before is ever replaced.
+inline constexpr const char* kDamagedRunsFile = "kestrel.run.damaged";
+inline std::string damagedRunsFile(int number) {
+  if (number <= 1) return kDamagedRunsFile;
+  return std::string(kDamagedRunsFile) + "." + std::to_string(number);
+}
 // The fingerprint of the tally that the waiting marker belongs to.
 inline constexpr const char* kMarkerCheckFile = "kestrel.chk";
 // The lock that one kestrel run at a time holds on its directory, and
@@ -85,6 +95,7 @@ inline constexpr StateFile kStateFiles[] = {
     {kMarkerCheckFile, "the tally fingerprint"},
     {kWaitingRunsFile, "the runs waiting for the history"},
     {kStagedRunsFile, "the staged runs for the history"},
+    {kDamagedRunsFile, "the damaged runs set aside"},
     {kRunLockFile, "the run lock"},
     {kLastCallersLogFile, "the last callers log"},
 };

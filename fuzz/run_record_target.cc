@@ -1,8 +1,10 @@
 // The file of waiting runs as kestrel reads it: the first pass that
-// checks every run, the trailers-only reading of --check, and the second
-// pass that hands the events on. What the first pass takes, the others
-// must take alike, and a run read back and written again must read back
-// as the same run.
+// checks every run, the trailers-only reading of a resume from the
+// history, the second pass that hands the events on, and the search for
+// the intact runs of a damaged file. What the first pass takes, the
+// others must take alike, and a run read back and written again must
+// read back as the same run.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,12 +49,32 @@ void checkRewritten(std::string_view input, Findings& findings) {
   }
 }
 
+// The runs found intact in a file are whole runs each, in order and
+// apart; in a file that reads back whole, they are all of its runs.
+void checkIntactRuns(std::string_view input, const std::optional<std::vector<WaitingRun>>& runs,
+                     Findings& findings) {
+  StringSource file{std::string(input)};
+  const std::vector<RunSpan> spans = intactRuns(file);
+  uint64_t end = 0;
+  for (const RunSpan& span : spans) {
+    findings.check(span.from >= end && span.to > span.from && span.to <= input.size(),
+                   "intact runs out of order, overlapping or past the end");
+    if (span.from < end || span.to <= span.from || span.to > input.size()) return;
+    end = span.to;
+    StringSource one{std::string(input.substr(span.from, span.to - span.from))};
+    const auto read = readWaitingRuns(one);
+    findings.check(read && read->size() == 1, "an intact run that does not read back alone");
+  }
+  if (runs) findings.check(spans.size() == runs->size(), "a whole file's runs not all intact");
+}
+
 }  // namespace
 
 std::string fuzzRunRecord(std::string_view input) {
   Findings findings;
   StringSource file{std::string(input)};
   const auto runs = readWaitingRuns(file);
+  checkIntactRuns(input, runs, findings);
   if (!runs) return findings.text();
   // A file that was taken ends with a trailer: without its last byte it
   // is refused.

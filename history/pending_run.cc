@@ -26,9 +26,10 @@ HistoryStatus unreadable(const std::string& pendingPath, const std::string& reas
                                 "the waiting run record cannot be read (" + reason + ")");
 }
 
+constexpr const char* kDamaged = "the waiting run record is damaged";
+
 HistoryStatus damaged(const std::string& pendingPath) {
-  return HistoryStatus::failure(HistoryStatus::Kind::kBadRecord, pendingPath,
-                                "the waiting run record is damaged");
+  return HistoryStatus::failure(HistoryStatus::Kind::kBadRecord, pendingPath, kDamaged);
 }
 
 // Hands a run's events, as they are read, to its rows; only the last
@@ -114,6 +115,11 @@ HistoryStatus recordPendingRun(HistoryDatabase& history, const std::string& pend
 
 HistoryStatus recordPendingRunInto(HistoryDatabase& history, const std::string& pendingPath) {
   return recordRunsOf(history, pendingPath, Transactions::kCallers);
+}
+
+HistoryStatus setAsideStatus(const std::string& pendingPath, const std::string& setAsideName) {
+  return HistoryStatus::failure(HistoryStatus::Kind::kBadRecord, pendingPath,
+                                std::string(kDamaged) + "; set aside as " + setAsideName);
 }
 
 }  // namespace kestrel

@@ -31,6 +31,10 @@ HistoryStatus recordPendingRun(HistoryDatabase& history, const std::string& pend
 // and the file is left for the caller to remove once that is committed.
 HistoryStatus recordPendingRunInto(HistoryDatabase& history, const std::string& pendingPath);
 
+// What a run that set a damaged file of waiting runs aside tells: the
+// file, why, and the name it is kept under.
+HistoryStatus setAsideStatus(const std::string& pendingPath, const std::string& setAsideName);
+
 }  // namespace kestrel
 
 #endif

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "history/run_record_frames.h"
+#include "history/run_record_reader.h"
 #include "history/run_record_writer.h"
+#include "platform/byte_source.h"
 
 namespace kestrel {
 namespace {
@@ -143,6 +145,58 @@ TEST(RunRecordCodec, RefusesChangedBytes) {
     EXPECT_FALSE(decodeRunRecord(bad)) << c.what;
   }
   EXPECT_FALSE(decodeRunRecord(good + "x")) << "a byte after the trailer";
+}
+
+RunRecord keyed(const std::string& key) {
+  RunRecord r = fullRecord();
+  r.runKey = key;
+  return r;
+}
+
+// The keys of the runs that intactRuns finds in bytes, in order.
+std::vector<std::string> intactKeys(const std::string& bytes) {
+  StringSource file(bytes);
+  std::vector<std::string> keys;
+  for (const RunSpan& span : intactRuns(file)) {
+    const auto run = decodeRunRecord(bytes.substr(span.from, span.to - span.from));
+    keys.push_back(run ? run->runKey : "(a span that is no run)");
+  }
+  return keys;
+}
+
+// The runs whole from the start, and the tail of whole runs that ends the
+// file; a run that a damaged one holds in a text (a caller's text may be
+// any bytes) is not taken for one.
+TEST(RunRecordReader, FindsTheIntactRunsOfADamagedFile) {
+  const std::string a = encodeRunRecord(keyed("a"));
+  const std::string b = encodeRunRecord(keyed("b"));
+  const std::string c = encodeRunRecord(keyed("c"));
+  RunRecord holder = keyed("holder");
+  holder.uploads.push_back({0, "1993-01-04", "RUN.ZIP", encodeRunRecord(keyed("inside"))});
+  std::string damagedHolder = encodeRunRecord(holder);
+  damagedHolder[20] ^= 0x40;  // in its head
+  std::string changedB = b;
+  changedB[b.size() / 2] ^= 0x01;
+  std::string badMagicA = a;
+  badMagicA[0] = 'k';
+  using Keys = std::vector<std::string>;
+  const struct {
+    const char* what;
+    std::string bytes;
+    Keys keys;
+  } cases[] = {
+      {"the middle run changed", a + changedB + c, {"a", "c"}},
+      {"the middle run cut", a + b.substr(0, 100) + c, {"a", "c"}},
+      {"the first run's magic changed", badMagicA + b + c, {"b", "c"}},
+      {"the last run cut short", a + b + c.substr(0, c.size() - 1), {"a", "b"}},
+      {"bytes before the first run", "junk" + a + b, {"a", "b"}},
+      {"bytes after the last run", a + b + "junk", {"a", "b"}},
+      {"a run held in a damaged run's text", a + damagedHolder + c, {"a", "c"}},
+      {"a run held in the last run's text", a + damagedHolder, {"a"}},
+      {"no run whole", changedB, {}},
+      {"no run at all", "not a run\n", {}},
+  };
+  for (const auto& k : cases) EXPECT_EQ(intactKeys(k.bytes), k.keys) << k.what;
 }
 
 // Writes a run with the writer itself, as kestrel's pass does.

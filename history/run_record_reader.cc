@@ -307,6 +307,62 @@ std::optional<std::vector<WaitingRun>> readWaitingRuns(ByteSource& file, Waiting
   return runs;
 }
 
+namespace {
+
+// The runs from frames' offset on, back to back to the file's end; none
+// when one of them is not whole.
+std::optional<std::vector<RunSpan>> runsToTheEnd(FrameSource& frames) {
+  std::vector<RunSpan> spans;
+  while (!frames.atEnd()) {
+    const uint64_t from = frames.offset();
+    WaitingRun run;
+    if (!readRun(frames, WaitingCheck::kWhole, run)) return std::nullopt;
+    spans.push_back({from, frames.offset()});
+  }
+  return spans;
+}
+
+// The offset of the next magic in file from at on, or none; a failed
+// read gives none.
+std::optional<uint64_t> nextMagic(ByteSource& file, uint64_t at) {
+  std::string buffer(1 << 16, '\0');
+  const uint64_t size = file.size();
+  while (at < size) {
+    const size_t got = file.readAt(at, buffer.data(), buffer.size());
+    if (file.failed() || got < kRunMagic.size()) return std::nullopt;
+    const size_t found = std::string_view(buffer.data(), got).find(kRunMagic);
+    if (found != std::string_view::npos) return at + found;
+    // A magic may start in the last bytes read.
+    at += got - (kRunMagic.size() - 1);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<RunSpan> intactRuns(ByteSource& file) {
+  FrameSource frames(file, 0);
+  std::vector<RunSpan> spans;
+  uint64_t from = 0;
+  for (;;) {
+    if (frames.atEnd()) return spans;
+    from = frames.offset();
+    WaitingRun run;
+    if (!readRun(frames, WaitingCheck::kWhole, run)) break;
+    spans.push_back({from, frames.offset()});
+  }
+  if (file.failed()) return spans;
+  for (auto magic = nextMagic(file, from + 1); magic && !file.failed();
+       magic = nextMagic(file, *magic + 1)) {
+    FrameSource tail(file, *magic);
+    if (const auto rest = runsToTheEnd(tail)) {
+      spans.insert(spans.end(), rest->begin(), rest->end());
+      break;
+    }
+  }
+  return spans;
+}
+
 bool readRunEvents(ByteSource& file, const WaitingRun& run, RecordedEvents& events) {
   FrameSource frames(file, run.eventsFrom);
   EventState state;

@@ -49,6 +49,25 @@ enum class WaitingCheck {
 std::optional<std::vector<WaitingRun>> readWaitingRuns(ByteSource& file,
                                                        WaitingCheck check = WaitingCheck::kWhole);
 
+// Where one run lies in the file: from its magic to the end of its
+// trailer.
+struct RunSpan {
+  uint64_t from = 0;
+  uint64_t to = 0;
+  bool operator==(const RunSpan&) const = default;
+};
+
+// The runs of a file that does not read back whole which can still be
+// told apart from the damage: those whole from its start up to the first
+// that is not, and then the first tail of whole runs, back to back to
+// the file's end, that starts at a magic after that run's start. Only a
+// tail that ends the file counts: a stretch inside a damaged run that
+// looks like a run (a caller's text can hold any bytes but a line's end)
+// cannot be followed to the end by the real run's trailer, whose chain
+// takes in the run's random key. Runs in between stay unread. A failed
+// read ends it early: file.failed() then tells.
+std::vector<RunSpan> intactRuns(ByteSource& file);
+
 // Hands the events of run's taken sections in file to events, then its
 // counters. False when
 // a block no longer reads back whole (the file changed since the first

@@ -305,6 +305,8 @@ void reportHistory(Report& report) {
   } else {
     report.problem(probe.line);
   }
+  if (!probe.waitingProblem.empty()) report.problem(probe.waitingProblem);
+  if (!probe.setAside.empty()) report.line(probe.setAside);
 }
 
 // kesorder's exit code is not looked at, so its absence costs only the

@@ -141,14 +141,24 @@ Status stageRunRecord(RunHistory* history, TallyKeeper& tally,
   return tally.stageRuns(finishRunRecord(*history, tally, configuration, netMail));
 }
 
-// Records what waits for the history; a failure is shown as its one line.
-std::string recordHistory(const RunRequest& request, Console& console) {
-  if (!request.historyFile) return {};
-  const HistoryStatus recorded = recordWaitingRuns(*request.historyFile);
-  if (recorded.isOk()) return {};
-  const std::string line = historyFailureLine(recorded);
+// A failure of the history shown as its one line, and that line.
+std::string showHistoryFailure(Console& console, const HistoryStatus& failure) {
+  const std::string line = historyFailureLine(failure);
   showStopMessage(console, line);
   return line;
+}
+
+// Records what waits for the history; a damaged file of waiting runs that
+// the commit set aside, and a failure to record, are shown as their one
+// line each, and returned.
+std::string recordHistory(const RunRequest& request, const TallyKeeper& tally, Console& console) {
+  std::string lines;
+  if (!tally.setAsideRuns().empty())
+    lines = showHistoryFailure(console, setAsideFailure(tally.setAsideRuns()));
+  if (!request.historyFile) return lines;
+  const HistoryStatus recorded = recordWaitingRuns(*request.historyFile);
+  if (recorded.isOk()) return lines;
+  return lines + (lines.empty() ? "" : "\n") + showHistoryFailure(console, recorded);
 }
 
 // A companion draws on the same screen: what kestrel has drawn so far
@@ -214,7 +224,7 @@ RunOutcome runBoard(const RunRequest& request, Console& console) {
   // the run goes on to start the companions and ends with exit code 1.
   bool wroteAll = fromLog->wroteAll && staged && goOnAfter(console, tally.commit());
   RunOutcome outcome;
-  outcome.historyFailure = recordHistory(request, console);
+  outcome.historyFailure = recordHistory(request, tally, console);
   outcome.companionFailures = startCompanions(configuration, console);
   outcome.rule = tally.rule();
   outcome.downloadTotal = tally.downloadTotal();

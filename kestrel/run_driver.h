@@ -71,7 +71,9 @@ struct RunOutcome {
   // non-zero code.
   std::string companionFailures;
   // The history could not record the run (which waits for the next run):
-  // the line naming the history file and why. Empty when it could.
+  // the line naming the history file and why; before it, the line of a
+  // damaged file of waiting runs that the commit set aside. Empty when
+  // there was neither.
   std::string historyFailure;
   // The tally as the run left it.
   ResumeRule rule = ResumeRule::kMarkerCaller;

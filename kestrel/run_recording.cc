@@ -15,6 +15,7 @@
 #include "platform/file_kind.h"
 #include "platform/file_probe.h"
 #include "platform/files.h"
+#include "platform/path_entry.h"
 
 namespace kestrel {
 namespace {
@@ -115,21 +116,57 @@ HistoryStatus recordWaitingRuns(const std::string& historyFile) {
   return recordPendingRun(history, kWaitingRunsFile);
 }
 
+HistoryStatus setAsideFailure(const std::string& setAside) {
+  return setAsideStatus(kWaitingRunsFile, setAside);
+}
+
 namespace {
+
+// Whether "kestrel.run" stands and does not read back whole, checked as
+// a run checks it before recording it; none when it cannot be opened.
+std::optional<bool> waitingRunsDamaged(std::optional<std::vector<WaitingRun>>* runs = nullptr) {
+  Result<std::unique_ptr<ByteSource>> waiting = openInputFile(kWaitingRunsFile);
+  if (!waiting.isOk()) return std::nullopt;
+  auto records = readWaitingRuns(**waiting);
+  const bool damaged = !records || (*waiting)->failed();
+  if (runs != nullptr) *runs = std::move(records);
+  return damaged;
+}
 
 // "; N runs wait in kestrel.run", or nothing.
 std::string waitingRuns() {
-  Result<std::unique_ptr<ByteSource>> waiting = openInputFile(kWaitingRunsFile);
-  if (!waiting.isOk()) return {};
-  const auto records = readWaitingRuns(**waiting, WaitingCheck::kTrailers);
-  if (!records) return std::string("; ") + kWaitingRunsFile + " is damaged";
+  std::optional<std::vector<WaitingRun>> records;
+  const std::optional<bool> damaged = waitingRunsDamaged(&records);
+  if (!damaged) return {};
+  if (*damaged) return std::string("; ") + kWaitingRunsFile + " is damaged";
   return "; " + std::to_string(records->size()) + " run" + (records->size() == 1 ? "" : "s") +
          " wait in " + kWaitingRunsFile;
 }
 
-}  // namespace
+// The problem of a damaged "kestrel.run", or nothing.
+std::string waitingProblem() {
+  if (!waitingRunsDamaged().value_or(false)) return {};
+  return std::string("PROBLEM waiting runs ") + kWaitingRunsFile + " (" +
+         absolutePath(kWaitingRunsFile) + "): the waiting run record is damaged; the next run " +
+         "sets it aside and records the runs that still read back";
+}
 
-HistoryProbe probeHistory(const std::optional<std::string>& historyFile) {
+// The files that earlier runs set aside, or nothing.
+std::string setAsideFiles() {
+  std::string names = pathEntry(kDamagedRunsFile).exists ? kDamagedRunsFile : "";
+  for (int number = 2; pathEntry(damagedRunsFile(number)).exists; ++number)
+    names += (names.empty() ? "" : ", ") + damagedRunsFile(number);
+  if (names.empty()) return {};
+  return "Damaged waiting runs set aside: " + names;
+}
+
+// The history file's own line, and whether a run could record in it.
+struct HistoryLine {
+  bool usable = true;
+  std::string line;
+};
+
+HistoryLine probeHistoryFile(const std::optional<std::string>& historyFile) {
   if (!historyFile) return {true, "History: none kept (KESTREL_HISTORY=none)"};
   const std::string where = *historyFile + " (" + absolutePath(*historyFile) + "): ";
   const std::string name = "History " + where;
@@ -152,6 +189,18 @@ HistoryProbe probeHistory(const std::optional<std::string>& historyFile) {
   std::string text = name + std::to_string(runs) + " run" + (runs == 1 ? "" : "s") + " recorded";
   if (last) text += ", the last at " + last->ranAt;
   return {true, text + waitingRuns()};
+}
+
+}  // namespace
+
+HistoryProbe probeHistory(const std::optional<std::string>& historyFile) {
+  const HistoryLine history = probeHistoryFile(historyFile);
+  HistoryProbe probe;
+  probe.usable = history.usable;
+  probe.line = history.line;
+  if (historyFile) probe.waitingProblem = waitingProblem();
+  probe.setAside = setAsideFiles();
+  return probe;
 }
 
 }  // namespace kestrel

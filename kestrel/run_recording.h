@@ -44,11 +44,20 @@ Result<std::unique_ptr<OutputFile>> finishRunRecord(RunHistory& history, const T
 // the file for the next run and names the history file and the reason.
 HistoryStatus recordWaitingRuns(const std::string& historyFile);
 
+// The line's failure of a run whose commit set a damaged "kestrel.run"
+// aside under the name setAside: it names "kestrel.run", why and where
+// it went.
+HistoryStatus setAsideFailure(const std::string& setAside);
+
 // For kestrel --check: the line that tells the history's state, without
 // changing anything; usable is false when a run could not record in it.
+// A "kestrel.run" that does not read back whole is a problem of its own,
+// and the files that runs set aside are named in a line.
 struct HistoryProbe {
   bool usable = true;
   std::string line;
+  std::string waitingProblem;  // "PROBLEM waiting runs ...", or empty
+  std::string setAside;        // "Damaged waiting runs set aside: ...", or empty
 };
 HistoryProbe probeHistory(const std::optional<std::string>& historyFile);
 

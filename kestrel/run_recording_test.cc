@@ -152,6 +152,86 @@ TEST_F(RunRecording, NoneKeepsNoHistory) {
   EXPECT_FALSE(std::filesystem::exists(board_.dir().file(kWaitingRunsFile)));
 }
 
+// Where each run of a file of waiting runs starts.
+std::vector<size_t> runStarts(const std::string& waiting) {
+  std::vector<size_t> starts;
+  for (size_t at = waiting.find("KESHRUN\n"); at != std::string::npos;
+       at = waiting.find("KESHRUN\n", at + 1))
+    starts.push_back(at);
+  return starts;
+}
+
+// A waiting file that does not read back is set aside under a name of
+// its own, never over one set aside before; its intact runs and the
+// run's own are recorded, so the runs after it record as ever, and
+// kestrel --check shows it as a problem until then, and the set-aside
+// files after.
+TEST_F(RunRecording, ADamagedWaitingFileIsSetAsideAndItsIntactRunsRecorded) {
+  const std::string kDay3 =
+      call(4, "CY DOW", "01-03-00", "  Downloaded C:\\FILES\\UTIL.ZIP at 12:00\r\n");
+  const std::string kDay4 =
+      call(5, "DI EVE", "01-04-00", "  Downloaded C:\\FILES\\GAME.ZIP at 13:00\r\n");
+  const auto check = [this] {
+    return testing::runProgramStreams(
+        {testing::programPath("kestrel"), "--check", board_.configurationPath()},
+        board_.dir().path());
+  };
+  std::filesystem::create_directory(board_.dir().file("busy.db"));
+  std::string log = kHeader;
+  {
+    const HistorySetting setting(board_.dir().file("busy.db"));
+    for (const std::string& day : {kDay1, kDay2, kDay3}) {
+      log += day;
+      board_.write("CALLERS.LOG", log);
+      ASSERT_EQ(board_.run("N"), 1);
+    }
+  }
+  std::string waiting = board_.read(kWaitingRunsFile);
+  const std::vector<size_t> starts = runStarts(waiting);
+  ASSERT_EQ(starts.size(), 3u);
+  waiting[(starts[1] + starts[2]) / 2] ^= 0x55;  // in the run of the night of kDay2
+  board_.write(kWaitingRunsFile, waiting);
+  const testing::StreamsResult damaged = check();
+  EXPECT_NE(damaged.exitCode, 0);
+  EXPECT_NE(damaged.standardOutput.find("PROBLEM waiting runs kestrel.run ("), std::string::npos)
+      << damaged.standardOutput;
+
+  log += kDay4;
+  board_.write("CALLERS.LOG", log);
+  EXPECT_EQ(board_.run("N"), 1);
+  EXPECT_NE(board_.shownOnRows(7, 8).find("History file kestrel.run: the waiting run record is "
+                                          "damaged; set aside as kestrel.run.damaged"),
+            std::string::npos)
+      << board_.shownOnRows(1, 25);
+  EXPECT_EQ(board_.read(kDamagedRunsFile), waiting);
+  EXPECT_EQ(board_.read(kWaitingRunsFile), "<missing>");
+  EXPECT_EQ(board_.read(kMarkerFile), "5\r\n");
+  std::vector<std::string> recorded;
+  for (const PeriodFigures& day : days()) recorded.push_back(day.period);
+  EXPECT_EQ(recorded,
+            (std::vector<std::string>{"1999-12-31", "2000-01-01", "2000-01-03", "2000-01-04"}));
+  const testing::StreamsResult after = check();
+  EXPECT_EQ(after.exitCode, 0) << after.standardOutput;
+  EXPECT_NE(after.standardOutput.find("Damaged waiting runs set aside: kestrel.run.damaged\n"),
+            std::string::npos)
+      << after.standardOutput;
+
+  ASSERT_EQ(board_.run("N"), 0);  // the next run records as ever
+  board_.write(kWaitingRunsFile, "not a run\n");
+  EXPECT_EQ(board_.run("N"), 1);
+  EXPECT_EQ(board_.read(damagedRunsFile(2)), "not a run\n");
+  EXPECT_EQ(board_.read(kDamagedRunsFile), waiting);
+  EXPECT_EQ(board_.read(kWaitingRunsFile), "<missing>");
+  EXPECT_NE(check().standardOutput.find(
+                "Damaged waiting runs set aside: kestrel.run.damaged, kestrel.run.damaged.2\n"),
+            std::string::npos);
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(historyFile(), HistoryDatabase::Use::kRead).isOk());
+  int64_t runs = 0;
+  ASSERT_TRUE(HistoryReader(history).runCount(runs).isOk());
+  EXPECT_EQ(runs, 5);  // the nights of kDay1, kDay3, kDay4, and the two after
+}
+
 // Each file of a directory by name, with its bytes.
 std::map<std::string, std::string> filesIn(const std::string& directory) {
   std::map<std::string, std::string> files;

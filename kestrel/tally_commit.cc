@@ -1,10 +1,12 @@
 #include "kestrel/tally_commit.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "board/configured_files.h"
 #include "board/state_files.h"
+#include "history/run_record_reader.h"
 #include "kestrel/checksum.h"
 #include "kestrel/pass_state.h"
 #include "kestrel/resume_marker.h"
@@ -49,6 +51,57 @@ Status moveIntoPlace(const char* staged, const char* name) {
   if (!(*output)->commit())
     return Status::openFailure(name, Direction::kOutput, (*output)->failureReason());
   removeFile(staged);
+  return Status::ok();
+}
+
+// Copies the span of input into output a buffer at a time. False when a
+// read failed or came short.
+bool copySpan(ByteSource& input, const RunSpan& span, OutputFile& output) {
+  std::string buffer(1 << 16, '\0');
+  for (uint64_t at = span.from; at < span.to;) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer.size(), span.to - at));
+    const size_t got = input.readAt(at, buffer.data(), want);
+    if (input.failed() || got != want) return false;
+    output.write(std::string_view(buffer).substr(0, got));
+    at += got;
+  }
+  return true;
+}
+
+// What "kestrel.run" holds, copied into staged: all of it when it reads
+// back whole, else the runs that can be told apart from its damage. False
+// when a read failed.
+bool copyWaitingRuns(ByteSource& waiting, OutputFile& staged) {
+  if (readWaitingRuns(waiting) || waiting.failed())
+    return !waiting.failed() && copyStream(waiting, staged);
+  for (const RunSpan& span : intactRuns(waiting)) {
+    if (!copySpan(waiting, span, staged)) return false;
+  }
+  return !waiting.failed();
+}
+
+// "kestrel.run" stands and does not read back whole.
+bool waitingRunsDamaged() {
+  if (!pathEntry(kWaitingRunsFile).exists) return false;
+  Result<std::unique_ptr<ByteSource>> waiting = openInputFile(kWaitingRunsFile);
+  if (!waiting.isOk()) return true;
+  return !readWaitingRuns(**waiting) || (*waiting)->failed();
+}
+
+// The first name of the set-aside files that does not stand.
+std::string freeDamagedRunsName() {
+  int number = 1;
+  while (pathEntry(damagedRunsFile(number)).exists) ++number;
+  return damagedRunsFile(number);
+}
+
+// A damaged "kestrel.run" that a staged file is to replace is renamed
+// aside first; *setAside (when given) then receives its new name.
+Status setAsideDamagedRuns(std::string* setAside) {
+  if (!fileExists(kStagedRunsFile) || !waitingRunsDamaged()) return Status::ok();
+  const std::string name = freeDamagedRunsName();
+  if (Status moved = replaceFile(kWaitingRunsFile, name); !moved.isOk()) return moved;
+  if (setAside != nullptr) *setAside = name;
   return Status::ok();
 }
 
@@ -120,7 +173,7 @@ Result<std::unique_ptr<OutputFile>> openStagedRuns() {
   if (!staged.isOk()) return Status::writeFailure(kWaitingRunsFile, staged.status().reason());
   // A file of waiting runs that cannot be opened holds none to keep.
   Result<std::unique_ptr<ByteSource>> waiting = openInputFile(kWaitingRunsFile);
-  if (waiting.isOk() && !copyStream(**waiting, **staged))
+  if (waiting.isOk() && !copyWaitingRuns(**waiting, **staged))
     return Status::readFailure(kWaitingRunsFile, (*waiting)->failureReason());
   return staged;
 }
@@ -132,7 +185,7 @@ Status stageRuns(OutputFile& staged) {
 
 Status putTallyInPlace() { return putInPlace(kWorkingTallyFile, kTallyFile); }
 
-Status finishCommit() {
+Status finishCommit(std::string* setAside) {
   if (Status placed = putInPlace(kPendingPositionFile, kPositionFile); !placed.isOk())
     return placed;
   for (const BulletinForm form : kBulletinForms) {
@@ -143,6 +196,7 @@ Status finishCommit() {
     return placed;
   if (Status placed = putInPlace(kPendingBulletinRecordFile, kBulletinRecordFile); !placed.isOk())
     return placed;
+  if (Status moved = setAsideDamagedRuns(setAside); !moved.isOk()) return moved;
   if (Status placed = putInPlace(kStagedRunsFile, kWaitingRunsFile); !placed.isOk()) return placed;
   if (Status placed = putInPlace(kPendingMarkerFile, kMarkerFile); !placed.isOk()) return placed;
   removeFile(kMarkerCheckFile);
@@ -170,7 +224,7 @@ void discardStaged() {
   removeFile(kMarkerCheckFile);
 }
 
-Status recoverCommit() {
+Status recoverCommit(std::string* setAside) {
   // The marker is staged last and put in place last: without it, staging
   // never finished or the commit did.
   if (!fileExists(kPendingMarkerFile)) {
@@ -186,7 +240,7 @@ Status recoverCommit() {
     return Status::ok();
   }
   // The reason stays unshown here, as it always has.
-  if (const Status finished = finishCommit(); !finished.isOk())
+  if (const Status finished = finishCommit(setAside); !finished.isOk())
     return Status::openFailure(finished.path(), Direction::kOutput);
   return Status::ok();
 }

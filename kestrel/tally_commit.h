@@ -25,7 +25,14 @@
 // "kestrel.run.new" is staged between steps 2 and 3 (stageRuns): the runs
 // that wait for the history, this one last. It is put in place with the
 // marker or discarded with it, so a run's record exists exactly when its
-// tally was committed.
+// tally was committed. A "kestrel.run" that does not read back whole
+// holds only its intact runs in the staged file (intactRuns,
+// run_record_reader.h), and in step 4 it is renamed aside
+// ("kestrel.run.damaged", state_files.h) just before the staged file is
+// put in its place: a stop before the rename leaves it to be set aside by
+// the next run's settling, one after it a missing "kestrel.run" that the
+// staged file replaces, so the damaged bytes are set aside once and the
+// intact runs wait once.
 // A run stopped anywhere leaves either nothing staged, or files that the
 // next run's recoverCommit settles by what is on disk: when "kestally.dat"
 // is the tally of the fingerprint, step 3 happened and what is staged is
@@ -74,8 +81,9 @@ Status saveWorkingTally(std::string_view tallyBytes);
 Status stageCommit(std::string_view fingerprint, std::string_view markerText,
                    const ResumePosition& position, KeptPassState* passState = nullptr,
                    std::string_view bulletinRecord = {});
-// Opens "kestrel.run.new" and copies what "kestrel.run" holds into it:
-// the run's own record is written after that as the pass goes. A failure
+// Opens "kestrel.run.new" and copies what "kestrel.run" holds into it
+// (only its intact runs when it does not read back whole): the run's own
+// record is written after that as the pass goes. A failure
 // is the write failure of "kestrel.run" (or its read failure); a dropped
 // file leaves nothing.
 Result<std::unique_ptr<OutputFile>> openStagedRuns();
@@ -92,9 +100,12 @@ Status stageRuns(OutputFile& staged);
 Status putTallyInPlace();
 // Step 4, the same way for each staged file in turn. A failure is the
 // open failure (Output) of the kept file that could not be replaced
-// ("kestrel.pos", "kestrel.run" or "kestrel.dat"), with the reason; the
-// staged files stay for the next run.
-Status finishCommit();
+// ("kestrel.pos", "kestrel.run" or "kestrel.dat", or the name a damaged
+// "kestrel.run" was to be set aside under), with the reason; the staged
+// files stay for the next run. *setAside (when given) receives the name
+// a damaged "kestrel.run" was set aside under; it is left as it is when
+// none was.
+Status finishCommit(std::string* setAside = nullptr);
 // The kept files a commit replaces may be links of the user's own, never
 // another user's: such a link is the open failure (Output) of that file,
 // and stops the run before anything is read through it.
@@ -105,7 +116,8 @@ void discardStaged();
 // Settles what an earlier run left staged (see above), before anything
 // reads the marker or the position. A stop: the tally or the fingerprint
 // failed to read, or what belongs in place could not be put there.
-Status recoverCommit();
+// *setAside as finishCommit's.
+Status recoverCommit(std::string* setAside = nullptr);
 
 }  // namespace kestrel
 

@@ -24,7 +24,7 @@ std::string sortWithKesorder(const std::string& path) {
   return companionFailureLine("kesorder", runCompanion("kesorder", path));
 }
 
-Status TallyKeeper::settleEarlierCommit() { return recoverCommit(); }
+Status TallyKeeper::settleEarlierCommit(std::string* setAside) { return recoverCommit(setAside); }
 
 std::string boardLogPath(const std::string& logPath) {
   const std::string path = resolveConfiguredPath(logPath);
@@ -74,7 +74,7 @@ Status TallyKeeper::prepare(bool tallyOn, ByteSource& log, const std::string& lo
   if (tallyOn) {
     if (Status links = checkKeptLinks(); !links.isOk()) return links;
   }
-  if (Status settled = settleEarlierCommit(); !settled.isOk()) return settled;
+  if (Status settled = settleEarlierCommit(&setAside_); !settled.isOk()) return settled;
   logPath_ = logPath;
   resolvedLogPath_ = boardLogPath(logPath);
   // Both files lost while the tally stays: this run could not tell what
@@ -446,7 +446,7 @@ Status TallyKeeper::commit() {
     return placed;
   }
   forgetWorkingCopy();
-  return finishCommit();
+  return finishCommit(&setAside_);
 }
 
 void TallyKeeper::abandon() {

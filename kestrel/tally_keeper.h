@@ -147,7 +147,8 @@ class TallyKeeper {
                  const RecordedResumeSource& recorded = {});
   // The first step of prepare: what a run stopped in the middle of its
   // commit left staged is put in place or removed (tally_commit.h).
-  static Status settleEarlierCommit();
+  // *setAside (when given) as recoverCommit's.
+  static Status settleEarlierCommit(std::string* setAside = nullptr);
   // Line 9 or line 10 is not NONE: download lines are counted.
   bool isOn() const { return on_; }
 
@@ -267,6 +268,9 @@ class TallyKeeper {
   Status commit();
   // A run that stops: removes its working copy and what it staged.
   void abandon();
+  // The name a damaged "kestrel.run" was set aside under by this run's
+  // commit or by its settling of an earlier one; empty when none was.
+  const std::string& setAsideRuns() const { return setAside_; }
 
   // What the downloads bulletin lists. The total includes the counts of
   // the tally read at the start (summed once, at the first download line
@@ -361,6 +365,7 @@ class TallyKeeper {
   std::optional<ResumePosition> newPosition_;
   bool saved_ = false;  // the working copy on disk is this run's tally
   bool staged_ = false;
+  std::string setAside_;
   CleanupHandle workingCopyCleanup_ = kNoCleanup;
 };
 
