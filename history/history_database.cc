@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
 #include "history/schema.h"
 #include "platform/files.h"
 
@@ -16,6 +18,15 @@ HistoryStatus failure(Kind kind, const std::string& path, std::string reason) {
 
 int64_t singleInteger(SqliteStatement statement) {
   return statement.step() ? statement.integer(0) : 0;
+}
+
+// The file's header says it keeps a write-ahead log (its read and write
+// versions, bytes 18 and 19, are 2).
+bool keepsWriteAheadLog(const std::string& file) {
+  Result<std::unique_ptr<ByteSource>> opened = openInputFile(file);
+  char versions[2] = {};
+  return opened.isOk() && (*opened)->readAt(18, versions, 2) == 2 && versions[0] == 2 &&
+         versions[1] == 2;
 }
 
 }  // namespace
@@ -46,6 +57,7 @@ HistoryStatus HistoryDatabase::open(const std::string& path, Use use) {
   std::string file;
   if (HistoryStatus checked = historyFileToOpen(path, use, file); !checked.isOk()) return checked;
   if (!connection_.open(file, accessFor(file, use), kHistoryBusyTimeoutMs)) return failureStatus();
+  if (HistoryStatus kept = checkLeavesNothing(file, use); !kept.isOk()) return kept;
   // SQLite then checks the cells of every page it reads, so that a
   // damaged page is reported (SQLITE_CORRUPT) before a run writes to it.
   connection_.execute("PRAGMA cell_size_check = ON");
@@ -65,6 +77,24 @@ HistoryStatus HistoryDatabase::open(const std::string& path, Use use) {
   // The builder flushes the file once, whole, before it puts it in place.
   connection_.execute("PRAGMA synchronous = OFF");
   return connection_.failed() ? failureStatus() : HistoryStatus::ok();
+}
+
+HistoryStatus HistoryDatabase::checkLeavesNothing(const std::string& file, Use use) {
+  // SQLite's first read of a file in WAL mode makes its -wal and -shm
+  // files, and only a connection that may write the file removes them
+  // when it closes. A reader that may not (another user of the board's
+  // group, say) would leave them behind as its own, with the file's
+  // mode, and no run of the board's user could write them or so record
+  // again. Such a reader reads only while they are there (a program of
+  // the board has the file open).
+  const bool reader = use == Use::kRead || use == Use::kInspect;
+  if (!reader || !connection_.isReadOnly() || fileExists(file + "-shm") ||
+      !keepsWriteAheadLog(file))
+    return HistoryStatus::ok();
+  return failure(Kind::kNotUsable, path_,
+                 "this user may not write it, and reading it would leave its -wal and -shm "
+                 "files beside it, which the board's runs could not write; read it as the "
+                 "board's user");
 }
 
 SqliteConnection::Access HistoryDatabase::accessFor(const std::string& file, Use use) {

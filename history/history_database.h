@@ -68,6 +68,7 @@ class HistoryDatabase {
 
  private:
   static SqliteConnection::Access accessFor(const std::string& file, Use use);
+  HistoryStatus checkLeavesNothing(const std::string& file, Use use);
   HistoryStatus checkVersion(int64_t& version);
   HistoryStatus checkWholeFile();
   HistoryStatus checkLastPages();

@@ -132,6 +132,8 @@ bool SqliteConnection::open(const std::string& path, Access access, int busyTime
   return true;
 }
 
+bool SqliteConnection::isReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+
 SqliteStatement SqliteConnection::prepareLiteral(const char* sql) {
   sqlite3_stmt* statement = nullptr;
   if (!failed()) noteFailure(sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr));

@@ -75,6 +75,8 @@ class SqliteConnection {
   // has decided which file to open). failed() tells whether it worked.
   bool open(const std::string& path, Access access, int busyTimeoutMs);
   bool isOpen() const { return db_ != nullptr; }
+  // The file was opened for reading only: asked so, or not writable.
+  bool isReadOnly() const;
 
   // A statement from a literal of the program.
   template <size_t N>
