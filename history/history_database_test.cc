@@ -254,6 +254,63 @@ TEST(RecordRun, RecordsARunOnceWhateverTheRepeats) {
   EXPECT_EQ(count(path, "SELECT sum(value) FROM counters"), 6);
 }
 
+// The rows of a table through SQLite directly, a line each.
+std::string rowsOf(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* statement = nullptr;
+  std::string text;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) text = "failed";
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+      text += bytes == nullptr ? std::string("NULL")
+                               : std::string(bytes, sqlite3_column_bytes(statement, column));
+      text += column + 1 < sqlite3_column_count(statement) ? "|" : "\n";
+    }
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return text;
+}
+
+// Runs of more calls and downloads than a statement adds at once (and a
+// number not a multiple of it) keep every row, its call and its order;
+// the second run's calls are numbered on from the first's.
+TEST(RecordRun, KeepsEveryRowOfLongRunsInOrder) {
+  TempDir dir;
+  const std::string path = dir.file("keshist.db");
+  HistoryDatabase history;
+  ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
+  std::string calls;
+  std::string downloads;
+  int64_t callId = 0;
+  for (const char* key : {"first", "second"}) {
+    RunRecord r = smallRecord(key);
+    r.calls.clear();
+    r.downloads.clear();
+    for (int c = 0; c < 37; ++c) {
+      const std::string name = "U" + std::to_string(c % 5) + key;
+      r.calls.push_back({std::to_string(c), c, name, "1993-01-05", c % 2 ? "10:00" : ""});
+      calls += std::to_string(++callId) + "|" + std::to_string(c) + "|" + name + "\n";
+    }
+    for (int d = 0; d < 41; ++d) {
+      const int32_t call = d % 7 - 1;  // -1: before the first call
+      const std::string file = "F" + std::to_string(d) + ".ZIP";
+      r.downloads.push_back({call, "1993-01-05", file, d % 3 == 0});
+      const int64_t firstCall = callId - 36;
+      downloads += (call < 0 ? "NULL" : std::to_string(firstCall + call)) + "|" + file + "|" +
+                   (d % 3 == 0 ? "1" : "0") + "\n";
+    }
+    ASSERT_TRUE(recordRun(history, r).isOk());
+  }
+  EXPECT_EQ(rowsOf(path, "SELECT call_id, caller_number, user_name FROM calls ORDER BY call_id"),
+            calls);
+  EXPECT_EQ(rowsOf(path, "SELECT call_id, file_name, marked FROM downloads ORDER BY rowid"),
+            downloads);
+  EXPECT_EQ(count(path, "SELECT count(*) FROM calls WHERE call_time = ''"), 38);
+}
+
 TEST(RecordRun, StoresTextsAsTheLogsBytes) {
   TempDir dir;
   const std::string path = dir.file("keshist.db");

@@ -58,31 +58,44 @@ void insertRows(SqliteConnection& db, const RunRecord& r) {
   rows.finish();
 }
 
+// The number the next call gets: as SQLite gives a row that names none.
+int64_t firstNewCall(SqliteConnection& db) {
+  SqliteStatement last = db.prepare("SELECT coalesce(max(call_id), 0) FROM calls");
+  return last.step() ? last.integer(0) + 1 : 0;
+}
+
 }  // namespace
 
 RunRows::RunRows(SqliteConnection& db, const RunRecord& run)
     : db_(db),
       runId_(insertRun(db, run)),
-      calls_(db.prepare(
-          "INSERT INTO calls (run_id, caller_number, caller_text, user_name, call_date, call_time)"
-          " VALUES (?1, ?2, ?3, ?4, ?5, ?6)")),
+      nextCall_(firstNewCall(db)),
+      calls_(db.prepare("INSERT INTO calls (call_id, run_id, caller_number, caller_text,"
+                        " user_name, call_date, call_time) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+             db.prepare("INSERT INTO calls (call_id, run_id, caller_number, caller_text,"
+                        " user_name, call_date, call_time) VALUES " KESTREL_SIXTEEN_ROWS(
+                            "(?, ?, ?, ?, ?, ?, ?)")),
+             7),
       newUsers_(db.prepare("INSERT INTO new_users (run_id, call_id, day) VALUES (?1, ?2, ?3)")),
       uploads_(db.prepare("INSERT INTO uploads (run_id, call_id, day, file_name, description)"
                           " VALUES (?1, ?2, ?3, ?4, ?5)")),
       downloads_(db.prepare("INSERT INTO downloads (run_id, call_id, day, file_name, marked)"
-                            " VALUES (?1, ?2, ?3, ?4, ?5)")),
+                            " VALUES (?, ?, ?, ?, ?)"),
+                 db.prepare("INSERT INTO downloads (run_id, call_id, day, file_name, marked)"
+                            " VALUES " KESTREL_SIXTEEN_ROWS("(?, ?, ?, ?, ?)")),
+                 5),
       counters_(db.prepare(
           "INSERT INTO counters (run_id, day, name, value) VALUES (?1, ?2, ?3, ?4)"
           " ON CONFLICT (run_id, day, name) DO UPDATE SET value = value + excluded.value")) {}
 
 CallRow RunRows::addCall(const RecordedCall& c) {
   if (!isNew()) return {};
-  calls_.bind(1, runId_).bind(2, c.callerNumber).bindBytesView(3, c.callerText);
-  calls_.bindBytesView(4, c.userName).bindTextView(5, c.date).bindTextView(6, c.time);
-  if (!calls_.run()) return {};
+  const int64_t id = nextCall_++;
+  calls_.integer(id).integer(runId_).integer(c.callerNumber).bytes(c.callerText);
+  calls_.bytes(c.userName).text(c.date).text(c.time).endRow();
   totals_.addCall(c.date, c.userName);
   writeTotalsWhenFull();
-  return {db_.lastInsertId(), c.userName};
+  return {id, c.userName};
 }
 
 void RunRows::addNewUser(const RecordedNewUser& n, const CallRow* call) {
@@ -103,10 +116,14 @@ void RunRows::addUpload(const RecordedUpload& u, const CallRow* call) {
 
 void RunRows::addDownload(const RecordedDownload& d, const CallRow* call) {
   if (!isNew()) return;
-  downloads_.bind(1, runId_);
-  bindCall(downloads_, 2, call);
-  downloads_.bindTextView(3, d.date).bindBytesView(4, d.fileName).bind(5, d.marked ? 1 : 0);
-  if (downloads_.run()) totals_.addDownload(d.date, d.fileName, userOf(call));
+  downloads_.integer(runId_);
+  if (call == nullptr) {
+    downloads_.null();
+  } else {
+    downloads_.integer(call->id);
+  }
+  downloads_.text(d.date).bytes(d.fileName).integer(d.marked ? 1 : 0).endRow();
+  totals_.addDownload(d.date, d.fileName, userOf(call));
   writeTotalsWhenFull();
 }
 
@@ -130,7 +147,10 @@ void RunRows::writeTotalsWhenFull() {
 }
 
 void RunRows::finish() {
-  if (isNew()) totals_.write(db_);
+  if (!isNew()) return;
+  calls_.addHeld();
+  downloads_.addHeld();
+  totals_.write(db_);
 }
 
 HistoryStatus recordRun(HistoryDatabase& history, const RunRecord& record) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "history/history_database.h"
+#include "history/row_batch.h"
 #include "history/run_record.h"
 #include "history/run_totals.h"
 #include "history/sqlite.h"
@@ -46,7 +47,8 @@ class RunRows {
   // A counter named twice for one day is added up, not refused.
   void addCounter(const RecordedCounter& counter);
   void addNetMail(const RecordedNetMail& netMail);
-  // Adds the run's counts to day_totals and top_totals; once, last.
+  // Adds the rows still held and the run's counts to day_totals and
+  // top_totals; once, last (without it, the rows held are not added).
   void finish();
 
  private:
@@ -54,10 +56,11 @@ class RunRows {
 
   SqliteConnection& db_;
   int64_t runId_ = 0;
-  SqliteStatement calls_;
+  int64_t nextCall_ = 0;
+  RowBatch calls_;
   SqliteStatement newUsers_;
   SqliteStatement uploads_;
-  SqliteStatement downloads_;
+  RowBatch downloads_;
   SqliteStatement counters_;
   RunTotals totals_;
 };
