@@ -63,7 +63,8 @@ TEST(HistoryReaders, OneWhoMayNotWriteItLeavesNoFilesThatStopTheBoardsRuns) {
     GTEST_SKIP() << "the test cannot give the files to uid " << kOwner;
   ::chmod(dir.path().c_str(), 02775);
   ::chmod(path.c_str(), 0644);
-  for (const HistoryDatabase::Use use : {HistoryDatabase::Use::kRead, HistoryDatabase::Use::kInspect}) {
+  for (const HistoryDatabase::Use use :
+       {HistoryDatabase::Use::kRead, HistoryDatabase::Use::kInspect}) {
     const int read = runAs(kBoardUser, [&] {
       HistoryDatabase history;
       const HistoryStatus status = history.open(path, use);
