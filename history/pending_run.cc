@@ -9,6 +9,7 @@
 #include "history/run_record_codec.h"
 #include "history/run_record_reader.h"
 #include "platform/files.h"
+#include "platform/path_entry.h"
 
 namespace kestrel {
 
@@ -115,6 +116,17 @@ HistoryStatus recordPendingRun(HistoryDatabase& history, const std::string& pend
 
 HistoryStatus recordPendingRunInto(HistoryDatabase& history, const std::string& pendingPath) {
   return recordRunsOf(history, pendingPath, Transactions::kCallers);
+}
+
+WaitingFile readWaitingFile(const std::string& path) {
+  WaitingFile waiting;
+  waiting.stands = pathEntry(path).exists;
+  if (!waiting.stands) return waiting;
+  Result<std::unique_ptr<ByteSource>> opened = openInputFile(path);
+  if (!opened.isOk()) return waiting;
+  waiting.runs = readWaitingRuns(**opened);
+  if ((*opened)->failed()) waiting.runs.reset();
+  return waiting;
 }
 
 HistoryStatus setAsideStatus(const std::string& pendingPath, const std::string& setAsideName) {

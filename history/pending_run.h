@@ -8,10 +8,13 @@
 #ifndef KESTREL_HISTORY_PENDING_RUN_H_
 #define KESTREL_HISTORY_PENDING_RUN_H_
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "history/history_database.h"
 #include "history/run_record.h"
+#include "history/run_record_reader.h"
 
 namespace kestrel {
 
@@ -30,6 +33,16 @@ HistoryStatus recordPendingRun(HistoryDatabase& history, const std::string& pend
 // (a history built whole, which no reader sees before it is complete),
 // and the file is left for the caller to remove once that is committed.
 HistoryStatus recordPendingRunInto(HistoryDatabase& history, const std::string& pendingPath);
+
+// The file of waiting runs at path as a run reads it before recording:
+// whether anything stands there, and its runs when it reads back whole
+// (none when it does not, cannot be opened, or a read failed).
+struct WaitingFile {
+  bool stands = false;
+  std::optional<std::vector<WaitingRun>> runs;
+  bool damaged() const { return stands && !runs; }
+};
+WaitingFile readWaitingFile(const std::string& path);
 
 // What a run that set a damaged file of waiting runs aside tells: the
 // file, why, and the name it is kept under.

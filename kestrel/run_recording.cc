@@ -122,30 +122,19 @@ HistoryStatus setAsideFailure(const std::string& setAside) {
 
 namespace {
 
-// Whether "kestrel.run" stands and does not read back whole, checked as
-// a run checks it before recording it; none when it cannot be opened.
-std::optional<bool> waitingRunsDamaged(std::optional<std::vector<WaitingRun>>* runs = nullptr) {
-  Result<std::unique_ptr<ByteSource>> waiting = openInputFile(kWaitingRunsFile);
-  if (!waiting.isOk()) return std::nullopt;
-  auto records = readWaitingRuns(**waiting);
-  const bool damaged = !records || (*waiting)->failed();
-  if (runs != nullptr) *runs = std::move(records);
-  return damaged;
-}
-
 // "; N runs wait in kestrel.run", or nothing.
 std::string waitingRuns() {
-  std::optional<std::vector<WaitingRun>> records;
-  const std::optional<bool> damaged = waitingRunsDamaged(&records);
-  if (!damaged) return {};
-  if (*damaged) return std::string("; ") + kWaitingRunsFile + " is damaged";
-  return "; " + std::to_string(records->size()) + " run" + (records->size() == 1 ? "" : "s") +
-         " wait in " + kWaitingRunsFile;
+  const WaitingFile waiting = readWaitingFile(kWaitingRunsFile);
+  if (!waiting.stands) return {};
+  if (waiting.damaged()) return std::string("; ") + kWaitingRunsFile + " is damaged";
+  const size_t runs = waiting.runs->size();
+  return "; " + std::to_string(runs) + " run" + (runs == 1 ? "" : "s") + " wait in " +
+         kWaitingRunsFile;
 }
 
 // The problem of a damaged "kestrel.run", or nothing.
 std::string waitingProblem() {
-  if (!waitingRunsDamaged().value_or(false)) return {};
+  if (!readWaitingFile(kWaitingRunsFile).damaged()) return {};
   return std::string("PROBLEM waiting runs ") + kWaitingRunsFile + " (" +
          absolutePath(kWaitingRunsFile) + "): the waiting run record is damaged; the next run " +
          "sets it aside and records the runs that still read back";

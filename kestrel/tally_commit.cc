@@ -6,6 +6,7 @@
 
 #include "board/configured_files.h"
 #include "board/state_files.h"
+#include "history/pending_run.h"
 #include "history/run_record_reader.h"
 #include "kestrel/checksum.h"
 #include "kestrel/pass_state.h"
@@ -80,14 +81,6 @@ bool copyWaitingRuns(ByteSource& waiting, OutputFile& staged) {
   return !waiting.failed();
 }
 
-// "kestrel.run" stands and does not read back whole.
-bool waitingRunsDamaged() {
-  if (!pathEntry(kWaitingRunsFile).exists) return false;
-  Result<std::unique_ptr<ByteSource>> waiting = openInputFile(kWaitingRunsFile);
-  if (!waiting.isOk()) return true;
-  return !readWaitingRuns(**waiting) || (*waiting)->failed();
-}
-
 // The first name of the set-aside files that does not stand.
 std::string freeDamagedRunsName() {
   int number = 1;
@@ -98,7 +91,8 @@ std::string freeDamagedRunsName() {
 // A damaged "kestrel.run" that a staged file is to replace is renamed
 // aside first; *setAside (when given) then receives its new name.
 Status setAsideDamagedRuns(std::string* setAside) {
-  if (!fileExists(kStagedRunsFile) || !waitingRunsDamaged()) return Status::ok();
+  if (!fileExists(kStagedRunsFile) || !readWaitingFile(kWaitingRunsFile).damaged())
+    return Status::ok();
   const std::string name = freeDamagedRunsName();
   if (Status moved = replaceFile(kWaitingRunsFile, name); !moved.isOk()) return moved;
   if (setAside != nullptr) *setAside = name;
