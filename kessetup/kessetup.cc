@@ -122,8 +122,9 @@ BackupResult keepBackup(const std::string& path) {
   result.kept = true;
   BackupFailure failure;
   if (!makeRoomForBackup(path, failure)) return {false, failure.generation, failure.reason};
+  // The copy is as private as the configuration it keeps.
   Result<std::unique_ptr<OutputFile>> replaced =
-      OutputFile::replace(backupName(path, 0), OutputFile::Mode::kBinary);
+      OutputFile::replace(backupName(path, 0), OutputFile::Mode::kBinary, permissionBitsOf(path));
   result.kept = replaced.isOk();
   if (!result.kept) {
     result.reason = replaced.status().reason();

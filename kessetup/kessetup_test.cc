@@ -157,6 +157,22 @@ TEST(Kessetup, TheConfigurationsItReplacesAreKeptFiveDeep) {
   }
 }
 
+// A configuration made private keeps its copies private too, every
+// generation of them.
+TEST(Kessetup, TheCopiesHaveTheConfigurationsPermissions) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  const std::string path = dir.file("a.cfg");
+  testing::writeFile(path, "original\r\n");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  ScreenConsole console;
+  for (int run = 0; run < 2; ++run)
+    ASSERT_EQ(writeSetupFile(console, path, SetupAnswers{}, builtInDefaults()), kExitSuccess);
+  for (const std::string& file : {path, backupName(path, 0), backupName(path, 1)})
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+        << file;
+}
+
 // The slip the copies are for: two runs that each took the defaults for
 // a board's configuration still leave it whole, one copy back.
 TEST(Kessetup, ASecondRunKeepsTheConfigurationOfBeforeTheFirst) {

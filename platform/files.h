@@ -177,6 +177,10 @@ class OutputFile {
 // refused. When not, *reason (when given) says why, as replace says it.
 bool canReplaceFile(const std::string& path, std::string* reason = nullptr);
 
+// The permission bits of the file at path (a link followed), or
+// kNewFileMode when it cannot be looked at.
+unsigned permissionBitsOf(const std::string& path);
+
 // Whether path is a symbolic link that belongs to another user than the
 // one running (never followed where a file is replaced), and the reason
 // a refusal of one gives.

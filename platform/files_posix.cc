@@ -317,6 +317,12 @@ bool fileExists(const std::string& path) {
   return namesAFile(path) && ::stat(path.c_str(), &info) == 0;
 }
 
+unsigned permissionBitsOf(const std::string& path) {
+  struct stat info;
+  if (!namesAFile(path) || ::stat(path.c_str(), &info) != 0) return kNewFileMode;
+  return static_cast<unsigned>(info.st_mode & 0777);
+}
+
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 Status replaceFile(const std::string& from, const std::string& to) {
