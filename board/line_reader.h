@@ -114,6 +114,11 @@ class DosLineReader {
   }
   // The processor has the instructions of WideStops.
   static bool hasWideStops();
+  // Whether a loop over this reader's lines may search with WideStops:
+  // where the processor has them, unless turned off (so that a test runs
+  // the way of any x86-64 too).
+  bool usesWideStops() const { return wideStops_; }
+  void useNarrowStops() { wideStops_ = false; }
   // A read failed: the lines given so far are not the whole file.
   bool failed() const { return source_.failed(); }
   ByteSource& source() const { return source_; }
@@ -158,6 +163,7 @@ class DosLineReader {
   bool cutPending_ = false;  // the rest of the last line is still to be dropped
   bool lastLineUnended_ = false;
   size_t quickEnd_ = 0;  // next() takes the short way while position_ is below it
+  bool wideStops_ = hasWideStops();
 };
 
 }  // namespace kestrel

@@ -285,6 +285,7 @@ void resumeFrom(Pass& pass, CallerLog& log, const PassState& state) {
   pass.resumedSource = std::make_unique<ResumedSource>(*log.source, state.offset);
   pass.resumedReader = std::make_unique<DosLineReader>(*pass.resumedSource, kCallerLogLineLimit,
                                                        LongLines::kSplit, state.offset);
+  if (!log.reader->usesWideStops()) pass.resumedReader->useNarrowStops();
   pass.log = pass.resumedReader.get();
   pass.result.readFrom = state.offset;
   if (state.pending == PendingLine::kNone) return;
@@ -398,7 +399,7 @@ Result<PassResult> runCallerLogPass(CallerLog& log, BulletinPair& uploads, bool 
   } else {
     resumeFrom(pass, log, *state);
   }
-  if (DosLineReader::hasWideStops())
+  if (pass.log->usesWideStops())
     takeLinesWide(pass);
   else
     takeLinesNarrow(pass);

@@ -43,6 +43,7 @@ class CallerLogPassTest : public ::testing::Test {
     log.path = "CALLERS.LOG";
     log.source = std::make_unique<StringSource>(text);
     log.reader = std::make_unique<DosLineReader>(*log.source, 256, LongLines::kSplit);
+    if (narrow) log.reader->useNarrowStops();
     log.firstLine = firstLine;
     log.periodStartDate = "01-02-93";
     Result<BulletinPair> uploads = BulletinPair::open(configuration, kUploadsBulletin);
@@ -60,6 +61,7 @@ class CallerLogPassTest : public ::testing::Test {
     return text.substr(start, summary - start);
   }
 
+  bool narrow = false;  // the loop of any x86-64, where the processor has a wider one
   TempDir dir;
   ScreenConsole console;
   RunConfiguration configuration;
@@ -165,6 +167,38 @@ TEST_F(CallerLogPassTest, SurvivesBadInput) {
     EXPECT_EQ(plainRows(), c.rows) << c.name;
     EXPECT_EQ(counters.callers, c.callers) << c.name;
   }
+}
+
+// The pass's loop is built for any x86-64 and for processors with a
+// wider line-end search: both make the same bulletins and counts, over
+// lines of every length about the search's step of 64 bytes, ended by
+// CR LF or a lone LF, and lines past the limit.
+TEST_F(CallerLogPassTest, BothLineLoopsMakeTheSameBulletinsAndCounts) {
+  if (!DosLineReader::hasWideStops()) GTEST_SKIP() << "one loop only on this processor";
+  const std::vector<std::string> kinds = {"CALLER # 1 234",
+                                          "   AL B SMITH called at 10:15 on 01-05-93",
+                                          "  Uploaded NEW.ZIP at 10:20",
+                                          "  Connected at 14400 bps.",
+                                          "  Downloaded C:\\FILES\\GAME.ZIP at 10:21",
+                                          "  NEW USER ADDED"};
+  std::string log;
+  for (size_t n = 0; n < 600; ++n) {
+    std::string line = kinds[n % kinds.size()];
+    line.append((n * 7) % 300, n % 5 == 0 ? ' ' : 'x');
+    log += line + (n % 11 == 0 ? "\n" : "\r\n");
+  }
+  pass(log);
+  const std::string wide[] = {readFile(dir.file("UPLOADS.TXT")), readFile(dir.file("UPLOADS.ANS"))};
+  const ActivityCounters wideCounters = counters;
+
+  narrow = true;
+  pass(log);
+  EXPECT_EQ(readFile(dir.file("UPLOADS.TXT")), wide[0]);
+  EXPECT_EQ(readFile(dir.file("UPLOADS.ANS")), wide[1]);
+  for (const NamedCounter& named : namedCounters())
+    EXPECT_EQ(counters.*named.counter, wideCounters.*named.counter) << named.name;
+  EXPECT_GT(counters.callers, 0);
+  EXPECT_GT(counters.filesUploaded, 0);
 }
 
 }  // namespace
