@@ -73,6 +73,12 @@ HistoryStatus HistoryDatabase::open(const std::string& path, Use use) {
   // and over when it still had an index in the order of the names; 32
   // MiB gave no more speed than 8 since that index went).
   connection_.execute("PRAGMA cache_size = -8192");
+  // A statement of sixteen totals keeps the pages it changes until it
+  // ends, to undo itself should it stop half-way: in memory (at most what
+  // sixteen rows touch), not in a file written a page at a time (on a
+  // night over a history of 29, 300,000 writes). Nothing else of a run
+  // uses SQLite's temporary store; a build's journal is in memory anyway.
+  if (use == Use::kRecord) connection_.execute("PRAGMA temp_store = MEMORY");
   if (use == Use::kRecord) return checkLastPages();
   // The builder flushes the file once, whole, before it puts it in place.
   connection_.execute("PRAGMA synchronous = OFF");

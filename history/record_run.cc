@@ -70,20 +70,21 @@ RunRows::RunRows(SqliteConnection& db, const RunRecord& run)
     : db_(db),
       runId_(insertRun(db, run)),
       nextCall_(firstNewCall(db)),
-      calls_(db.prepare("INSERT INTO calls (call_id, run_id, caller_number, caller_text,"
+      calls_(db.prepare("INSERT OR FAIL INTO calls (call_id, run_id, caller_number, caller_text,"
                         " user_name, call_date, call_time) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             db.prepare("INSERT INTO calls (call_id, run_id, caller_number, caller_text,"
+             db.prepare("INSERT OR FAIL INTO calls (call_id, run_id, caller_number, caller_text,"
                         " user_name, call_date, call_time) VALUES " KESTREL_SIXTEEN_ROWS(
                             "(?, ?, ?, ?, ?, ?, ?)")),
              7),
       newUsers_(db.prepare("INSERT INTO new_users (run_id, call_id, day) VALUES (?1, ?2, ?3)")),
       uploads_(db.prepare("INSERT INTO uploads (run_id, call_id, day, file_name, description)"
                           " VALUES (?1, ?2, ?3, ?4, ?5)")),
-      downloads_(db.prepare("INSERT INTO downloads (run_id, call_id, day, file_name, marked)"
-                            " VALUES (?, ?, ?, ?, ?)"),
-                 db.prepare("INSERT INTO downloads (run_id, call_id, day, file_name, marked)"
-                            " VALUES " KESTREL_SIXTEEN_ROWS("(?, ?, ?, ?, ?)")),
-                 5),
+      downloads_(
+          db.prepare("INSERT OR FAIL INTO downloads (run_id, call_id, day, file_name, marked)"
+                     " VALUES (?, ?, ?, ?, ?)"),
+          db.prepare("INSERT OR FAIL INTO downloads (run_id, call_id, day, file_name, marked)"
+                     " VALUES " KESTREL_SIXTEEN_ROWS("(?, ?, ?, ?, ?)")),
+          5),
       counters_(db.prepare(
           "INSERT INTO counters (run_id, day, name, value) VALUES (?1, ?2, ?3, ?4)"
           " ON CONFLICT (run_id, day, name) DO UPDATE SET value = value + excluded.value")) {}

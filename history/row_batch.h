@@ -25,7 +25,11 @@ class RowBatch {
   static constexpr size_t kRows = 16;
 
   // one: the statement that adds a row; sixteen: the same for kRows rows
-  // (the same columns, one after another). The rows held at the end are
+  // (the same columns, one after another), as INSERT OR FAIL: a
+  // statement of many rows that may stop half-way otherwise keeps a
+  // journal of its own, a page written for every page it changes (on a
+  // night, a million writes), to undo its own rows; on any failure the
+  // run's whole transaction is undone anyway. The rows held at the end are
   // added by addHeld, one by one; a batch ended without it drops them.
   RowBatch(SqliteStatement one, SqliteStatement sixteen, int columns);
   RowBatch(const RowBatch&) = delete;

@@ -66,12 +66,13 @@ void RunTotals::write(SqliteConnection& db) {
   days_.clear();
   lastDay_ = nullptr;
   RowBatch rows(
-      db.prepare("INSERT INTO top_totals (list, period, name, count) VALUES (?, ?, ?, ?)"
+      db.prepare("INSERT OR FAIL INTO top_totals (list, period, name, count) VALUES (?, ?, ?, ?)"
                  " ON CONFLICT (list, period, name) DO UPDATE"
                  " SET count = count + excluded.count"),
-      db.prepare("INSERT INTO top_totals (list, period, name, count) VALUES " KESTREL_SIXTEEN_ROWS(
-          "(?, ?, ?, ?)") " ON CONFLICT (list, period, name) DO UPDATE"
-                          " SET count = count + excluded.count"),
+      db.prepare(
+          "INSERT OR FAIL INTO top_totals (list, period, name, count) VALUES " KESTREL_SIXTEEN_ROWS(
+              "(?, ?, ?, ?)") " ON CONFLICT (list, period, name) DO UPDATE"
+                              " SET count = count + excluded.count"),
       4);
   const NameOrder order = names_.order();
   for (size_t list = 0; list < lists_.size(); ++list) {
