@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "history/run_record_frames.h"
 
@@ -317,7 +318,7 @@ std::optional<std::vector<RunSpan>> runsToTheEnd(FrameSource& frames) {
     const uint64_t from = frames.offset();
     WaitingRun run;
     if (!readRun(frames, WaitingCheck::kWhole, run)) return std::nullopt;
-    spans.push_back({from, frames.offset()});
+    spans.push_back({from, frames.offset(), std::move(run)});
   }
   return spans;
 }
@@ -349,7 +350,7 @@ std::vector<RunSpan> intactRuns(ByteSource& file) {
     from = frames.offset();
     WaitingRun run;
     if (!readRun(frames, WaitingCheck::kWhole, run)) break;
-    spans.push_back({from, frames.offset()});
+    spans.push_back({from, frames.offset(), std::move(run)});
   }
   if (file.failed()) return spans;
   for (auto magic = nextMagic(file, from + 1); magic && !file.failed();

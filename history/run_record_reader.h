@@ -50,11 +50,11 @@ std::optional<std::vector<WaitingRun>> readWaitingRuns(ByteSource& file,
                                                        WaitingCheck check = WaitingCheck::kWhole);
 
 // Where one run lies in the file: from its magic to the end of its
-// trailer.
+// trailer; and the run as the first pass found it.
 struct RunSpan {
   uint64_t from = 0;
   uint64_t to = 0;
-  bool operator==(const RunSpan&) const = default;
+  WaitingRun run;
 };
 
 // The runs of a file that does not read back whole which can still be

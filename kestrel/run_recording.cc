@@ -27,12 +27,21 @@ std::string localTime(const char* format) {
   return text;
 }
 
-// The runs waiting in "kestrel.run", read as far as their trailers;
-// none without the file, or when it does not read back.
-std::optional<std::vector<WaitingRun>> waitingRunTrailers() {
+// The newest run waiting in "kestrel.run", read as far as its trailer;
+// in a file that does not read back, the last of its intact runs when
+// that one ends the file. None when that tells nothing: *stands then
+// says whether the file stands.
+std::optional<RunRecord> newestWaitingRun(bool* stands) {
+  *stands = pathEntry(kWaitingRunsFile).exists;
   Result<std::unique_ptr<ByteSource>> waiting = openInputFile(kWaitingRunsFile);
   if (!waiting.isOk()) return std::nullopt;
-  return readWaitingRuns(**waiting, WaitingCheck::kTrailers);
+  ByteSource& file = **waiting;
+  if (auto runs = readWaitingRuns(file, WaitingCheck::kTrailers); runs && !file.failed())
+    return std::move(runs->back().fields);
+  if (file.failed()) return std::nullopt;
+  std::vector<RunSpan> intact = intactRuns(file);
+  if (file.failed() || intact.empty() || intact.back().to != file.size()) return std::nullopt;
+  return std::move(intact.back().run.fields);
 }
 
 }  // namespace
@@ -44,10 +53,12 @@ std::string localTimeNow() { return localTime("%Y-%m-%d %H:%M:%S"); }
 RecordedResumeSource recordedResumeSource(const std::optional<std::string>& historyFile) {
   if (!historyFile) return {};
   return [file = *historyFile]() -> std::optional<RecordedResume> {
-    if (const auto runs = waitingRunTrailers()) {
-      const RunRecord& newest = runs->back().fields;
-      return RecordedResume{newest.lastCaller, newest.resumePosition};
-    }
+    bool waits = false;
+    if (const auto newest = newestWaitingRun(&waits))
+      return RecordedResume{newest->lastCaller, newest->resumePosition};
+    // The newest run waiting is damaged: the history's last run is older,
+    // and resuming after it would count the waiting runs' lines again.
+    if (waits) return std::nullopt;
     HistoryDatabase history;
     std::optional<RunSummary> last;
     if (!history.open(file, HistoryDatabase::Use::kRead).isOk() ||

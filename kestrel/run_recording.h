@@ -27,7 +27,9 @@ RecordedResumeRule historyRuleOf(const TallyKeeper& tally);
 
 // Where the last recorded run ended, for a tally whose marker and
 // position are gone: the newest run waiting in "kestrel.run", else the
-// history's last run. Empty (no source) without a history.
+// history's last run; none when "kestrel.run" stands but its newest run
+// does not read back (the history's last is older than the runs that
+// wait). Empty (no source) without a history.
 RecordedResumeSource recordedResumeSource(const std::optional<std::string>& historyFile);
 
 // Ends this run's record, after the pass's end: what history wrote, the

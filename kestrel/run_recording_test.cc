@@ -232,6 +232,60 @@ TEST_F(RunRecording, ADamagedWaitingFileIsSetAsideAndItsIntactRunsRecorded) {
   EXPECT_EQ(runs, 5);  // the nights of kDay1, kDay3, kDay4, and the two after
 }
 
+// With the marker and position lost, a run resumes after the newest run
+// waiting when that one still reads back, though an older one is
+// damaged; when the newest is damaged, it cannot tell what was counted
+// and changes nothing: the history's last run is older than the runs
+// waiting, and resuming after it would count their lines again.
+TEST(RunRecordingLostMarker, ResumesAfterTheNewestWaitingRunOnlyWhenThatOneReadsBack) {
+  const std::string kDay3 =
+      call(4, "CY DOW", "01-03-00", "  Downloaded C:\\FILES\\UTIL.ZIP at 12:00\r\n");
+  const std::string kDay4 =
+      call(5, "DI EVE", "01-04-00", "  Downloaded C:\\FILES\\GAME.ZIP at 13:00\r\n");
+  // The first night is recorded, the next two wait (or none is kept).
+  const auto nights = [&](TestBoard& board, bool history) {
+    board.setFile(2, "CALLERS.LOG");
+    board.setFile(10, "DOWNLOAD.TXT");
+    std::filesystem::create_directory(board.dir().file("busy.db"));
+    std::string log = kHeader;
+    for (const std::string& day : {kDay1, kDay2, kDay3}) {
+      log += day;
+      board.write("CALLERS.LOG", log);
+      const bool waits = history && day != kDay1;
+      const HistorySetting setting(!history ? "none"
+                                   : waits  ? board.dir().file("busy.db")
+                                            : board.dir().file("keshist.db"));
+      ASSERT_EQ(board.run("N"), waits ? 1 : 0);
+    }
+    board.write("CALLERS.LOG", log + kDay4);
+  };
+  TestBoard twin;
+  nights(twin, false);
+  ASSERT_EQ(twin.run("N"), 0);
+  for (const bool newestDamaged : {false, true}) {
+    TestBoard board;
+    nights(board, true);
+    std::string waiting = board.read(kWaitingRunsFile);
+    const std::vector<size_t> starts = runStarts(waiting);
+    ASSERT_EQ(starts.size(), 2u);
+    waiting[newestDamaged ? starts[1] + 40 : 40] ^= 0x55;
+    board.write(kWaitingRunsFile, waiting);
+    const std::string tally = board.read(kTallyFile);
+    std::filesystem::remove(board.dir().file(kMarkerFile));
+    std::filesystem::remove(board.dir().file(kPositionFile));
+    EXPECT_EQ(board.run("N"), 1) << newestDamaged;
+    if (newestDamaged) {
+      EXPECT_EQ(board.read(kTallyFile), tally);
+      EXPECT_EQ(board.read(kWaitingRunsFile), waiting);
+      EXPECT_EQ(board.read(kMarkerFile), "<missing>");
+    } else {
+      EXPECT_EQ(board.read(kTallyFile), twin.read(kTallyFile));
+      EXPECT_EQ(board.read(kMarkerFile), "5\r\n");
+      EXPECT_EQ(board.read(kDamagedRunsFile), waiting);
+    }
+  }
+}
+
 // Each file of a directory by name, with its bytes.
 std::map<std::string, std::string> filesIn(const std::string& directory) {
   std::map<std::string, std::string> files;
