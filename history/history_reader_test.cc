@@ -265,6 +265,40 @@ TEST_F(HistoryReaderTest, TellsTheLastRunAndTheLowestCaller) {
   EXPECT_EQ(first, iso(calls_.front().day));
 }
 
+// keshist import decides from what the history holds whether its logs may
+// go in. No other writer may come between that reading and the rows, and
+// a refusal writes nothing.
+TEST_F(HistoryReaderTest, ARecordingThatAsksFirstHoldsOffOtherWriters) {
+  const auto run = [](const char* key, const char* date) {
+    RunRecord r;
+    r.runKey = key;
+    r.runDate = date;
+    r.ranAt = std::string(date) + " 23:00:00";
+    RunRecordBuilder builder(r);
+    builder.beginCall("900", 900, "NEW NAME", "06-01-00", "10:00");
+    builder.finish();
+    return r;
+  };
+  const auto lastRan = [this] {
+    std::optional<RunSummary> last;
+    EXPECT_TRUE(HistoryReader(history_).lastRun(last).isOk());
+    return last ? last->ranAt : "";
+  };
+  SqliteConnection other;
+  ASSERT_TRUE(other.open(dir_.file("keshist.db"), SqliteConnection::Access::kReadWrite, 0));
+  bool otherCouldWrite = true;
+  std::optional<int64_t> lowest;
+  ASSERT_TRUE(recordRunsIf(history_, {run("asked", "2000-06-01")}, [&] {
+                otherCouldWrite = other.execute("BEGIN IMMEDIATE");
+                return HistoryReader(history_).lowestCallerNumber(lowest).isOk();
+              }).isOk());
+  EXPECT_FALSE(otherCouldWrite);
+  EXPECT_EQ(lowest, 0);
+  EXPECT_EQ(lastRan(), "2000-06-01 23:00:00");
+  EXPECT_TRUE(recordRunsIf(history_, {run("refused", "2000-07-01")}, [] { return false; }).isOk());
+  EXPECT_EQ(lastRan(), "2000-06-01 23:00:00");
+}
+
 TEST(HistoryReader, AnEmptyHistoryHasNoRows) {
   testing::TempDir dir;
   HistoryDatabase history;

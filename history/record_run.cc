@@ -159,7 +159,13 @@ HistoryStatus recordRun(HistoryDatabase& history, const RunRecord& record) {
 }
 
 HistoryStatus recordRuns(HistoryDatabase& history, const std::vector<RunRecord>& records) {
-  return recordInTransaction(history, [&records](SqliteConnection& db) {
+  return recordRunsIf(history, records, [] { return true; });
+}
+
+HistoryStatus recordRunsIf(HistoryDatabase& history, const std::vector<RunRecord>& records,
+                           const std::function<bool()>& mayRecord) {
+  return recordInTransaction(history, [&records, &mayRecord](SqliteConnection& db) {
+    if (!mayRecord() || db.failed()) return false;
     for (const RunRecord& record : records) insertRows(db, record);
     return true;
   });

@@ -3,6 +3,7 @@
 #define KESTREL_HISTORY_RECORD_RUN_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,12 @@ class RunRows {
 HistoryStatus recordRun(HistoryDatabase& history, const RunRecord& record);
 // All of records in one transaction, in their order: all or none.
 HistoryStatus recordRuns(HistoryDatabase& history, const std::vector<RunRecord>& records);
+// As recordRuns, but mayRecord is asked first, inside the transaction, so
+// that what it reads of the history cannot change before the records go
+// in: no other writer can come between. When it gives false nothing is
+// written, and that is no failure of the database.
+HistoryStatus recordRunsIf(HistoryDatabase& history, const std::vector<RunRecord>& records,
+                           const std::function<bool()>& mayRecord);
 
 // A key that no other run has: 32 hexadecimal digits from the system's
 // random source.

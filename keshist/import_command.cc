@@ -40,18 +40,27 @@ void importLogs(const KeshistContext& context, const ImportOptions& options,
   if (HistoryStatus opened = history.open(*context.historyFile, HistoryDatabase::Use::kRecord);
       !opened.isOk())
     return reportFailure(opened, result);
-  std::optional<int64_t> firstRecorded;
-  if (HistoryStatus read = HistoryReader(history).lowestCallerNumber(firstRecorded); !read.isOk())
-    return reportFailure(read, result);
-  if (const std::string overlap = importOverlap(logs, firstRecorded); !overlap.empty()) {
+  // The check reads the history inside the import's own transaction: a
+  // run that kestrel records meanwhile waits for the import, or the import
+  // for it, and is never let in between the check and the rows.
+  HistoryStatus read = HistoryStatus::ok();
+  std::string overlap;
+  const auto mayImport = [&] {
+    std::optional<int64_t> firstRecorded;
+    read = HistoryReader(history).lowestCallerNumber(firstRecorded);
+    if (read.isOk()) overlap = importOverlap(logs, firstRecorded);
+    return read.isOk() && overlap.empty();
+  };
+  std::vector<RunRecord> records;
+  for (const ImportedLog& log : logs) records.push_back(log.record);
+  const HistoryStatus recorded = recordRunsIf(history, records, mayImport);
+  if (!read.isOk()) return reportFailure(read, result);
+  if (!recorded.isOk()) return reportFailure(recorded, result);
+  if (!overlap.empty()) {
     result.err += "keshist: " + overlap + "; nothing was imported\n";
     result.exitCode = 1;
     return;
   }
-  std::vector<RunRecord> records;
-  for (const ImportedLog& log : logs) records.push_back(log.record);
-  if (HistoryStatus recorded = recordRuns(history, records); !recorded.isOk())
-    return reportFailure(recorded, result);
   for (const ImportedLog& log : logs)
     result.out += "Imported " + log.path + ": " + std::to_string(log.record.calls.size()) +
                   " calls, " + std::to_string(log.record.downloads.size()) + " downloads\n";
