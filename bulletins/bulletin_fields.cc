@@ -32,6 +32,20 @@ Conversion parseConversion(std::string_view literal, size_t at) {
   return c;
 }
 
+// Calls take(before, conversion) for each conversion of literal in
+// order, before being the literal's text ahead of it; returns the text
+// after the last one.
+template <typename Take>
+std::string_view forEachConversion(std::string_view literal, Take take) {
+  size_t from = 0;
+  for (size_t at = literal.find('%'); at != std::string_view::npos; at = literal.find('%', from)) {
+    const Conversion c = parseConversion(literal, at);
+    take(literal.substr(from, at - from), c);
+    from = at + c.length;
+  }
+  return literal.substr(from);
+}
+
 size_t fillOf(size_t length, const Conversion& c) {
   return length < c.width ? c.width - length : 0;
 }
@@ -41,6 +55,8 @@ constexpr size_t kNumberRoom = 11;
 
 // Each writes its value at to and returns where it ended; the room was
 // made before (at most its width or the value's room, whichever is more).
+// The values' three are inline in both ways of filling a literal, as
+// every row of a bulletin is written through them.
 char* putBytes(char* to, std::string_view bytes) {
   std::memcpy(to, bytes.data(), bytes.size());
   return to + bytes.size();
@@ -51,7 +67,7 @@ char* putFill(char* to, size_t fill) {
   return to + fill;
 }
 
-char* putNumber(char* to, int32_t number, const Conversion& c) {
+inline char* putNumber(char* to, int32_t number, const Conversion& c) {
   char digits[kNumberRoom];
   const size_t length =
       static_cast<size_t>(std::to_chars(digits, digits + kNumberRoom, number).ptr - digits);
@@ -68,7 +84,7 @@ char* putNumber(char* to, int32_t number, const Conversion& c) {
   return c.leftAligned ? putFill(to, fill) : to;
 }
 
-char* putText(char* to, const Field& value, const Conversion& c) {
+inline char* putText(char* to, const Field& value, const Conversion& c) {
   const std::string_view text = value.text();
   const size_t fill = fillOf(text.size(), c);
   if (!c.leftAligned) to = putFill(to, fill);
@@ -80,6 +96,10 @@ char* putText(char* to, const Field& value, const Conversion& c) {
   return c.leftAligned ? putFill(to, fill) : to;
 }
 
+inline char* putValue(char* to, const Field& value, const Conversion& c) {
+  return value.isNumber() ? putNumber(to, value.number(), c) : putText(to, value, c);
+}
+
 size_t roomOf(const Field& value, const Conversion& c) {
   if (value.isNumber() != (c.kind == 'd')) std::abort();
   return std::max(c.width, value.isNumber() ? kNumberRoom : value.textRoom());
@@ -88,13 +108,9 @@ size_t roomOf(const Field& value, const Conversion& c) {
 }  // namespace
 
 FieldsLiteral::FieldsLiteral(std::string_view literal) {
-  size_t from = 0;
-  for (size_t at = literal.find('%'); at != std::string_view::npos; at = literal.find('%', from)) {
-    const Conversion c = parseConversion(literal, at);
-    pieces_.push_back({literal.substr(from, at - from), c});
-    from = at + c.length;
-  }
-  tail_ = literal.substr(from);
+  tail_ = forEachConversion(literal, [this](std::string_view before, const Conversion& c) {
+    pieces_.push_back({before, c});
+  });
 }
 
 void FieldsLiteral::appendTo(std::string& out, std::span<const Field> values) const {
@@ -108,9 +124,7 @@ void FieldsLiteral::appendTo(std::string& out, std::span<const Field> values) co
   char* to = out.data() + start;
   for (size_t i = 0; i < pieces_.size(); ++i) {
     const Piece& piece = pieces_[i];
-    to = putBytes(to, piece.before);
-    to = values[i].isNumber() ? putNumber(to, values[i].number(), piece.conversion)
-                              : putText(to, values[i], piece.conversion);
+    to = putValue(putBytes(to, piece.before), values[i], piece.conversion);
   }
   to = putBytes(to, tail_);
   out.resize(static_cast<size_t>(to - out.data()));
@@ -120,8 +134,21 @@ void appendFields(std::string& out, std::string_view literal, std::initializer_l
   appendFields(out, literal, std::span<const Field>(values.begin(), values.size()));
 }
 
+// Most literals are filled once: each conversion is filled as it is
+// found, and nothing of the literal is kept.
 void appendFields(std::string& out, std::string_view literal, std::span<const Field> values) {
-  FieldsLiteral(literal).appendTo(out, values);
+  size_t next = 0;
+  const std::string_view tail =
+      forEachConversion(literal, [&](std::string_view before, const Conversion& c) {
+        if (next == values.size()) std::abort();
+        const Field& value = values[next++];
+        const size_t start = out.size();
+        out.resize(start + before.size() + roomOf(value, c));
+        char* const end = putValue(putBytes(out.data() + start, before), value, c);
+        out.resize(static_cast<size_t>(end - out.data()));
+      });
+  if (next != values.size()) std::abort();
+  out.append(tail);
 }
 
 std::string fillFields(std::string_view literal, std::initializer_list<Field> values) {

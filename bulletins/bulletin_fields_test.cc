@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace kestrel {
 namespace {
@@ -76,6 +77,28 @@ TEST(BulletinFields, AppendsAfterWhatIsThere) {
   appendFields(out, "%3d|%s", {7, "x"});
   appendFields(out, " end", {});
   EXPECT_EQ(out, "row:  7|x end");
+}
+
+// A literal taken apart once fills as appendFields does, row after row.
+TEST(BulletinFields, APreparedLiteralFillsAsAppendFieldsDoes) {
+  const std::string zeroInside("AB\0CD", 5);
+  const std::string wide(20, 'x');
+  static const char* const kLiteral = "|%-6s|%5d|%04d|%12s|%s|%-3d|";
+  const FieldsLiteral prepared(kLiteral);
+  const std::vector<std::vector<Field>> rows = {
+      {"GAME.ZIP", 7, -5, "\x1b[2J\x7f", zeroInside, 0},
+      {"", std::numeric_limits<int32_t>::min(), 12345, wide, Field::asConfigured("\x1b"), 1234},
+  };
+  std::string once = "kept:";
+  std::string prepare = once;
+  for (const std::vector<Field>& row : rows) {
+    appendFields(once, kLiteral, row);
+    prepared.appendTo(prepare, row);
+  }
+  EXPECT_EQ(prepare, once);
+  EXPECT_EQ(once,
+            "kept:|GAME.ZIP|    7|-005|        [2J |AB|0  |"
+            "|      |-2147483648|12345|xxxxxxxxxxxxxxxxxxxx|\x1b|1234|");
 }
 
 TEST(BulletinFieldsDeathTest, ALiteralThatDoesNotFitItsValuesAborts) {
