@@ -163,6 +163,11 @@ class OutputFile {
   std::string path_;
   Mode mode_;
   std::string buffer_;
+  // Whether the file ends with a flush to disk (a replaced regular file,
+  // an extended one): only then is it worth starting its disk writes as
+  // it grows. A file of create() is never flushed, a device or a pipe
+  // cannot be.
+  bool flushedAtEnd_ = false;
   uint64_t unstarted_ = 0;  // bytes written since disk writes were last started
   bool failed_ = false;
   bool closed_ = false;

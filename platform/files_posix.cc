@@ -208,7 +208,9 @@ Result<std::unique_ptr<OutputFile>> OutputFile::extend(const std::string& path,
     ::close(fd);
     return refuse(why);
   }
-  return std::unique_ptr<OutputFile>(new OutputFile(fd, path, Mode::kBinary));
+  std::unique_ptr<OutputFile> file(new OutputFile(fd, path, Mode::kBinary));
+  file->flushedAtEnd_ = true;
+  return file;
 }
 
 bool OutputFile::copyFrom(ByteSource& source, uint64_t offset, uint64_t length) {
@@ -266,6 +268,7 @@ void OutputFile::put(const char* data, size_t size) {
 }
 
 void OutputFile::wrote(uint64_t bytes) {
+  if (!flushedAtEnd_) return;
   unstarted_ += bytes;
   if (unstarted_ < kWritebackStep) return;
   unstarted_ = 0;

@@ -209,6 +209,7 @@ Result<std::unique_ptr<OutputFile>> OutputFile::replace(const std::string& path,
   }
   if (fd < 0) return refuse(systemErrorText(errno));
   std::unique_ptr<OutputFile> file(new OutputFile(fd, path, mode));
+  file->flushedAtEnd_ = !replacement->temporaryPath.empty();
   file->replacement_ = std::move(replacement);
   return file;
 }
