@@ -133,13 +133,13 @@ HistoryStatus setAsideFailure(const std::string& setAside) {
 
 namespace {
 
-// "; N runs wait in kestrel.run", or nothing.
+// "; 1 run waits in kestrel.run" ("N runs wait" for more), or nothing.
 std::string waitingRuns() {
   const WaitingFile waiting = readWaitingFile(kWaitingRunsFile);
   if (!waiting.stands) return {};
   if (waiting.damaged()) return std::string("; ") + kWaitingRunsFile + " is damaged";
   const size_t runs = waiting.runs->size();
-  return "; " + std::to_string(runs) + " run" + (runs == 1 ? "" : "s") + " wait in " +
+  return "; " + std::to_string(runs) + (runs == 1 ? " run waits in " : " runs wait in ") +
          kWaitingRunsFile;
 }
 

@@ -184,7 +184,11 @@ TEST_F(RunRecording, ADamagedWaitingFileIsSetAsideAndItsIntactRunsRecorded) {
       log += day;
       board_.write("CALLERS.LOG", log);
       ASSERT_EQ(board_.run("N"), 1);
+      if (day == kDay1) {
+        EXPECT_NE(check().standardOutput.find("; 1 run waits in kestrel.run"), std::string::npos);
+      }
     }
+    EXPECT_NE(check().standardOutput.find("; 3 runs wait in kestrel.run"), std::string::npos);
   }
   std::string waiting = board_.read(kWaitingRunsFile);
   const std::vector<size_t> starts = runStarts(waiting);
