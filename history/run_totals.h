@@ -27,10 +27,10 @@ class RunTotals {
  public:
   // The pairs of names and months held before they are added to the
   // tables: a bound of the memory however many names a run meets, about
-  // 7 MiB (as much as the sorts of a new history's indexes take). Each
-  // write after the first adds to rows all over the tables' years and
-  // all time: 2^16 made a first run over 1 GiB 10-15 % slower than 2^18.
-  static constexpr size_t kHeldPairs = size_t{1} << 17;
+  // 5 MB, about what a log of 10 MiB holds in all. Each write after the
+  // first adds to rows all over the tables' years and all time: 2^16
+  // made a first run over 1 GiB some 10 % slower than 2^17.
+  static constexpr size_t kHeldPairs = size_t{3} << 15;
 
   explicit RunTotals(size_t heldPairs = kHeldPairs) : heldPairs_(heldPairs) {}
 
