@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "board/download_name.h"
 #include "board/tally_record.h"
 
 namespace kestrel {
@@ -83,48 +79,9 @@ namespace {
 constexpr std::string_view kCalledAt = "called at ";
 constexpr size_t kTimeLength = 5;
 
-// Where the last backslash of text stands, or npos: sixteen bytes a step
-// from the end where the processor has the instructions for it, as a
-// download line's name is read on every download line.
-size_t lastBackslash(std::string_view text) {
-  size_t end = text.size();
-#if defined(__SSE2__)
-  const __m128i backslash = _mm_set1_epi8('\\');
-  for (; end >= 16; end -= 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end - 16));
-    if (const auto found =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, backslash))))
-      return end - 16 + static_cast<size_t>(std::bit_width(found)) - 1;
-  }
-#endif
-  for (; end > 0; --end)
-    if (text[end - 1] == '\\') return end - 1;
-  return std::string_view::npos;
-}
-
-// How long the name at the start of text is: up to a blank, the line end
-// or a zero byte, at most 13 bytes. Sixteen bytes at once where the line
-// has them, as every download line's name is measured.
-size_t nameLength(std::string_view text) {
-#if defined(__SSE2__)
-  if (text.size() >= 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
-    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')),
-                                                   _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))),
-                                      _mm_cmpeq_epi8(block, _mm_setzero_si128()));
-    const auto found = static_cast<unsigned>(_mm_movemask_epi8(ends));
-    return static_cast<size_t>(std::countr_zero(found | (1u << TallyRecord::kNameSize)));
-  }
-#endif
-  size_t end = 0;
-  const size_t most = std::min(text.size(), TallyRecord::kNameSize);
-  while (end < most && text[end] != ' ' && text[end] != '\n' && text[end] != '\0') ++end;
-  return end;
-}
-
 // What follows the last backslash of a download line, to the line's end.
 std::optional<std::string_view> afterLastBackslash(std::string_view line) {
-  const size_t backslash = lastBackslash(line);
+  const size_t backslash = download_name::lastBackslash(line);
   if (backslash == std::string_view::npos) return std::nullopt;
   return line.substr(backslash + 1);
 }
@@ -134,13 +91,13 @@ std::optional<std::string_view> afterLastBackslash(std::string_view line) {
 std::optional<std::string_view> downloadedFileName(std::string_view line) {
   const std::optional<std::string_view> rest = afterLastBackslash(line);
   if (!rest) return std::nullopt;
-  return rest->substr(0, nameLength(*rest));
+  return rest->substr(0, download_name::nameLength(*rest));
 }
 
 std::optional<TallyNameField> downloadedNameField(std::string_view line) {
   const std::optional<std::string_view> rest = afterLastBackslash(line);
   if (!rest) return std::nullopt;
-  const std::string_view name = rest->substr(0, nameLength(*rest));
+  const std::string_view name = rest->substr(0, download_name::nameLength(*rest));
   // Read in the line where it holds the field's sixteen bytes.
   return rest->size() >= 16 ? TallyNameField::inPlace(name) : TallyNameField::of(name);
 }

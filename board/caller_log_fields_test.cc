@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
+
+#include "board/download_name.h"
 
 namespace kestrel {
 namespace {
@@ -109,6 +113,30 @@ TEST(CallerLogFieldsTest, DownloadedNameFollowsTheLastBackslash) {
     EXPECT_EQ(downloadedNameField("C:\\" + tail), TallyNameField::of("AB")) << tail;
   }
   EXPECT_EQ(downloadedNameField("  Downloaded A.ZIP\n"), std::nullopt);
+}
+
+// Texts of the bytes that the two steps look for and their near misses
+// (the same bytes with the top bit set, CR), each held in an allocation
+// of its own size, so that a read past its end is one past the
+// allocation (the sanitizer build reports it).
+TEST(CallerLogFieldsTest, DownloadNameStepsAgreeByteByByteToTheTextsEnd) {
+  const std::string bytes("\\ \n\0AZ.\xDC\xA0\x8A\x80\r", 12);
+  std::mt19937 random(27);
+  for (int round = 0; round < 20000; ++round) {
+    const size_t length = round < 64 ? static_cast<size_t>(round) : random() % 64;
+    std::vector<char> text(length);
+    for (char& c : text) c = bytes[random() % (round % 3 == 0 ? 4 : bytes.size())];
+    const std::string_view view(text.data(), text.size());
+    ASSERT_EQ(download_name::lastBackslash(view), download_name::lastBackslashEachByte(view))
+        << testing::PrintToString(std::string(view));
+    ASSERT_EQ(download_name::nameLength(view), download_name::nameLengthEachByte(view))
+        << testing::PrintToString(std::string(view));
+    // The name's field read in place from a line that ends there.
+    if (const auto name = downloadedFileName(view)) {
+      ASSERT_EQ(downloadedNameField(view), TallyNameField::of(*name))
+          << testing::PrintToString(std::string(view));
+    }
+  }
 }
 
 }  // namespace
