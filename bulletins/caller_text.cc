@@ -13,12 +13,10 @@ void appendNeutralised(std::string& out, std::string_view text) {
 }
 
 void neutraliseInto(char* to, std::string_view text) {
-  size_t i = 0;
 #if defined(__SSE2__)
-  // Sixteen bytes a step where the processor has the instructions (every
-  // row of the uploads bulletin passes its three values through here);
-  // the last step overlaps the one before it, and a text of 8 to 15 bytes
-  // takes two steps of eight.
+  // Sixteen bytes a step (every row of the uploads bulletin passes its
+  // three values through here); the last step overlaps the one before
+  // it, and a text of 8 to 15 bytes takes two steps of eight.
   const auto shown = [](__m128i bytes) {
     const __m128i control =
         _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes),
@@ -40,6 +38,7 @@ void neutraliseInto(char* to, std::string_view text) {
   };
   const size_t size = text.size();
   if (size >= 16) {
+    size_t i = 0;
     for (; i + 16 <= size; i += 16) store16(i, shown(load16(i)));
     if (i < size) store16(size - 16, shown(load16(size - 16)));
     return;
@@ -52,7 +51,7 @@ void neutraliseInto(char* to, std::string_view text) {
     return;
   }
 #endif
-  for (; i < text.size(); ++i) to[i] = neutralisedByte(text[i]);
+  neutraliseEachByte(to, text);
 }
 
 std::string neutralised(std::string_view text) {

@@ -20,8 +20,14 @@ constexpr char neutralisedByte(char byte) {
 
 // Appends text to out with each byte neutralised.
 void appendNeutralised(std::string& out, std::string_view text);
-// Writes text's bytes neutralised at to, which has room for them.
+// Writes text's bytes neutralised at to, which has room for them:
+// sixteen bytes at a time where the processor has SSE2.
 void neutraliseInto(char* to, std::string_view text);
+// The same byte by byte, the form of any other processor (the tests hold
+// the two together).
+inline void neutraliseEachByte(char* to, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) to[i] = neutralisedByte(text[i]);
+}
 
 std::string neutralised(std::string_view text);
 
