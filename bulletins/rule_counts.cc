@@ -40,30 +40,38 @@ uint32_t RuleCounts::budget() const {
   return static_cast<uint32_t>(room / mostChange_);
 }
 
+// Its two steps below are inline in it, as about one line in fifty of
+// a log comes here.
 void RuleCounts::noteAside(TextMask texts) {
-  if (budget_ == 0) {
-    raiseNoted();
-    budget_ = budget();
+  if (budget_ == 0 && !renewBudget()) {
     // Next to a limit, each line is raised as it comes.
-    if (budget_ == 0) {
-      raiseCounters(counters_, LogLineScan(texts));
-      return;
-    }
+    raiseCounters(counters_, LogLineScan(texts));
+    return;
   }
+  ++notedOf(texts).lines;
+  --budget_;
+}
+
+inline bool RuleCounts::renewBudget() {
+  raiseNoted();
+  budget_ = budget();
+  return budget_ > 0;
+}
+
+inline RuleCounts::Noted& RuleCounts::notedOf(TextMask texts) {
+  size_t at = slotOf(texts);
+  while (noted_[at].texts != texts && noted_[at].texts != 0) at = (at + 1) % kSlots;
+  if (noted_[at].texts == texts) return noted_[at];
   // Kept at most half full, so that a set is found in a few steps.
   if (used_ * 2 >= kSlots) {
     raiseNoted();
     noted_ = {};
     used_ = 0;
+    at = slotOf(texts);
   }
-  size_t at = slotOf(texts);
-  while (noted_[at].texts != texts && noted_[at].texts != 0) at = (at + 1) % kSlots;
-  if (noted_[at].texts == 0) {
-    noted_[at].texts = texts;
-    ++used_;
-  }
-  ++noted_[at].lines;
-  --budget_;
+  noted_[at].texts = texts;
+  ++used_;
+  return noted_[at];
 }
 
 }  // namespace kestrel

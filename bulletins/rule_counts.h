@@ -54,6 +54,11 @@ class RuleCounts {
   }
   // A set of texts not in its first slot, or a line past the budget.
   void noteAside(TextMask texts);
+  // Raises what was noted and works out a new budget; false when it is
+  // none.
+  bool renewBudget();
+  // The slot of texts, taken for them when they have none.
+  Noted& notedOf(TextMask texts);
   void raiseNoted();
   // How many lines may be noted before a counter could reach a limit.
   uint32_t budget() const;
