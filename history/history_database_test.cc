@@ -274,9 +274,10 @@ std::string rowsOf(const std::string& path, const char* sql) {
   return text;
 }
 
-// Runs of more calls and downloads than a statement adds at once (and a
-// number not a multiple of it) keep every row, its call and its order;
-// the second run's calls are numbered on from the first's.
+// Runs of more calls, downloads and counters than a statement adds at
+// once (and a number not a multiple of it) keep every row, its call and
+// its order, and add up a counter named twice; the second run's calls are
+// numbered on from the first's.
 TEST(RecordRun, KeepsEveryRowOfLongRunsInOrder) {
   TempDir dir;
   const std::string path = dir.file("keshist.db");
@@ -302,8 +303,16 @@ TEST(RecordRun, KeepsEveryRowOfLongRunsInOrder) {
       downloads += (call < 0 ? "NULL" : std::to_string(firstCall + call)) + "|" + file + "|" +
                    (d % 3 == 0 ? "1" : "0") + "\n";
     }
+    r.counters.clear();
+    for (int c = 0; c < 21; ++c)
+      r.counters.push_back({"1993-01-05", "n" + std::to_string(c % 9), c});
     ASSERT_TRUE(recordRun(history, r).isOk());
   }
+  // In each run n3 is named with 3 and 12, n8 with 8 and 17.
+  EXPECT_EQ(
+      rowsOf(path,
+             "SELECT run_id, name, value FROM counters WHERE name IN ('n3', 'n8') ORDER BY 1, 2"),
+      "1|n3|15\n1|n8|25\n2|n3|15\n2|n8|25\n");
   EXPECT_EQ(rowsOf(path, "SELECT call_id, caller_number, user_name FROM calls ORDER BY call_id"),
             calls);
   EXPECT_EQ(rowsOf(path, "SELECT call_id, file_name, marked FROM downloads ORDER BY rowid"),

@@ -85,9 +85,15 @@ RunRows::RunRows(SqliteConnection& db, const RunRecord& run)
           db.prepare("INSERT OR FAIL INTO downloads (run_id, call_id, day, file_name, marked)"
                      " VALUES " KESTREL_SIXTEEN_ROWS("(?, ?, ?, ?, ?)")),
           5),
-      counters_(db.prepare(
-          "INSERT INTO counters (run_id, day, name, value) VALUES (?1, ?2, ?3, ?4)"
-          " ON CONFLICT (run_id, day, name) DO UPDATE SET value = value + excluded.value")) {}
+      counters_(db.prepare("INSERT OR FAIL INTO counters (run_id, day, name, value)"
+                           " VALUES (?, ?, ?, ?)"
+                           " ON CONFLICT (run_id, day, name) DO UPDATE"
+                           " SET value = value + excluded.value"),
+                db.prepare("INSERT OR FAIL INTO counters (run_id, day, name, value)"
+                           " VALUES " KESTREL_SIXTEEN_ROWS(
+                               "(?, ?, ?, ?)") " ON CONFLICT (run_id, day, name) DO UPDATE"
+                                               " SET value = value + excluded.value"),
+                4) {}
 
 CallRow RunRows::addCall(const RecordedCall& c) {
   if (!isNew()) return {};
@@ -130,7 +136,7 @@ void RunRows::addDownload(const RecordedDownload& d, const CallRow* call) {
 
 void RunRows::addCounter(const RecordedCounter& c) {
   if (!isNew()) return;
-  counters_.bind(1, runId_).bindTextView(2, c.date).bindTextView(3, c.name).bind(4, c.value).run();
+  counters_.integer(runId_).text(c.date).text(c.name).integer(c.value).endRow();
 }
 
 void RunRows::addNetMail(const RecordedNetMail& f) {
@@ -151,6 +157,7 @@ void RunRows::finish() {
   if (!isNew()) return;
   calls_.addHeld();
   downloads_.addHeld();
+  counters_.addHeld();
   totals_.write(db_);
 }
 

@@ -62,7 +62,7 @@ class RunRows {
   SqliteStatement newUsers_;
   SqliteStatement uploads_;
   RowBatch downloads_;
-  SqliteStatement counters_;
+  RowBatch counters_;
   RunTotals totals_;
 };
 
