@@ -151,8 +151,8 @@ class OutputFile {
   OutputFile(int fd, std::string path, Mode mode);
   void flushBuffer();
   // Writes size bytes at data, or fails; wrote() counts what was written
-  // and starts the disk writes of a large file as it grows (the flush at
-  // the end then waits for less).
+  // and, in a file flushed at the end, starts the disk writes of each MiB
+  // as it is written (the flush then waits for less).
   void put(const char* data, size_t size);
   void wrote(uint64_t bytes);
   void fail(int error);
