@@ -288,6 +288,10 @@ class TallyKeeper {
     TallyTable table;
     int32_t total = 0;
   };
+  // shareOfLine's body, inline in countsForLine: shareOfLine itself, which
+  // other files call, is a function the library exports, and those are
+  // not inlined even in their own file (the library is built as
+  // position-independent code).
   LineShare shareOfThisLine() const;
   Counts* countsForLine();
   static void count(Counts& counts, std::string_view line, bool marked);
