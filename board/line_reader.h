@@ -36,27 +36,37 @@ enum class LongLines {
 inline constexpr size_t kLineStep = 64;
 
 // A bit for each line end or Ctrl-Z among the kLineStep bytes from bytes
-// on, sixteen bytes at a time.
-struct NarrowStops {
+// on, a byte at a time: the form for processors without the vector steps
+// below, compiled everywhere so that the tests hold the others against it.
+struct PlainStops {
   static uint64_t of(const char* bytes) {
     uint64_t bits = 0;
+    for (size_t at = 0; at < kLineStep; ++at)
+      if (bytes[at] == '\n' || bytes[at] == 0x1A) bits |= uint64_t{1} << at;
+    return bits;
+  }
+};
+
 #if defined(__SSE2__)
+// The same sixteen bytes at a time.
+struct NarrowStops {
+  static uint64_t of(const char* bytes) {
     // '\n' and Ctrl-Z differ in one bit only: both become Ctrl-Z with it
     // set, which no other byte does.
     const __m128i oneBit = _mm_set1_epi8(0x10);
     const __m128i stop = _mm_set1_epi8(0x1A);
+    uint64_t bits = 0;
     for (size_t at = 0; at < kLineStep; at += 16) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
       const __m128i found = _mm_cmpeq_epi8(_mm_or_si128(block, oneBit), stop);
       bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(found))} << at;
     }
-#else
-    for (size_t at = 0; at < kLineStep; ++at)
-      if (bytes[at] == '\n' || bytes[at] == 0x1A) bits |= uint64_t{1} << at;
-#endif
     return bits;
   }
 };
+#else
+using NarrowStops = PlainStops;
+#endif
 
 #if defined(__x86_64__)
 // The same thirty-two bytes at a time (AVX2).

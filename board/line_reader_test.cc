@@ -155,13 +155,14 @@ Lines readWholeWith(const std::string& text, size_t maxChars, LongLines mode) {
   return lines;
 }
 
-TEST(DosLineReader, BothLineEndSearchesAgreeWithAPlainReading) {
+TEST(DosLineReader, EveryLineEndSearchAgreesWithAPlainReading) {
   struct Search {
     const char* name;
     bool usable;
     Lines (*read)(const std::string&, size_t, LongLines);
   };
   const Search searches[] = {
+      {"byte by byte", true, readWholeWith<PlainStops>},
       {"narrow", true, readWholeWith<NarrowStops>},
       {"wide", DosLineReader::hasWideStops(), readWholeWith<WideStops>},
   };
