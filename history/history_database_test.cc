@@ -13,6 +13,7 @@
 #include "history/run_record_codec.h"
 #include "history/run_record_reader.h"
 #include "history/schema.h"
+#include "history/test_run_record.h"
 #include "platform/byte_source.h"
 #include "testing/test_support.h"
 
@@ -21,21 +22,9 @@ namespace {
 
 using Kind = HistoryStatus::Kind;
 using testing::readFile;
+using testing::smallRunRecord;
 using testing::TempDir;
 using testing::writeFile;
-
-RunRecord smallRecord(std::string key) {
-  RunRecord r;
-  r.runKey = std::move(key);
-  r.ranAt = "1993-01-05 23:00:00";
-  r.runDate = "1993-01-05";
-  r.boardName = "BOARD";
-  r.programVersion = "2.10";
-  r.calls = {{"7", 7, "ANN", "1993-01-05", "10:00"}};
-  r.downloads = {{0, "1993-01-05", "GAME.ZIP", false}, {0, "1993-01-05", "GAME.ZIP", false}};
-  r.counters = {{"1993-01-05", "doorsEntered", 3}};
-  return r;
-}
 
 // Counts rows by a literal query through SQLite directly, not the code
 // under test.
@@ -89,7 +78,7 @@ TEST(HistoryDatabase, BringsAVersionTwoHistoryForwardKeepingItsRows) {
   {
     HistoryDatabase history;
     ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
-    ASSERT_TRUE(recordRun(history, smallRecord("old")).isOk());
+    ASSERT_TRUE(recordRun(history, smallRunRecord("old")).isOk());
   }
   execute(path,
           "CREATE INDEX downloads_by_file ON downloads (file_name);"
@@ -190,7 +179,7 @@ TEST(HistoryDatabase, FollowsOnlyTheUsersOwnLinks) {
 void writeRunOfFiles(const std::string& path, int files) {
   HistoryDatabase history;
   ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
-  RunRecord r = smallRecord("a");
+  RunRecord r = smallRunRecord("a");
   for (int i = 0; i < files; ++i)
     r.downloads.push_back({0, "1993-01-05", "FILE" + std::to_string(i), false});
   ASSERT_TRUE(recordRun(history, r).isOk());
@@ -244,12 +233,12 @@ TEST(RecordRun, RecordsARunOnceWhateverTheRepeats) {
   const std::string path = dir.file("keshist.db");
   HistoryDatabase history;
   ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
-  ASSERT_TRUE(recordRun(history, smallRecord("one")).isOk());
-  ASSERT_TRUE(recordRun(history, smallRecord("one")).isOk());
+  ASSERT_TRUE(recordRun(history, smallRunRecord("one")).isOk());
+  ASSERT_TRUE(recordRun(history, smallRunRecord("one")).isOk());
   EXPECT_EQ(count(path, "SELECT count(*) FROM runs"), 1);
   EXPECT_EQ(count(path, "SELECT count(*) FROM downloads"), 2);
   EXPECT_EQ(count(path, "SELECT count(*) FROM calls"), 1);
-  ASSERT_TRUE(recordRun(history, smallRecord("two")).isOk());
+  ASSERT_TRUE(recordRun(history, smallRunRecord("two")).isOk());
   EXPECT_EQ(count(path, "SELECT count(*) FROM downloads"), 4);
   EXPECT_EQ(count(path, "SELECT sum(value) FROM counters"), 6);
 }
@@ -287,7 +276,7 @@ TEST(RecordRun, KeepsEveryRowOfLongRunsInOrder) {
   std::string downloads;
   int64_t callId = 0;
   for (const char* key : {"first", "second"}) {
-    RunRecord r = smallRecord(key);
+    RunRecord r = smallRunRecord(key);
     r.calls.clear();
     r.downloads.clear();
     for (int c = 0; c < 37; ++c) {
@@ -325,7 +314,7 @@ TEST(RecordRun, StoresTextsAsTheLogsBytes) {
   const std::string path = dir.file("keshist.db");
   HistoryDatabase history;
   ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
-  RunRecord r = smallRecord("bytes");
+  RunRecord r = smallRunRecord("bytes");
   // Quotes and SQL in a name are the name's bytes, never part of a statement.
   r.calls[0].userName = "\x8e'); DROP TABLE runs; --\x01";
   ASSERT_TRUE(recordRun(history, r).isOk());
@@ -345,13 +334,13 @@ TEST(RecordRun, GivesUpOnABusyDatabaseWritingNothing) {
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  const HistoryStatus status = recordRun(history, smallRecord("busy"));
+  const HistoryStatus status = recordRun(history, smallRunRecord("busy"));
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
   EXPECT_EQ(status.kind(), Kind::kBusy);
   EXPECT_EQ(status.reason(), "another program holds it (database is locked)");
   EXPECT_EQ(count(path, "SELECT count(*) FROM runs"), 0);
-  EXPECT_TRUE(recordRun(history, smallRecord("busy")).isOk());
+  EXPECT_TRUE(recordRun(history, smallRunRecord("busy")).isOk());
   EXPECT_EQ(count(path, "SELECT count(*) FROM runs"), 1);
 }
 
@@ -367,7 +356,7 @@ TEST(RecordRun, ReadersSeeAWholeRunOrNone) {
   ASSERT_EQ(
       sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM downloads;", nullptr, nullptr, nullptr),
       SQLITE_OK);
-  EXPECT_TRUE(recordRun(history, smallRecord("during")).isOk());
+  EXPECT_TRUE(recordRun(history, smallRunRecord("during")).isOk());
   sqlite3_stmt* statement = nullptr;
   sqlite3_prepare_v2(reader, "SELECT count(*) FROM downloads", -1, &statement, nullptr);
   ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
@@ -385,7 +374,7 @@ TEST(PendingRun, IsRecordedOnceAndThenRemoved) {
   HistoryDatabase history;
   ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
   EXPECT_TRUE(recordPendingRun(history, pending).isOk());  // nothing waits
-  const RunRecord record = smallRecord("pending");
+  const RunRecord record = smallRunRecord("pending");
   ASSERT_TRUE(writePendingRun(pending, record));
   const std::string bytes = readFile(pending);
   ASSERT_TRUE(recordPendingRun(history, pending).isOk());
@@ -403,7 +392,7 @@ TEST(PendingRun, IsRecordedOnceAndThenRemoved) {
 // named; once the operator has put it right, each run counts once.
 TEST(PendingRun, ADamagedRecordStaysAndIsNamed) {
   const std::string whole =
-      encodeRunRecord(smallRecord("first")) + encodeRunRecord(smallRecord("second"));
+      encodeRunRecord(smallRunRecord("first")) + encodeRunRecord(smallRunRecord("second"));
   StringSource source(whole);
   const auto runs = readWaitingRuns(source);
   ASSERT_TRUE(runs && runs->size() == 2);

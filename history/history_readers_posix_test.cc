@@ -12,6 +12,7 @@
 
 #include "history/history_database.h"
 #include "history/record_run.h"
+#include "history/test_run_record.h"
 #include "platform/files.h"
 #include "testing/board_user.h"
 #include "testing/child_process.h"
@@ -22,23 +23,12 @@ namespace {
 
 using Kind = HistoryStatus::Kind;
 using testing::kBoardUser;
+using testing::smallRunRecord;
 using testing::TempDir;
 
 // The board's own user; the reader is kBoardUser, whose group the board's
 // directory and history have.
 constexpr long kOwner = 4322;
-
-RunRecord runOfOneCall(std::string key) {
-  RunRecord r;
-  r.runKey = std::move(key);
-  r.ranAt = "1993-01-05 23:00:00";
-  r.runDate = "1993-01-05";
-  r.boardName = "BOARD";
-  r.programVersion = "2.10";
-  r.calls = {{"7", 7, "ANN", "1993-01-05", "10:00"}};
-  r.downloads = {{0, "1993-01-05", "GAME.ZIP", false}};
-  return r;
-}
 
 // body's exit code, run as user in a child.
 int runAs(long user, std::function<int()> body) {
@@ -54,7 +44,7 @@ TEST(HistoryReaders, OneWhoMayNotWriteItLeavesNoFilesThatStopTheBoardsRuns) {
   {
     HistoryDatabase history;
     ASSERT_TRUE(history.open(path, HistoryDatabase::Use::kRecord).isOk());
-    ASSERT_TRUE(recordRun(history, runOfOneCall("a")).isOk());
+    ASSERT_TRUE(recordRun(history, smallRunRecord("a")).isOk());
   }
   ASSERT_FALSE(fileExists(path + "-shm"));
   const auto owner = static_cast<uid_t>(kOwner);
@@ -83,7 +73,7 @@ TEST(HistoryReaders, OneWhoMayNotWriteItLeavesNoFilesThatStopTheBoardsRuns) {
                   [&] {
                     HistoryDatabase history;
                     if (!history.open(path, HistoryDatabase::Use::kRecord).isOk()) return 1;
-                    return recordRun(history, runOfOneCall("b")).isOk() ? 0 : 2;
+                    return recordRun(history, smallRunRecord("b")).isOk() ? 0 : 2;
                   }),
             0);
   EXPECT_EQ(runAs(kOwner,
